@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace glyphveil {
+
+// Byte encodings Glyphveil reads and writes. Decoding never loses bytes: a byte
+// that is not part of a valid sequence becomes the lone surrogate U+DC00 + byte
+// (U+DC80..U+DCFF), which the engine leaves alone and the encoder turns back into
+// that byte. Encoding fails (returns false) only for a unit the encoding cannot hold.
+namespace codec {
+
+bool IsValidUtf8(std::string_view bytes);
+std::u16string DecodeUtf8(std::string_view bytes);     // invalid bytes escaped
+std::u16string DecodeCp932(std::string_view bytes);    // invalid bytes escaped
+// Appends the encoded form of text to out. On failure, *badIndex (if given)
+// receives the index of the first unit that cannot be written.
+bool EncodeUtf8(std::u16string_view text, std::string& out, std::size_t* badIndex = nullptr);
+bool EncodeCp932(std::u16string_view text, std::string& out, std::size_t* badIndex = nullptr);
+
+// Code page 932 length of one UTF-16 unit: 1, 2, or 0 when it cannot be written.
+int Cp932Length(char16_t unit);
+
+}  // namespace codec
+}  // namespace glyphveil

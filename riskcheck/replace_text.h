@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace glyphveil {
+
+// Replaces every occurrence of String1 in OrgText by String2, left to right,
+// without overlap, exact comparison; the replacement is never searched again.
+class cReplaceText {
+public:
+    std::u16string ReplaceText(std::u16string_view OrgText, std::u16string_view String1,
+                               std::u16string_view String2) const;
+    QString ReplaceText(const QString& OrgText, const QString& String1, const QString& String2) const;
+};
+
+}  // namespace glyphveil

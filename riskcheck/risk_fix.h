@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/random_source.h"
+
+namespace glyphveil {
+
+enum class FixMethod { NormalCodes = 0, JavaScript = 1, Delete = 2 };
+
+struct FixItem {
+    std::u16string text;
+    bool checked = true;
+};
+
+// The 42-character notice that replaces an item with the delete method.
+extern const std::u16string_view kDeletionText;
+
+// Called before each checked item is fixed (index into items, the item text).
+using FixProgress = std::function<void(std::size_t index, std::u16string_view item)>;
+
+struct FixOptions {
+    FixMethod method = FixMethod::JavaScript;
+    int useHexCode = 1;
+    // Output type for plain occurrences; by default 2 for NormalCodes, 5 for
+    // JavaScript. The batch fix passes the "EncodeType" setting.
+    int plainEncodeType = -1;
+    std::shared_ptr<RandomSource> random;  // null: clock-seeded
+};
+
+// Rewrites every occurrence of each checked item (link form, attribute form,
+// plain form, items in list order) in a page's text and returns the result.
+std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& items,
+                       const FixOptions& options, const FixProgress& progress = {});
+
+}  // namespace glyphveil
