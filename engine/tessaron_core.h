@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine_options.h"
 #include "engine/random_source.h"
 
 namespace glyphveil {
@@ -20,41 +21,32 @@ public:
 
     std::u16string ConvertStrings(std::u16string_view Str, std::u16string_view NoScriptStr = {});
 
-    std::int32_t EncodeType() const { return encodeType_; }
-    void SetEncodeType(std::int32_t v) { encodeType_ = v; }
-    std::int16_t UseHexCode() const { return useHexCode_; }
-    void SetUseHexCode(std::int32_t v) { useHexCode_ = static_cast<std::int16_t>(v); }
-    bool OnlyConvertHTMLTagElements() const { return onlyConvertHTMLTagElements_; }
-    void SetOnlyConvertHTMLTagElements(bool v) { onlyConvertHTMLTagElements_ = v; }
-    bool NotConvertHTMLTag() const { return notConvertHTMLTag_; }
-    void SetNotConvertHTMLTag(bool v) { notConvertHTMLTag_ = v; }
-    bool ConvertTwoByte() const { return convertTwoByte_; }
-    void SetConvertTwoByte(bool v) { convertTwoByte_ = v; }
-    bool ConvertINQuotes() const { return convertINQuotes_; }
-    void SetConvertINQuotes(bool v) { convertINQuotes_ = v; }
-    bool InsertBRTag() const { return insertBRTag_; }
-    void SetInsertBRTag(bool v) { insertBRTag_ = v; }
-    std::int32_t JavaScriptLevel() const { return javaScriptLevel_; }
-    void SetJavaScriptLevel(std::int32_t v) { javaScriptLevel_ = v; }
+    std::int32_t EncodeType() const { return options_.encodeType; }
+    void SetEncodeType(std::int32_t v) { options_.encodeType = v; }
+    std::int16_t UseHexCode() const { return options_.useHexCode; }
+    void SetUseHexCode(std::int32_t v) { options_.useHexCode = static_cast<std::int16_t>(v); }
+    bool OnlyConvertHTMLTagElements() const { return options_.onlyConvertHTMLTagElements; }
+    void SetOnlyConvertHTMLTagElements(bool v) { options_.onlyConvertHTMLTagElements = v; }
+    bool NotConvertHTMLTag() const { return options_.notConvertHTMLTag; }
+    void SetNotConvertHTMLTag(bool v) { options_.notConvertHTMLTag = v; }
+    bool ConvertTwoByte() const { return options_.convertTwoByte; }
+    void SetConvertTwoByte(bool v) { options_.convertTwoByte = v; }
+    bool ConvertINQuotes() const { return options_.convertINQuotes; }
+    void SetConvertINQuotes(bool v) { options_.convertINQuotes = v; }
+    bool InsertBRTag() const { return options_.insertBRTag; }
+    void SetInsertBRTag(bool v) { options_.insertBRTag = v; }
+    std::int32_t JavaScriptLevel() const { return options_.javaScriptLevel; }
+    void SetJavaScriptLevel(std::int32_t v) { options_.javaScriptLevel = v; }
 
     void InitializeProperty();
 
 private:
-    // (private helpers: conversion pass, character rule, code forms, script wrapping)
+    // The pass, the character rules, the code forms and the script block live
+    // in their own files (conversion_pass, character_rule, character_encoder,
+    // code_forms, script_output); this class only ties them together.
     std::shared_ptr<RandomSource> random_;
-    std::int32_t encodeType_ = 0;
-    std::int16_t useHexCode_ = 0;
-    bool onlyConvertHTMLTagElements_ = false;
-    bool notConvertHTMLTag_ = false;
-    bool convertTwoByte_ = true;
-    bool convertINQuotes_ = false;
-    bool insertBRTag_ = false;
-    std::int32_t javaScriptLevel_ = 0;
-
-    std::int32_t tagDepth_ = 0;
-    std::int32_t inLinkValue_ = 0;
-    bool hrefPending_ = false;
-    bool fragmentSeen_ = false;
+    EngineOptions options_;
+    ConversionState state_;
 };
 
 }  // namespace glyphveil

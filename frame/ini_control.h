@@ -17,6 +17,8 @@ public:
     bool WriteINI(const QString& Section, const QString& Entry, const QString& WriteData) const;
 
     // Typed readers: a value that doesn't parse counts as the reader's default.
+    // Numbers are decimal whole numbers; Booleans are "True"/"False" in any
+    // case, or a whole number (0 False, any other True).
     int ReadInt(const QString& Section, const QString& Entry, int Default) const;
     bool ReadBool(const QString& Section, const QString& Entry, bool Default) const;
     bool WriteInt(const QString& Section, const QString& Entry, int value) const;

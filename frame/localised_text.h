@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 namespace glyphveil {
@@ -7,11 +9,21 @@ namespace glyphveil {
 // Text number n of the string table: Japanese n, or in English mode the text
 // n + 2000 when it exists and is not empty, else Japanese n.
 QString LoadText(int n);
+// Text number n in Japanese whatever the language switch says (a few titles
+// and filters are shown in Japanese in both languages).
+QString LoadJapaneseText(int n);
 
 // The one process-wide language switch (false = English, the start value).
 void SetUseJapanese(bool on);
 bool UseJapanese();
 // Sets the switch from a "Language" setting value: 0 Japanese, other numbers English.
 void SetLanguageFromSetting(int language);
+
+// The string table's data format, one text a line: the number, a tab, the
+// text with \r, \n, \t and \\ standing for CR, LF, tab and a backslash.
+// Blank lines and lines starting with '#' are skipped. Returns false with the
+// first fault (a line without a number and a tab, an unknown escape, a
+// number given twice) in *error; the texts read so far stay in out.
+bool ParseStringTable(QByteArrayView tsv, QHash<int, QString>& out, QString* error);
 
 }  // namespace glyphveil

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/core/atomic_file.h"
 
 namespace glyphveil {
 
@@ -26,14 +29,35 @@ struct TextFileContent {
 // handling); otherwise the bytes are decoded as UTF-8 (mark EF BB BF dropped)
 // when valid, else as code page 932, and the lines (ended by CR LF or a lone
 // CR) are joined with CR LF, leading empty lines dropped, no break after the
-// last line. Returns false with a readable *error when the file can't be read.
+// last line. Bytes that are not part of a character are kept as escapes (see
+// text_codec.h), so writing the text back gives them back. Returns false with
+// a readable *error ("<file>: <reason>") when the file can't be read.
 bool ReadTextFile(const QString& fileName, TextFileContent& out, QString* error);
 
 // Writes text followed by one CR LF, in the given encoding (a UTF-8 mark is
-// written for Utf8WithMark), atomically. Fails without touching the
-// destination when the file can't be written or a character can't be held by
-// the encoding (never a silent "?").
+// written for Utf8WithMark; a UTF-16 text that doesn't begin with U+FEFF gets
+// the mark in front so the file reads back as UTF-16), then the odd trailing
+// byte when there is one, atomically. Fails without touching the destination
+// when the file can't be written or a character can't be held by the encoding
+// (never a silent "?"; *error names the character and its line).
 bool WriteTextFile(const QString& path, std::u16string_view text, TextEncoding encoding,
                    QString* error, int oddTrailingByte = -1);
+
+// ReadTextFile's work on bytes already in memory: mark, decoding, lines.
+TextFileContent DecodeTextFileBytes(std::string_view bytes);
+
+// The reader's line gathering, in place and in linear time: every line break
+// (CR LF or a lone CR) becomes CR LF, empty lines at the start are dropped and
+// the break after the last line goes; a lone LF is an ordinary character.
+void GatherLines(std::u16string& text);
+
+// WriteTextFile's bytes, handed to sink in pieces of bounded size so a large
+// text is never held a second time as one byte string. Returns false when sink
+// fails (*badIndex = npos) or a unit can't be written (*badIndex = its index).
+bool EncodeTextFile(std::u16string_view text, TextEncoding encoding, int oddTrailingByte,
+                    const ByteSink& sink, std::size_t* badIndex = nullptr);
+
+// Readable name of an encoding, for messages ("UTF-8", "Shift_JIS (code page 932)").
+QString EncodingName(TextEncoding encoding);
 
 }  // namespace glyphveil

@@ -10,6 +10,10 @@ namespace glyphveil {
 // that is not part of a valid sequence becomes the lone surrogate U+DC00 + byte
 // (U+DC80..U+DCFF), which the engine leaves alone and the encoder turns back into
 // that byte. Encoding fails (returns false) only for a unit the encoding cannot hold.
+// Code page 932 has a few characters with two byte forms (NEC and IBM copies of
+// some kanji and symbols); they are written in the one form its table lists, and
+// the JIS look-alikes U+301C, U+2016, U+2212, U+00A2, U+00A3, U+00AC are written
+// as the code page 932 characters they stand for (FF5E, 2225, FF0D, FFE0, FFE1, FFE2).
 namespace codec {
 
 bool IsValidUtf8(std::string_view bytes);

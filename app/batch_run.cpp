@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+#include "app/batch_run.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "pageencode/page_encoder.h"
+#include "riskcheck/batch_fix.h"
+
+namespace glyphveil {
+
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// A script reading our stderr relies on exactly one line per failure.
+void PrintFailure(const QString& programName, QString message) {
+    message.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    Print(stderr, programName + QStringLiteral(": ") + message + QLatin1Char('\n'));
+}
+
+int RunBatch(const RunRequest& request, const QString& programName) {
+    const bool pageEncode = request.kind == RunKind::PageEncode;
+    const QString switchName = pageEncode ? QStringLiteral("/FE") : QStringLiteral("/E");
+    // Without both names the routines would do nothing (or write into a
+    // folder) and a script would take the silence for success.
+    if (request.source.isEmpty() || request.destination.isEmpty()) {
+        PrintFailure(programName,
+                     QStringLiteral("%1 needs a source file and a destination file (see --help)")
+                         .arg(switchName));
+        return 2;
+    }
+    BatchResult result;
+    try {
+        result = pageEncode ? EncodeHTMLFile(request.source, request.destination)
+                            : FixHTMLFile(request.source, request.destination);
+    } catch (const std::exception& e) {
+        // Writes are atomic, so the destination is still as it was.
+        result = BatchResult::Failure(QStringLiteral("%1 failed: %2").arg(switchName, e.what()));
+    }
+    if (result.ok) return 0;
+    PrintFailure(programName, result.error.isEmpty()
+                                  ? QStringLiteral("%1 failed").arg(switchName)
+                                  : result.error);
+    return 1;
+}
+
+}  // namespace
+
+int RunWithoutWindows(const RunRequest& request, const QString& programName) {
+    switch (request.kind) {
+        case RunKind::Help:
+            Print(stdout, UsageText(programName));
+            return 0;
+        case RunKind::Version:
+            Print(stdout, VersionText(programName));
+            return 0;
+        case RunKind::BatchFix:
+        case RunKind::PageEncode:
+            return RunBatch(request, programName);
+        case RunKind::Agent:
+        case RunKind::RiskChecker:
+        case RunKind::MainWindow:
+        case RunKind::Launcher:
+            break;
+    }
+    return 2;
+}
+
+}  // namespace glyphveil

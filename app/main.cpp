@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "app/batch_run.h"
+#include "app/interactive.h"
+#include "frame/ini_control.h"
+#include "frame/localised_text.h"
+#include "frame/paths.h"
+#include "frame/startup.h"
+
+int main(int argc, char** argv) {
+    using namespace glyphveil;
+    RunRequest request;
+    {
+        // A core application is enough to find the program's folder and to run
+        // the batch switches, which must work without any display.
+        QCoreApplication core(argc, argv);
+        const QString programName =
+            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        Settings().INIFilename = DefaultSettingsPath(AppFolder(), programName);
+        SetLanguageFromSetting(Settings().ReadInt(setting::kMain, "Language", 0));
+        request = DecideRun(QCoreApplication::arguments().mid(1));
+        if (RunsWithoutWindows(request.kind)) return RunWithoutWindows(request, programName);
+    }
+    // The windows need a QApplication, which may only exist once the core one is gone.
+    return RunInteractive(request, argc, argv);
+}

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// The risk checker on a 10 MB page that lists 5,000 distinct addresses, each
+// several times (mail links, their link texts, form fields, running text),
+// between ordinary English and Japanese text.
+//
+//   BM_SearchMailAddress / BM_GrepSameFile   the detector against
+//       LC_ALL=C grep -oE '[A-Za-z0-9._-]+@[A-Za-z0-9._-]+' on the same page
+//       (UTF-8 file), both as page bytes (UTF-8 file size) per second
+//   BM_ReplaceAllInOrder / BM_ReplaceSequentially   a handful of addresses
+//       (three rules each) applied together and one pass per rule
+//   BM_FixText                   the interactive fix of all 5,000 addresses
+//   BM_FixHTMLFile / BM_EncodeHTMLFile   /E and /FE from file to file
+//
+//   bench_riskcheck --write-page=PATH   only writes the page (for timing whole
+//                                        runs of the program with /E and /FE)
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/ini_control.h"
+#include "pageencode/page_encoder.h"
+#include "riskcheck/batch_fix.h"
+#include "riskcheck/multi_replace.h"
+#include "riskcheck/risk_fix.h"
+#include "riskcheck/search_ma.h"
+
+namespace {
+
+using namespace glyphveil;
+
+constexpr std::size_t kPageBytes = 10 * 1024 * 1024;
+constexpr int kDistinctAddresses = 5000;
+
+std::u16string Address(int i) {
+    static const char16_t* kLocal[] = {u"info", u"sales", u"t.yamada", u"support-desk", u"webmaster", u"k_sato"};
+    static const char16_t* kDomain[] = {u"example.co.jp", u"mail.example.com", u"example.ne.jp", u"host.example.org"};
+    std::u16string a = kLocal[i % 6];
+    for (char c : std::to_string(i)) a += static_cast<char16_t>(c);
+    a += u'@';
+    a += kDomain[(i / 6) % 4];
+    return a;
+}
+
+struct Page {
+    std::u16string text;
+    std::string utf8;
+    std::vector<std::u16string> addresses;  // distinct
+};
+
+const Page& TestPage() {
+    static const Page page = [] {
+        Page p;
+        for (int i = 0; i < kDistinctAddresses; ++i) p.addresses.push_back(Address(i));
+        const std::u16string filler =
+            u"<p>Please send your questions to the office. \u554f\u3044\u5408\u308f\u305b\u306f"
+            u"\u30e1\u30fc\u30eb\u3067\u3069\u3046\u305e\u3002 Thank you! &amp; 100% sure.</p>\r\n";
+        std::size_t bytes = 0;
+        for (int row = 0; bytes < kPageBytes; ++row) {
+            const std::u16string& a = p.addresses[static_cast<std::size_t>(row) % kDistinctAddresses];
+            std::u16string block = u"<tr><td>Member " + std::u16string(1, u'A' + row % 26) +
+                                   u"</td><td><a href=\"mailto:" + a + u"\">" + a + u"</a></td>" +
+                                   u"<td><input type=\"hidden\" value=\"" + a + u"\"></td></tr>\r\n" + filler;
+            if (row % 3 == 0) block += u"<p>Write to " + a + u". We answer within a day.</p>\r\n";
+            bytes += QString::fromStdU16String(block).toUtf8().size();
+            p.text += block;
+        }
+        p.utf8 = QString::fromStdU16String(p.text).toUtf8().toStdString();
+        return p;
+    }();
+    return page;
+}
+
+QString TempPath(const char* name) { return QDir::temp().filePath(QStringLiteral("glyphveil-bench-%1").arg(name)); }
+
+QString PageFile() {
+    static const QString path = [] {
+        const QString p = TempPath("page.htm");
+        QFile f(p);
+        if (f.open(QIODevice::WriteOnly)) f.write(TestPage().utf8.data(), static_cast<qint64>(TestPage().utf8.size()));
+        return p;
+    }();
+    return path;
+}
+
+void SetPageBytes(benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(TestPage().utf8.size()));
+}
+
+void BM_SearchMailAddress(benchmark::State& state) {
+    const Page& page = TestPage();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        std::u16string list;
+        cSearchMA().SearchMailAddress(page.text, list);
+        found = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["list_units"] = static_cast<double>(found);
+    SetPageBytes(state);
+}
+BENCHMARK(BM_SearchMailAddress)->Unit(benchmark::kMillisecond);
+
+void BM_GrepSameFile(benchmark::State& state) {
+    const std::string page = PageFile().toStdString();
+    const std::string out = TempPath("grep.out").toStdString();
+    // Output to a file: GNU grep stops at the first match when it writes to /dev/null.
+    const std::string command =
+        "LC_ALL=C grep -oE '[A-Za-z0-9._-]+@[A-Za-z0-9._-]+' '" + page + "' > '" + out + "'";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int rc = std::system(command.c_str());
+        const auto stop = std::chrono::steady_clock::now();
+        if (rc != 0) state.SkipWithError("grep failed");
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    }
+    std::remove(out.c_str());
+    SetPageBytes(state);
+}
+BENCHMARK(BM_GrepSameFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+std::vector<ReplacementRule> RulesFor(std::size_t count) {
+    std::vector<ReplacementRule> rules;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string& a = TestPage().addresses[i];
+        std::u16string coded;  // the address with its at sign as a reference
+        for (char16_t c : a) coded += c == u'@' ? std::u16string(u"&#64;") : std::u16string(1, c);
+        rules.push_back({u"href=\"mailto:" + a + u"\"", {u"href=\"" + coded + u"\""}});
+        rules.push_back({u"=\"" + a + u"\"", {u"=\"" + coded + u"\""}});
+        rules.push_back({a, {coded}});
+    }
+    return rules;
+}
+
+void BM_ReplaceAllInOrder(benchmark::State& state) {
+    const auto rules = RulesFor(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ReplaceAllInOrder(TestPage().text, rules).size());
+    SetPageBytes(state);
+}
+BENCHMARK(BM_ReplaceAllInOrder)->Arg(5)->Arg(kDistinctAddresses)->Unit(benchmark::kMillisecond);
+
+void BM_ReplaceSequentially(benchmark::State& state) {
+    const auto rules = RulesFor(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ReplaceSequentially(TestPage().text, rules).size());
+    SetPageBytes(state);
+}
+BENCHMARK(BM_ReplaceSequentially)->Arg(5)->Unit(benchmark::kMillisecond);
+
+void BM_FixText(benchmark::State& state) {
+    std::vector<FixItem> items;
+    for (const auto& a : TestPage().addresses) items.push_back({a, true});
+    FixOptions options;
+    options.random = std::make_shared<RandomSource>(1);
+    for (auto _ : state) benchmark::DoNotOptimize(FixText(TestPage().text, items, options).size());
+    SetPageBytes(state);
+}
+BENCHMARK(BM_FixText)->Unit(benchmark::kMillisecond);
+
+void BM_FixHTMLFile(benchmark::State& state) {
+    Settings().INIFilename = TempPath("none.ini");  // defaults
+    const QString out = TempPath("fixed.htm");
+    for (auto _ : state)
+        if (!FixHTMLFile(PageFile(), out).ok) state.SkipWithError("FixHTMLFile failed");
+    QFile::remove(out);
+    SetPageBytes(state);
+}
+BENCHMARK(BM_FixHTMLFile)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeHTMLFile(benchmark::State& state) {
+    const QString out = TempPath("encoded.htm");
+    for (auto _ : state)
+        if (!EncodeHTMLFile(PageFile(), out).ok) state.SkipWithError("EncodeHTMLFile failed");
+    QFile::remove(out);
+    SetPageBytes(state);
+}
+BENCHMARK(BM_EncodeHTMLFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // --write-page=PATH writes the page and ends, for timing whole runs of
+    // "glyphveil /E" against "glyphveil /FE" on it.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--write-page=", 0) != 0) continue;
+        QFile f(QString::fromStdString(arg.substr(13)));
+        const std::string& bytes = TestPage().utf8;
+        const bool ok = f.open(QIODevice::WriteOnly) &&
+                        f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+        if (!ok) std::fprintf(stderr, "cannot write %s\n", arg.substr(13).c_str());
+        return ok ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QFile::remove(PageFile());
+    return 0;
+}

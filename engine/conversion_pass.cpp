@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "engine/conversion_pass.h"
+
+#include "engine/character_rule.h"
+
+namespace glyphveil {
+namespace {
+
+bool StartsWith(std::u16string_view text, std::size_t at, std::u16string_view prefix) {
+    return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
+}
+
+// Length of the URL prefix starting at `at`, or 0. A lone "/" counts too: it
+// restarts the count at each slash of "http://", so the whole prefix and every
+// path slash stay readable URL syntax.
+int UrlPrefixLength(std::u16string_view text, std::size_t at, PassKind kind) {
+    if (kind == PassKind::kNoScript) return StartsWith(text, at, u"mailto:") ? 7 : 0;
+    switch (text[at]) {
+        case u'm':
+            return StartsWith(text, at, u"mailto:") ? 7 : 0;
+        case u'h':
+            if (StartsWith(text, at, u"http://")) return 7;
+            return StartsWith(text, at, u"https://") ? 8 : 0;
+        case u'f':
+            return StartsWith(text, at, u"ftp://") ? 6 : 0;
+        case u'/':
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+// Only these units can begin a URL prefix; everything else skips the test.
+constexpr bool MayBeginUrlPrefix(char16_t c) {
+    return c == u'm' || c == u'h' || c == u'f' || c == u'/';
+}
+
+char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+
+// True when the output of this pass so far holds at least six units and ends
+// in "href=" (any letter case). No other character lower-cases to these five.
+bool OutputEndsWithHref(std::u16string_view written) {
+    constexpr std::u16string_view kHref = u"href=";
+    if (written.size() < 6) return false;
+    const std::u16string_view tail = written.substr(written.size() - kHref.size());
+    for (std::size_t i = 0; i < kHref.size(); ++i)
+        if (LowerAscii(tail[i]) != kHref[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+void RunConversionPass(std::u16string_view text, PassKind kind, const EngineOptions& options,
+                       ConversionState& state, RandomSource& random, OutputWriter& out) {
+    CharacterRule rule(options, state, random, out);
+    const bool mainPass = kind == PassKind::kMain;
+    // In a script type the text will stand between the double quotes of a
+    // JavaScript string, so its double quotes are read as apostrophes, and a
+    // link value is delimited by apostrophes.
+    const bool swapQuotes = mainPass && options.IsScriptType();
+    const char16_t linkQuote = options.IsScriptType() ? u'\'' : u'"';
+    const std::size_t outStart = out.Size();
+    int prefixCount = 0;
+
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        out.Reserve(OutputWriter::kMaxStepUnits);
+        char16_t c = text[i];
+        if (swapQuotes && c == u'"') c = u'\'';
+
+        if (MayBeginUrlPrefix(c)) {
+            if (const int length = UrlPrefixLength(text, i, kind)) prefixCount = length;
+        }
+
+        if (mainPass && c == linkQuote && !state.hrefPending) {
+            const bool testForLink = (!options.IsScriptType() && options.onlyConvertHTMLTagElements)
+                                         ? state.tagDepth > 0
+                                         : options.convertINQuotes;
+            if (testForLink && OutputEndsWithHref(out.View().substr(outStart)))
+                state.hrefPending = true;
+        }
+
+        const bool lineFeedFollows = i + 1 < n && text[i + 1] == u'\n';
+        i += rule.Apply(c, lineFeedFollows, prefixCount != 0);
+        if (prefixCount > 0) --prefixCount;
+    }
+}
+
+std::size_t ExpectedOutputUnits(std::size_t textUnits, const EngineOptions& options) {
+    switch (options.encodeType) {
+        case 3:
+            return textUnits + textUnits / 8;  // plain but for '@' and line breaks
+        case 2:
+        case 4:
+            return textUnits * 9 / 2;  // a third stays plain
+        default:
+            return textUnits * 6;  // mostly "&#NNN;"
+    }
+}
+
+}  // namespace glyphveil

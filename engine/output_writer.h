@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "engine/code_forms.h"
+
+namespace glyphveil {
+
+// The growing output of one pass. Space is made in large steps, and a step of
+// the pass then writes through a plain pointer, so writing a character costs
+// neither a capacity test nor a call.
+class OutputWriter {
+public:
+    // The most one step of the pass writes: a code form (always copied as a
+    // whole block of eight units) or CR LF "<br />".
+    static constexpr std::size_t kMaxStepUnits = 8;
+
+    explicit OutputWriter(std::size_t expectedUnits) {
+        buffer_.resize(std::max<std::size_t>(expectedUnits, 64));
+        next_ = buffer_.data();
+        end_ = next_ + buffer_.size();
+    }
+    OutputWriter(const OutputWriter&) = delete;
+    OutputWriter& operator=(const OutputWriter&) = delete;
+
+    // Makes room for `units` more; call before each step.
+    void Reserve(std::size_t units) {
+        if (static_cast<std::size_t>(end_ - next_) < units) Grow(units);
+    }
+    void Put(char16_t unit) { *next_++ = unit; }
+    void Put(const CodeForm& form) {
+        std::memcpy(next_, form.text, sizeof form.text);
+        next_ += form.length;
+    }
+    std::size_t Size() const { return static_cast<std::size_t>(next_ - buffer_.data()); }
+    std::u16string_view View() const { return {buffer_.data(), Size()}; }
+
+    std::u16string Take() {
+        const std::size_t used = Size();
+        const bool mostlyUnused = used < buffer_.size() / 2;
+        buffer_.resize(used);
+        // A text whose characters mostly stay as they are needs far less room
+        // than guessed; don't hand the caller several times the memory it uses.
+        if (mostlyUnused) buffer_.shrink_to_fit();
+        next_ = end_ = nullptr;
+        return std::move(buffer_);
+    }
+
+private:
+    void Grow(std::size_t units) {
+        const std::size_t used = Size();
+        buffer_.resize(std::max(buffer_.size() + buffer_.size() / 2, used + units));
+        next_ = buffer_.data() + used;
+        end_ = buffer_.data() + buffer_.size();
+    }
+
+    std::u16string buffer_;
+    char16_t* next_;
+    char16_t* end_;
+};
+
+}  // namespace glyphveil

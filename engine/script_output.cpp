@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#include "engine/script_output.h"
+
+#include <cstddef>
+#include <limits>
+
+namespace glyphveil {
+namespace {
+
+// The escaped form of a unit inside the string, or an empty view when the unit
+// is written as it is. `previous` is the unit before it in the same chunk.
+std::u16string_view EscapeFor(char16_t unit, char16_t previous) {
+    switch (unit) {
+        case u'\\':
+            return u"\\\\";
+        case u'"':
+            return u"\\\"";  // the quote swap keeps these out; a guard all the same
+        case u'\r':
+            return u"\\r";
+        case u'\n':
+            return u"\\n";
+        case u'\u2028':
+            return u"\\u2028";
+        case u'\u2029':
+            return u"\\u2029";
+        // The HTML tokenizer would turn a raw NUL inside a script into U+FFFD.
+        case u'\0':
+            return u"\\x00";
+        // "</" could close the script element ("</script>"); "<\/" writes the same.
+        case u'/':
+            return previous == u'<' ? u"\\/" : u"";
+        default:
+            return u"";
+    }
+}
+
+// 1 + floor(u * m): a chunk length from 1 to m (1 when m is 0).
+std::uint64_t DrawChunkLength(RandomSource& random, std::uint64_t m) {
+    if (m <= std::numeric_limits<std::uint32_t>::max())
+        return 1 + random.Draw(static_cast<std::uint32_t>(m));
+    const auto k = static_cast<std::uint64_t>(random.NextUniform() * static_cast<double>(m));
+    return 1 + (k < m ? k : m - 1);
+}
+
+}  // namespace
+
+std::uint64_t HalfToEven(std::uint64_t length) {
+    const std::uint64_t half = length / 2;
+    // Only an odd length leaves a half over; it goes to the even neighbour.
+    return (length % 2 == 1 && half % 2 == 1) ? half + 1 : half;
+}
+
+void AppendScriptStringText(std::u16string& out, std::u16string_view chunk) {
+    std::size_t runStart = 0;
+    char16_t previous = 0;
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+        const std::u16string_view escape = EscapeFor(chunk[i], previous);
+        previous = chunk[i];
+        if (escape.empty()) continue;
+        out.append(chunk.substr(runStart, i - runStart));
+        out.append(escape);
+        runStart = i + 1;
+    }
+    out.append(chunk.substr(runStart));
+}
+
+std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& random) {
+    constexpr std::u16string_view kHead = u"<script type=\"text/javascript\">\r\n<!--";
+    constexpr std::u16string_view kLineStart = u"\r\ndocument.write(\"";
+    constexpr std::u16string_view kLineEnd = u"\");";
+    constexpr std::u16string_view kTail = u"\r\n//-->\r\n</script>";
+
+    std::u16string block;
+    block.reserve(kHead.size() + converted.size() + converted.size() / 8 + 64 + kTail.size());
+    block.append(kHead);
+
+    // Chunks are cut over the converted text itself and escaped afterwards, so
+    // an escape is never split across two lines. A "</" cut in two needs no
+    // escape: the '<' ends one string.
+    const std::uint64_t m = HalfToEven(converted.size());
+    std::size_t position = 0;
+    do {
+        const std::uint64_t k = DrawChunkLength(random, m);
+        const std::size_t left = converted.size() - position;
+        const std::size_t length = k >= left ? left : static_cast<std::size_t>(k);
+        block.append(kLineStart);
+        AppendScriptStringText(block, converted.substr(position, length));
+        block.append(kLineEnd);
+        position += length;
+    } while (position < converted.size());
+
+    block.append(kTail);
+    return block;
+}
+
+void AppendNoScriptElement(std::u16string& out, std::u16string_view convertedFallback) {
+    if (!out.empty()) out.append(u"\r\n");
+    out.append(u"<noscript>\r\n");
+    out.append(convertedFallback);
+    out.append(u"\r\n</noscript>");
+}
+
+}  // namespace glyphveil

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/random_source.h"
+
+namespace glyphveil {
+
+// L / 2 rounded to the nearest whole number, a half going to the even
+// neighbour: the largest chunk of a script block over L units.
+std::uint64_t HalfToEven(std::uint64_t length);
+
+// Appends `chunk` as the inside of a double-quoted JavaScript string that sits
+// in an HTML script element, escaping what JavaScript or the HTML tokenizer
+// would misread, so the string writes exactly `chunk`.
+void AppendScriptStringText(std::u16string& out, std::u16string_view chunk);
+
+// The script block that writes `converted` in document.write lines of random
+// length (1 to HalfToEven(L) units each, at least one line).
+std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& random);
+
+// Appends the <noscript> element with the converted fallback text; on its own
+// line when a script block comes before it.
+void AppendNoScriptElement(std::u16string& out, std::u16string_view convertedFallback);
+
+}  // namespace glyphveil

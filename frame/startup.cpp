@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "frame/startup.h"
+
+#include "frame/ini_control.h"
+#include "frame/paths.h"
+#include "frame/string_split.h"
+
+namespace glyphveil {
+
+namespace {
+
+// argv[i] without surrounding quotes, or "" past the end: a desktop entry or
+// another program may hand on a name still wrapped in the quotes a Windows
+// command line would carry.
+QString FileArgument(const QStringList& args, qsizetype i) {
+    return i < args.size() ? StripQuotes(args.at(i)) : QString();
+}
+
+}  // namespace
+
+RunRequest DecideRun(const QStringList& args, const IntSettingReader& readSetting,
+                     const FileFinder& findFile) {
+    const QString first = args.isEmpty() ? QString() : args.first();
+    if (first == QLatin1String("--help")) return {RunKind::Help};
+    if (first == QLatin1String("--version")) return {RunKind::Version};
+    if (first == QLatin1String("/B")) return {RunKind::Agent};
+    if (first == QLatin1String("/E"))
+        return {RunKind::BatchFix, FileArgument(args, 1), FileArgument(args, 2)};
+    if (first == QLatin1String("/FE"))
+        return {RunKind::PageEncode, FileArgument(args, 1), FileArgument(args, 2)};
+
+    // Anything else, an unknown switch or "/b" included, may be a page to check.
+    const QString path = StripQuotes(args.join(QLatin1Char(' ')));
+    if (findFile(path)) return {RunKind::RiskChecker, {}, {}, path};
+
+    // Without a settings file a plain start opens the main window.
+    if (readSetting(QString::fromLatin1(setting::kMenu), QStringLiteral("NoShowMenu"), 1) == 1)
+        return {RunKind::MainWindow};
+    return {RunKind::Launcher};
+}
+
+RunRequest DecideRun(const QStringList& args) {
+    return DecideRun(
+        args,
+        [](const QString& section, const QString& entry, int defaultValue) {
+            return Settings().ReadInt(section, entry, defaultValue);
+        },
+        [](const QString& name) { return FindFile(name); });
+}
+
+bool RunsWithoutWindows(RunKind kind) {
+    switch (kind) {
+        case RunKind::BatchFix:
+        case RunKind::PageEncode:
+        case RunKind::Help:
+        case RunKind::Version:
+            return true;
+        case RunKind::Agent:
+        case RunKind::RiskChecker:
+        case RunKind::MainWindow:
+        case RunKind::Launcher:
+            break;
+    }
+    return false;
+}
+
+QString UsageText(const QString& programName) {
+    return QStringLiteral(
+               "Usage: %1 [/FE SOURCE DEST | /E SOURCE DEST | /B | FILE]\n"
+               "Turns text, above all e-mail addresses, into HTML that browsers show\n"
+               "unchanged but address harvesters can't read.\n"
+               "\n"
+               "  /FE SOURCE DEST  encode the whole visible text of the page SOURCE into DEST\n"
+               "  /E SOURCE DEST   encode every plainly written mail address of SOURCE into DEST\n"
+               "                   (output type and number form from the settings)\n"
+               "  /B               start the clipboard agent in the notification area\n"
+               "  FILE             open the risk checker on the page FILE\n"
+               "  (nothing)        open the main window or the task launcher\n"
+               "  --help           show this help and exit\n"
+               "  --version        show the version and exit\n"
+               "\n"
+               "SOURCE is taken relative to the current folder, DEST relative to the\n"
+               "folder of SOURCE; DEST may be SOURCE itself. /FE and /E print nothing\n"
+               "when they succeed; on failure they print one line on standard error,\n"
+               "exit with a non-zero status and leave every existing file as it was.\n"
+               "\n"
+               "Settings: <program folder>/%2.ini when it exists, otherwise\n"
+               "$XDG_CONFIG_HOME/glyphveil/%2.ini (default ~/.config/glyphveil/%2.ini).\n")
+        .arg(programName, programName);
+}
+
+QString VersionText(const QString& programName) {
+    return QStringLiteral("%1 %2\n").arg(programName, QStringLiteral(GLYPHVEIL_VERSION));
+}
+
+}  // namespace glyphveil

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+#include "mailtag/frm_mail_addr.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controls/form_setup.h"
+#include "mailtag/mail_tag.h"
+
+namespace glyphveil {
+namespace {
+
+constexpr int kDesignWidthTwips = 4800;
+constexpr int kButtonWidthTwips = 1215;
+
+QLabel* CaptionFor(QWidget* field, int index, const QString& text, QWidget* form) {
+    auto* label = Named(new QLabel(text, form), ArrayName(QStringLiteral("Lbl"), index));
+    label->setBuddy(field);
+    return label;
+}
+
+}  // namespace
+
+FrmMailAddr::FrmMailAddr(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("FrmMailAddr"));
+    setWindowTitle(QStringLiteral("詳細な指定を行ったメール送信タグ"));
+    setModal(true);
+
+    txtSendAddr_ = Named(new QLineEdit(this), QStringLiteral("txtSendAddr"));
+    txtShowText_ = Named(new QLineEdit(this), QStringLiteral("txtShowText"));
+    chkShowAddress_ = Named(new QCheckBox(QStringLiteral("送信先を表示する(&S)"), this),
+                            ArrayName(QStringLiteral("Chk"), 0));
+    txtStyle_ = Named(new QLineEdit(this), QStringLiteral("txtStyle"));
+    cmdContinue_ = Named(new QPushButton(QStringLiteral("続行(&O)"), this),
+                         ArrayName(QStringLiteral("Cmd"), 0));
+    auto* cmdCancel = Named(new QPushButton(QStringLiteral("キャンセル(&C)"), this),
+                            ArrayName(QStringLiteral("Cmd"), 1));
+    cmdContinue_->setDefault(true);
+    cmdContinue_->setAutoDefault(true);
+    cmdCancel->setAutoDefault(false);
+    cmdContinue_->setMinimumWidth(TwipsToPixels(kButtonWidthTwips, this));
+    cmdCancel->setMinimumWidth(TwipsToPixels(kButtonWidthTwips, this));
+
+    auto* form = new QVBoxLayout(this);
+    form->addWidget(CaptionFor(txtSendAddr_, 0, QStringLiteral("送信先(&T):"), this));
+    form->addWidget(txtSendAddr_);
+    form->addWidget(CaptionFor(txtShowText_, 1, QStringLiteral("リンクに表示するテキスト(&X):"), this));
+    form->addWidget(txtShowText_);
+    form->addWidget(chkShowAddress_);
+    form->addWidget(CaptionFor(txtStyle_, 2, QStringLiteral("表示に適用するスタイル名(&Y):"), this));
+    form->addWidget(txtStyle_);
+    form->addSpacing(TwipsToPixels(120, this));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdContinue_);
+    buttons->addWidget(cmdCancel);
+    form->addLayout(buttons);
+    form->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(TwipsToPixels(kDesignWidthTwips, this));
+
+    connect(txtSendAddr_, &QLineEdit::textChanged, this, &FrmMailAddr::UpdateContinue);
+    connect(txtShowText_, &QLineEdit::textChanged, this, &FrmMailAddr::UpdateContinue);
+    connect(chkShowAddress_, &QCheckBox::toggled, this, &FrmMailAddr::OnShowAddressClicked);
+    connect(cmdContinue_, &QPushButton::clicked, this, &FrmMailAddr::OnContinue);
+    connect(cmdCancel, &QPushButton::clicked, this, &FrmMailAddr::OnCancel);
+
+    ApplyInterfaceFont(this);
+    UpdateContinue();
+}
+
+void FrmMailAddr::UpdateContinue() {
+    cmdContinue_->setEnabled(!txtSendAddr_->text().isEmpty() &&
+                             (chkShowAddress_->isChecked() || !txtShowText_->text().isEmpty()));
+}
+
+void FrmMailAddr::OnShowAddressClicked() {
+    // The link text box keeps what it holds: clearing the tick brings it back.
+    txtShowText_->setEnabled(!chkShowAddress_->isChecked());
+    UpdateContinue();
+}
+
+void FrmMailAddr::OnContinue() {
+    const QString address = txtSendAddr_->text();
+    const QString linkText = chkShowAddress_->isChecked() ? address : txtShowText_->text();
+    mailTag_ = MakeMailTag(address, linkText, txtStyle_->text());
+    accept();
+}
+
+void FrmMailAddr::OnCancel() {
+    mailTag_.clear();
+    reject();
+}
+
+}  // namespace glyphveil

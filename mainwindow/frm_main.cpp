@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: MIT
+#include "mainwindow/frm_main.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controls/rframe.h"
+#include "frame/ini_control.h"
+#include "frame/localised_text.h"
+#include "frame/paths.h"
+#include "mainwindow/help_file.h"
+
+namespace glyphveil {
+namespace {
+
+// The design's outer size and the part of it that the window frame (title bar
+// and borders) takes on the system it was drawn on; the menu bar is inside.
+constexpr int kOuterWidthTwips = 7215;
+constexpr int kOuterHeightTwips = 5295;
+constexpr int kFrameWidthTwips = 90;    // two 3-pixel borders
+constexpr int kFrameHeightTwips = 435;  // title bar and borders
+
+QPlainTextEdit* TextBox(const QString& name, QWidget* parent) {
+    auto* box = Named(new QPlainTextEdit(parent), name);
+    // Both scroll bars, as a source text is laid out line for line.
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+QLabel* Label(int index, QWidget* buddy, QWidget* parent) {
+    auto* label = Named(new QLabel(parent), ArrayName(QStringLiteral("lbl"), index));
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+}  // namespace
+
+FrmMain::FrmMain(QWidget* parent) : FrmMain(Setup{}, parent) {}
+
+FrmMain::FrmMain(Setup setup, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      setup_(std::move(setup)) {
+    if (setup_.programFolder.isEmpty()) setup_.programFolder = AppFolder();
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QStringLiteral("Glyphveil"));
+
+    BuildControls();
+    BuildMenus();
+    ApplyInterfaceFont(this);
+    CaptionControls();
+    BindSettings();
+    helpItem_->setEnabled(FindFile(HelpFilePath(setup_.programFolder)));
+    FitWindowSize();
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::BuildControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    // Left column: source, result (with the no-script frame over it), and the
+    // button that shows that frame.
+    text1_ = TextBox(QStringLiteral("Text1"), central);
+    lblSource_ = Label(0, text1_, central);
+    auto* resultArea = new QWidget(central);
+    text2_ = TextBox(QStringLiteral("Text2"), resultArea);
+    text2_->setReadOnly(true);
+    lblResult_ = Label(1, text2_, resultArea);
+    noScriptFrame_ = new RFrame(QStringLiteral("NoScriptFrame"), resultArea);
+    // Painted in full, so the frame hides the result it lies on.
+    noScriptFrame_->setAutoFillBackground(true);
+    txtNoScript_ = TextBox(QStringLiteral("txtNoScript"), noScriptFrame_);
+    auto* frameLayout = new QVBoxLayout(noScriptFrame_);
+    frameLayout->addWidget(txtNoScript_);
+    noScriptFrame_->hide();
+    auto* resultLayout = new QGridLayout(resultArea);
+    resultLayout->setContentsMargins(0, 0, 0, 0);
+    resultLayout->addWidget(lblResult_, 0, 0);
+    resultLayout->addWidget(text2_, 1, 0);
+    resultLayout->addWidget(noScriptFrame_, 0, 0, 2, 1);
+    resultLayout->setRowStretch(1, 1);
+    cmdNoScript_ = Named(new QPushButton(central), QStringLiteral("CmdNoScript"));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(lblSource_);
+    left->addWidget(text1_, 1);
+    left->addWidget(resultArea, 1);
+    left->addWidget(cmdNoScript_);
+
+    // Right column: options, lists, commands.
+    auto* right = new QVBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        check_[i] = Named(new QCheckBox(central), ArrayName(QStringLiteral("Check"), i));
+        right->addWidget(check_[i]);
+    }
+    cboCode_ = Named(new QComboBox(central), QStringLiteral("CboCode"));
+    combo_ = Named(new QComboBox(central), QStringLiteral("Combo"));
+    for (QComboBox* list : {cboCode_, combo_}) {
+        // Long entries widen the drop-down, not the window.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(12);
+    }
+    lblCode_ = Label(4, cboCode_, central);
+    lblOutputType_ = Label(2, combo_, central);
+    right->addSpacing(TwipsToPixels(60, this));
+    right->addWidget(lblCode_);
+    right->addWidget(cboCode_);
+    right->addWidget(lblOutputType_);
+    right->addWidget(combo_);
+    right->addStretch(1);
+    for (int i = 0; i < 4; ++i) {
+        cmd_[i] = Named(new QPushButton(central), ArrayName(QStringLiteral("Cmd"), i));
+        right->addWidget(cmd_[i]);
+    }
+    auto* rightColumn = new QWidget(central);
+    rightColumn->setLayout(right);
+    right->setContentsMargins(0, 0, 0, 0);
+    // As wide as its captions need; the boxes take the rest of the width.
+    rightColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
+    status_ = Label(3, nullptr, central);
+    status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status_->setMinimumHeight(status_->fontMetrics().height() + 4);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addWidget(rightColumn);
+    auto* outer = new QVBoxLayout(central);
+    outer->addLayout(columns, 1);
+    outer->addWidget(status_);
+
+    // The state of a new window, before the settings are applied.
+    check_[1]->setEnabled(false);
+    check_[3]->setChecked(true);
+    cmd_[0]->setEnabled(false);
+    cmd_[2]->setEnabled(false);
+    cmd_[3]->setEnabled(false);
+
+    connect(text1_, &QPlainTextEdit::textChanged, this, &FrmMain::OnSourceChanged);
+    connect(text2_, &QPlainTextEdit::textChanged, this, &FrmMain::OnResultChanged);
+    connect(check_[0], &QCheckBox::toggled, this, &FrmMain::OnNoConvertTagToggled);
+    connect(combo_, &QComboBox::currentIndexChanged, this, &FrmMain::OnOutputTypeChosen);
+    connect(cmd_[0], &QPushButton::clicked, this, &FrmMain::Convert);
+    connect(cmd_[1], &QPushButton::clicked, this, &FrmMain::Clear);
+    connect(cmd_[2], &QPushButton::clicked, this, &FrmMain::Copy);
+    connect(cmd_[3], &QPushButton::clicked, this, &FrmMain::Preview);
+    connect(cmdNoScript_, &QPushButton::clicked, this, &FrmMain::ToggleNoScriptFrame);
+}
+
+void FrmMain::CaptionControls() {
+    SetCaptions(this, {
+        {QStringLiteral("lbl(0)"), 151}, {QStringLiteral("lbl(1)"), 152},
+        {QStringLiteral("lbl(2)"), 153}, {QStringLiteral("lbl(3)"), 154},
+        {QStringLiteral("lbl(4)"), 155},
+        {QStringLiteral("Check(0)"), 161}, {QStringLiteral("Check(1)"), 162},
+        {QStringLiteral("Check(2)"), 163}, {QStringLiteral("Check(3)"), 164},
+        {QStringLiteral("Check(4)"), 165},
+        {QStringLiteral("Cmd(0)"), 191}, {QStringLiteral("Cmd(1)"), 192},
+        {QStringLiteral("Cmd(2)"), 193}, {QStringLiteral("Cmd(3)"), 194},
+        {QStringLiteral("CmdNoScript"), 195}, {QStringLiteral("NoScriptFrame"), 195},
+        // Menus.
+        {QStringLiteral("MFile"), 120}, {QStringLiteral("CFile(0)"), 121},
+        {QStringLiteral("CFile(2)"), 122}, {QStringLiteral("CFile(3)"), 123},
+        {QStringLiteral("CFile(5)"), 124}, {QStringLiteral("CFile(6)"), 125},
+        {QStringLiteral("CFile(7)"), 126}, {QStringLiteral("CFile(10)"), 128},
+        {QStringLiteral("MEdit"), 130}, {QStringLiteral("CEdit(0)"), 131},
+        {QStringLiteral("CEdit(1)"), 132}, {QStringLiteral("CEdit(2)"), 133},
+        {QStringLiteral("CEdit(4)"), 134},
+        {QStringLiteral("MHtml"), 200}, {QStringLiteral("MHtmlSub(0)"), 201},
+        {QStringLiteral("MHtmlSub(1)"), 202}, {QStringLiteral("MHtmlSub(3)"), 229},
+        {QStringLiteral("MConfig"), 230}, {QStringLiteral("MConfigSub(0)"), 231},
+        {QStringLiteral("Mhelp"), 140}, {QStringLiteral("CHelp(0)"), 141},
+        {QStringLiteral("CHelp(3)"), 142},
+    });
+    FillList(cboCode_, 171, 174);
+    FillList(combo_, 181, 185);
+    // A new window shows no choice until the settings give one.
+    cboCode_->setCurrentIndex(-1);
+    combo_->setCurrentIndex(-1);
+}
+
+void FrmMain::BindSettings() {
+    const QString main = QString::fromLatin1(setting::kMain);
+    settings_.BindCheck(check_[0], main, QStringLiteral("NoConvertHTMLTag"), 0);
+    settings_.BindCheck(check_[1], main, QStringLiteral("ConvertINQuotes"), 0);
+    settings_.BindCheck(check_[2], main, QStringLiteral("InsertBRTag"), 0);
+    settings_.BindCheck(check_[3], main, QStringLiteral("ConvertTwoByteWord"), 1);
+    settings_.BindIndex(combo_, main, QStringLiteral("EncodeType"), 2);
+    settings_.BindIndex(cboCode_, main, QStringLiteral("UseHexCode"), 0);
+    settings_.BindCheck(check_[4], main, QStringLiteral("RealTimeEncoding"), 0);
+    settings_.BindCheckMark(autoConvertItem_, main, QStringLiteral("MakeTag.AutoEncoding"), true);
+    settings_.Load();
+    // The output-type rule runs even when the stored type is the one shown.
+    OnOutputTypeChosen(combo_->currentIndex());
+}
+
+void FrmMain::FitWindowSize() {
+    // The design's size, grown where this desktop's fonts need more room so
+    // that nothing is clipped; fixed, like the design's single border. The
+    // style's polish comes first: it can change the controls' metrics.
+    ensurePolished();
+    for (QWidget* child : findChildren<QWidget*>()) child->ensurePolished();
+    const QSize design = TwipsSize(kOuterWidthTwips - kFrameWidthTwips,
+                                   kOuterHeightTwips - kFrameHeightTwips, this);
+    setFixedSize(design.expandedTo(minimumSizeHint()));
+}
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) settings_.Save();
+}
+
+}  // namespace glyphveil

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <QMainWindow>
+#include <QString>
+
+#include "controls/form_setup.h"
+#include "mainwindow/main_conversion.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace glyphveil {
+
+class RFrame;
+
+// The window in which any text is converted: the source box, the options and
+// output type, the result box ready to copy or preview, and the menus that
+// open and save text files, make mail-send tags and lead to the other tasks.
+// Every control carries its design name as objectName ("Text1", "Cmd(0)",
+// "CFile(3)", ...). Its options are read from the settings when it opens and
+// written back when it closes; the texts themselves are never kept.
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    struct Setup {
+        QString programFolder;          // where the help document is looked for; "" = AppFolder()
+        RandomSourceMaker randomSource; // for each conversion; empty = seeded from the clock
+    };
+
+    explicit FrmMain(QWidget* parent = nullptr);
+    explicit FrmMain(Setup setup, QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // The window's commands; buttons and menu items call these.
+    void Convert();
+    void Clear();
+    void Copy();
+    void Preview();
+    void ToggleNoScriptFrame();
+    void OpenTextFile();
+    void SaveConvertedText();
+    void PasteSourceText();
+    void OpenHelp();
+    void BackToLauncher();
+    void MakeSimpleMailTag();
+    void MakeDetailedMailTag();
+    // Puts a mail-send tag into the source box with the options that keep its
+    // markup readable, and converts it when the automatic mark is set.
+    void InsertMailTag(const QString& tag);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void CaptionControls();
+    void BindSettings();
+    void FitWindowSize();
+
+    void OnSourceChanged();
+    void OnResultChanged();
+    void OnNoConvertTagToggled();
+    void OnOutputTypeChosen(int index);
+    void OnEditMenuOpening();
+
+    MainConversionOptions CurrentOptions() const;
+    void ShowResult(const QString& text);
+    void ShowFileError(const QString& description);
+
+    Setup setup_;
+    SettingsBinding settings_;
+
+    QLabel* lblSource_ = nullptr;       // lbl(0)
+    QPlainTextEdit* text1_ = nullptr;   // source
+    QLabel* lblResult_ = nullptr;       // lbl(1)
+    QPlainTextEdit* text2_ = nullptr;   // result, read-only
+    RFrame* noScriptFrame_ = nullptr;
+    QPlainTextEdit* txtNoScript_ = nullptr;
+    QPushButton* cmdNoScript_ = nullptr;
+    QCheckBox* check_[5] = {};
+    QLabel* lblOutputType_ = nullptr;   // lbl(2)
+    QLabel* lblCode_ = nullptr;         // lbl(4)
+    QComboBox* cboCode_ = nullptr;
+    QComboBox* combo_ = nullptr;
+    QPushButton* cmd_[4] = {};
+    QLabel* status_ = nullptr;          // lbl(3)
+
+    QMenu* editMenu_ = nullptr;
+    QAction* saveItem_ = nullptr;       // CFile(3)
+    QAction* convertItem_ = nullptr;    // CEdit(0)
+    QAction* pasteItem_ = nullptr;      // CEdit(1)
+    QAction* previewItem_ = nullptr;    // CEdit(4)
+    QAction* autoConvertItem_ = nullptr;  // MHtmlSub(3)
+    QAction* helpItem_ = nullptr;       // CHelp(0)
+};
+
+}  // namespace glyphveil

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: MIT
+#include "platform/core/text_codec.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "platform/core/cp932_tables.h"
+
+namespace glyphveil::codec {
+namespace {
+
+// A byte that can't be decoded is kept as the lone low surrogate U+DC00 + byte.
+// Only bytes 0x80..0xFF are ever escaped (every ASCII byte is valid in both
+// encodings), so escapes live in U+DC80..U+DCFF and valid text never holds one
+// on its own: a lone low surrogate can't come out of valid UTF-8 or CP932.
+constexpr char16_t kEscapeBase = 0xDC00;
+
+inline char16_t EscapeByte(unsigned char byte) { return static_cast<char16_t>(kEscapeBase + byte); }
+inline bool IsEscape(char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
+inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// ---------------------------------------------------------------- UTF-8
+
+inline bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Length of the well-formed UTF-8 sequence at p (Unicode table 3-7: no overlong
+// forms, no encoded surrogates, nothing above U+10FFFF), or 0 when there is none.
+inline std::size_t WellFormedLength(const unsigned char* p, std::size_t left) {
+    const unsigned char b0 = p[0];
+    if (b0 < 0x80) return 1;
+    if (b0 < 0xC2) return 0;
+    if (b0 < 0xE0) return (left >= 2 && IsContinuation(p[1])) ? 2 : 0;
+    if (b0 < 0xF0) {
+        if (left < 3) return 0;
+        const unsigned char lo = b0 == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char hi = b0 == 0xED ? 0x9F : 0xBF;
+        return (p[1] >= lo && p[1] <= hi && IsContinuation(p[2])) ? 3 : 0;
+    }
+    if (b0 < 0xF5) {
+        if (left < 4) return 0;
+        const unsigned char lo = b0 == 0xF0 ? 0x90 : 0x80;
+        const unsigned char hi = b0 == 0xF4 ? 0x8F : 0xBF;
+        return (p[1] >= lo && p[1] <= hi && IsContinuation(p[2]) && IsContinuation(p[3])) ? 4 : 0;
+    }
+    return 0;
+}
+
+// Number of leading ASCII bytes from p, checked eight at a time.
+inline std::size_t AsciiRun(const unsigned char* p, std::size_t left) {
+    std::size_t n = 0;
+    while (n + 8 <= left) {
+        std::uint64_t word;
+        std::memcpy(&word, p + n, 8);
+        if (word & 0x8080808080808080ull) break;
+        n += 8;
+    }
+    while (n < left && p[n] < 0x80) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- code page 932
+
+constexpr std::uint8_t kNoLead = 0xFF;
+
+// Lookup tables built once from the generated pairs.
+struct Cp932Tables {
+    // Lead byte -> row of `pairs`, or kNoLead.
+    std::array<std::uint8_t, 256> leadRow{};
+    // Row * 256 + trail -> unit; 0 where the pair is not a character.
+    std::unique_ptr<char16_t[]> pairs;
+    // Single bytes from 0x80: unit, or 0 when the byte is no character by itself.
+    std::array<char16_t, 256> single{};
+    // Unit -> bytes (below 0x100 one byte, else lead << 8 | trail); 0 = not writable.
+    // Units below 0x80 are ASCII and handled before the lookup.
+    std::unique_ptr<std::uint16_t[]> encode;
+
+    Cp932Tables() {
+        leadRow.fill(kNoLead);
+        int rows = 0;
+        for (int lead = 0x81; lead <= 0xFC; ++lead)
+            if (lead <= 0x9F || lead >= 0xE0) leadRow[lead] = static_cast<std::uint8_t>(rows++);
+        pairs = std::make_unique<char16_t[]>(static_cast<std::size_t>(rows) * 256);
+        for (std::size_t i = 0; i < cp932::kDecodePairCount; ++i) {
+            const auto& pair = cp932::kDecodePairs[i];
+            const std::uint8_t row = leadRow[pair.bytes >> 8];
+            if (row != kNoLead) pairs[row * 256u + (pair.bytes & 0xFF)] = pair.unit;
+        }
+        encode = std::make_unique<std::uint16_t[]>(0x10000);
+        for (std::size_t i = 0; i < cp932::kEncodePairCount; ++i) {
+            const auto& pair = cp932::kEncodePairs[i];
+            encode[pair.unit] = pair.bytes;
+            if (pair.bytes < 0x100 && pair.bytes >= 0x80 && single[pair.bytes] == 0)
+                single[pair.bytes] = pair.unit;
+        }
+    }
+};
+
+const Cp932Tables& Tables() {
+    static const Cp932Tables tables;
+    return tables;
+}
+
+// Appends at most 3 bytes per unit (4 for a surrogate pair) through a raw pointer,
+// in blocks, so the string grows geometrically and is never written byte by byte.
+template <typename EncodeUnit>
+bool EncodeBlocks(std::u16string_view text, std::string& out, std::size_t* badIndex,
+                  std::size_t maxBytesPerUnit, EncodeUnit encodeUnit) {
+    constexpr std::size_t kBlock = 16384;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = std::min(text.size(), i + kBlock);
+        // Never split a surrogate pair between two blocks.
+        if (end < text.size() && IsHighSurrogate(text[end - 1])) ++end;
+        const std::size_t base = out.size();
+        out.resize(base + (end - i) * maxBytesPerUnit);
+        char* p = out.data() + base;
+        while (i < end) {
+            const std::size_t used = encodeUnit(text, i, p);
+            if (used == 0) {
+                out.resize(p - out.data());
+                if (badIndex) *badIndex = i;
+                return false;
+            }
+            i += used;
+        }
+        out.resize(p - out.data());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        i += AsciiRun(p + i, n - i);
+        if (i >= n) break;
+        const std::size_t len = WellFormedLength(p + i, n - i);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::u16string DecodeUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::u16string out(n, u'\0');  // never more units than bytes
+    char16_t* o = out.data();
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t ascii = AsciiRun(p + i, n - i);
+        for (std::size_t k = 0; k < ascii; ++k) o[k] = p[i + k];
+        o += ascii;
+        i += ascii;
+        if (i >= n) break;
+        const unsigned char b0 = p[i];
+        switch (WellFormedLength(p + i, n - i)) {
+            case 2:
+                *o++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (p[i + 1] & 0x3F));
+                i += 2;
+                break;
+            case 3:
+                *o++ = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) |
+                                             (p[i + 2] & 0x3F));
+                i += 3;
+                break;
+            case 4: {
+                const char32_t cp = ((b0 & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) |
+                                    ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
+                *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+                *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                i += 4;
+                break;
+            }
+            default:
+                *o++ = EscapeByte(b0);
+                ++i;
+                break;
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+std::u16string DecodeCp932(std::string_view bytes) {
+    const Cp932Tables& t = Tables();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::u16string out(n, u'\0');  // never more units than bytes
+    char16_t* o = out.data();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            *o++ = b;
+            ++i;
+            continue;
+        }
+        const std::uint8_t row = t.leadRow[b];
+        if (row != kNoLead && i + 1 < n) {
+            const char16_t unit = t.pairs[row * 256u + p[i + 1]];
+            if (unit != 0) {
+                *o++ = unit;
+                i += 2;
+                continue;
+            }
+        }
+        // A single character (half-width katakana), or a byte kept as an escape;
+        // after a lone lead byte the next byte is decoded on its own.
+        const char16_t single = row == kNoLead ? t.single[b] : 0;
+        *o++ = single != 0 ? single : EscapeByte(b);
+        ++i;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+bool EncodeUtf8(std::u16string_view text, std::string& out, std::size_t* badIndex) {
+    return EncodeBlocks(
+        text, out, badIndex, 3, [](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
+            const char16_t u = s[i];
+            if (u < 0x80) {
+                *p++ = static_cast<char>(u);
+                return 1;
+            }
+            if (u < 0x800) {
+                *p++ = static_cast<char>(0xC0 | (u >> 6));
+                *p++ = static_cast<char>(0x80 | (u & 0x3F));
+                return 1;
+            }
+            if (IsHighSurrogate(u)) {
+                if (i + 1 >= s.size() || !IsLowSurrogate(s[i + 1])) return 0;
+                const char32_t cp = 0x10000 + ((u - 0xD800u) << 10) + (s[i + 1] - 0xDC00u);
+                *p++ = static_cast<char>(0xF0 | (cp >> 18));
+                *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+                return 2;
+            }
+            if (IsLowSurrogate(u)) {
+                if (!IsEscape(u)) return 0;
+                *p++ = static_cast<char>(u - kEscapeBase);
+                return 1;
+            }
+            *p++ = static_cast<char>(0xE0 | (u >> 12));
+            *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (u & 0x3F));
+            return 1;
+        });
+}
+
+bool EncodeCp932(std::u16string_view text, std::string& out, std::size_t* badIndex) {
+    const Cp932Tables& t = Tables();
+    return EncodeBlocks(text, out, badIndex, 2,
+                        [&t](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
+                            const char16_t u = s[i];
+                            if (u < 0x80) {
+                                *p++ = static_cast<char>(u);
+                                return 1;
+                            }
+                            if (IsEscape(u)) {
+                                *p++ = static_cast<char>(u - kEscapeBase);
+                                return 1;
+                            }
+                            const std::uint16_t bytes = t.encode[u];
+                            if (bytes == 0) return 0;
+                            if (bytes >= 0x100) *p++ = static_cast<char>(bytes >> 8);
+                            *p++ = static_cast<char>(bytes & 0xFF);
+                            return 1;
+                        });
+}
+
+int Cp932Length(char16_t unit) {
+    if (unit < 0x80 || IsEscape(unit)) return 1;
+    const std::uint16_t bytes = Tables().encode[unit];
+    if (bytes == 0) return 0;
+    return bytes < 0x100 ? 1 : 2;
+}
+
+}  // namespace glyphveil::codec

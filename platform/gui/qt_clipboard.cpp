@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "platform/gui/clipboard.h"
+
+namespace glyphveil {
+namespace {
+
+// Batch runs have no GUI application, and QClipboard needs one.
+QClipboard* SystemClipboard() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+    return QGuiApplication::clipboard();
+}
+
+}  // namespace
+
+bool QtClipboard::HasText() {
+    QClipboard* board = SystemClipboard();
+    const QMimeData* data = board ? board->mimeData() : nullptr;
+    return data && data->hasText();
+}
+
+QString QtClipboard::GetText() {
+    QClipboard* board = SystemClipboard();
+    return board ? board->text() : QString();
+}
+
+void QtClipboard::Clear() {
+    if (QClipboard* board = SystemClipboard()) board->clear();
+}
+
+bool QtClipboard::SetText(const QString& text) {
+    QClipboard* board = SystemClipboard();
+    if (!board) return false;
+    board->setText(text);
+    return true;
+}
+
+}  // namespace glyphveil

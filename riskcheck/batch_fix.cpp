@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "riskcheck/batch_fix.h"
+
+#include "frame/ini_control.h"
+#include "frame/paths.h"
+#include "frame/string_split.h"
+#include "frame/text_file.h"
+#include "platform/core/atomic_file.h"
+#include "riskcheck/risk_fix.h"
+#include "riskcheck/search_ma.h"
+
+namespace glyphveil {
+
+BatchResult FixHTMLFile(const QString& source, const QString& destination) {
+    return FixHTMLFile(source, destination, nullptr);
+}
+
+BatchResult FixHTMLFile(const QString& source, const QString& destination, std::shared_ptr<RandomSource> random) {
+    // Without a destination the resolved name would be the source's folder;
+    // a user who forgot the second name expects to be told.
+    if (destination.isEmpty()) return BatchResult::Failure(QStringLiteral("no destination file given"));
+    const QString sourcePath = ResolvePath(source, CurrentFolder());
+    const QString destinationPath = ResolvePath(destination, FolderOf(sourcePath));
+
+    TextFileContent content;
+    QString error;  // "<path>: <reason>"
+    if (!ReadTextFile(sourcePath, content, &error)) return BatchResult::Failure(QStringLiteral("cannot read ") + error);
+
+    std::u16string addresses;
+    cSearchMA().SearchMailAddress(content.text, addresses);
+    if (addresses.empty() || content.text.empty()) {
+        // Nothing to fix: a page is never rewritten without need.
+        if (destinationPath == sourcePath) return {};
+        if (CopyFileAtomically(sourcePath, destinationPath, &error)) return {};
+        const bool readFailed = error.startsWith(sourcePath + QStringLiteral(": "));
+        return BatchResult::Failure((readFailed ? QStringLiteral("cannot read ") : QStringLiteral("cannot write ")) +
+                                    error);
+    }
+
+    FixOptions options;
+    options.method = FixMethod::JavaScript;
+    options.useHexCode = Settings().ReadInt(QString::fromLatin1(setting::kMain), QStringLiteral("UseHexCode"), 0);
+    options.plainEncodeType = Settings().ReadInt(QString::fromLatin1(setting::kMain), QStringLiteral("EncodeType"), 2);
+    options.random = std::move(random);
+    // Every address as often as it was found: the first of equal ones replaces
+    // all their occurrences, the later ones find nothing left.
+    std::vector<FixItem> items;
+    std::u16string_view rest = addresses;
+    while (!rest.empty()) items.push_back({std::u16string(SplitLine(rest, rest)), true});
+
+    const std::u16string fixed = FixText(content.text, items, options);
+    if (!WriteTextFile(destinationPath, fixed, content.encoding, &error, content.oddTrailingByte))
+        return BatchResult::Failure(QStringLiteral("cannot write ") + error);
+    return {};
+}
+
+}  // namespace glyphveil

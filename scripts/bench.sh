@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the release preset with the benchmarks, runs every Google Benchmark
+# under bench/, then measures /FE and /E as whole processes on generated pages
+# of 1, 10 and 100 MB. Extra arguments go to the whole-process script, e.g.
+#   bash scripts/bench.sh --sizes 1,10
+# Results: <build folder>/bench-results/ (one JSON file per benchmark program
+# and whole_process.json). GLYPHVEIL_BUILD_DIR picks another build folder
+# than build/release.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build="${GLYPHVEIL_BUILD_DIR:-build/release}"
+cmake --preset release -B "$build" >/dev/null
+benches=()
+for src in bench/bench_*.cpp; do
+  [ -e "$src" ] && benches+=("$(basename "$src" .cpp)")
+done
+cmake --build "$build" --target glyphveil "${benches[@]}"
+out="$build/bench-results"
+mkdir -p "$out"
+for bench in "${benches[@]}"; do
+  echo "== $bench"
+  "$build/bench/$bench" --benchmark_out="$out/$bench.json" --benchmark_out_format=json
+done
+echo "== whole process"
+python3 scripts/bench_whole_process.py --glyphveil "$build/app/glyphveil" --out "$out" "$@"

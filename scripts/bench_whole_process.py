@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Whole-process figures of `glyphveil /FE` and `glyphveil /E`.
+
+Generates pages of 1, 10 and 100 MB (500 distinct addresses per MB, so 5,000
+on the 10 MB page, each written three times: link target, link text, plain
+text), runs both switches on each, and records wall time and peak resident
+memory of the process (os.wait4, no GNU time needed). Then checks:
+  - /E takes at most 3x the time of /FE on the same 10 MB page;
+  - time grows linearly: from one size to the next (x10) at most 15x, on the
+    time beyond the start-up of the process (a run under 0.2 s beyond it is
+    too short to judge and only shown);
+  - peak memory is at most 12x the input size (pages of 10 MB and up; a
+    1 MB page is below the fixed size of any Qt process, shown for reference).
+Prints a table, writes whole_process.json, exits 1 when a check fails.
+
+usage: bench_whole_process.py --glyphveil PATH --out DIR [--sizes 1,10,100] [--repeat N]
+"""
+import argparse
+import json
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+MB = 1024 * 1024
+ADDRESSES_PER_MB = 500
+
+WORDS = ("the order of our members was sent to every office and each page shows "
+         "a short note about prices shipping returns and the team behind it").split()
+JAPANESE = "お問い合わせ 会員 名簿 東京 大阪 営業部 担当 平日 ご案内 よろしく".split()
+NAMES = ["sato", "suzuki", "tanaka", "smith", "jones", "garcia", "muller", "rossi"]
+DOMAINS = ["example.com", "example.jp", "mail.example.org", "example.co.jp", "example.net"]
+
+
+def make_page(path, size, seed=1):
+    """Writes a UTF-8 page of about `size` bytes; returns its number of distinct addresses."""
+    rng = random.Random(seed)
+    count = max(1, round(size / MB * ADDRESSES_PER_MB))
+    addresses = [f"{rng.choice(NAMES)}.{i:06d}@{rng.choice(DOMAINS)}" for i in range(count)]
+    head = ('<!DOCTYPE html>\n<html lang="ja">\n<head>\n<meta charset="utf-8">\n'
+            "<title>Member list</title>\n<style>\n  .m > p { margin: 0; }\n</style>\n"
+            "<script>\n  function note(a, b) { return a < b && b > 0 ? \"ok\" : \"\"; }\n"
+            "</script>\n</head>\n<body>\n")
+    tail = "</body>\n</html>\n"
+    parts, written, emitted, section = [head], len(head.encode()), 0, 0
+    while written < size - len(tail) or emitted < count:
+        section += 1
+        words = [rng.choice(WORDS if rng.random() < 0.8 else JAPANESE) for _ in range(60)]
+        chunk = [f'<h2 id="s{section}">Section {section}</h2>\n<p class="m">{" ".join(words)} &amp; more.</p>\n']
+        # Spread the addresses evenly over the page.
+        due = min(count, count * (written + 1) // max(1, size - len(tail)) + 1)
+        while emitted < due:
+            a = addresses[emitted]
+            chunk.append(f'<p>Contact: <a href="mailto:{a}?subject=Hello">{a}</a> or write to {a}.</p>\n')
+            emitted += 1
+        text = "".join(chunk)
+        parts.append(text)
+        written += len(text.encode())
+    parts.append(tail)
+    path.write_text("".join(parts), encoding="utf-8", newline="\n")
+    return count
+
+
+def measure(command, cwd, env, timeout):
+    """Runs a command; returns (seconds, peak RSS in bytes, exit status, stderr)."""
+    start = time.perf_counter()
+    with tempfile.TemporaryFile() as err:
+        process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=err)
+        deadline = start + timeout
+        while True:
+            pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.perf_counter() > deadline:
+                process.kill()
+                pid, status, usage = os.wait4(process.pid, 0)
+                return None, usage.ru_maxrss * 1024, "timeout", b""
+            time.sleep(0.01)
+        seconds = time.perf_counter() - start
+        err.seek(0)
+        return seconds, usage.ru_maxrss * 1024, os.waitstatus_to_exitcode(status), err.read()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--glyphveil", required=True, type=Path)
+    parser.add_argument("--out", required=True, type=Path)
+    parser.add_argument("--sizes", default="1,10,100", help="page sizes in MB")
+    parser.add_argument("--repeat", type=int, default=2, help="runs per measurement (best time kept)")
+    parser.add_argument("--timeout", type=int, default=3600)
+    args = parser.parse_args()
+    sizes = [int(s) for s in args.sizes.split(",")]
+    pages = args.out / "pages"
+    pages.mkdir(parents=True, exist_ok=True)
+
+    config = Path(tempfile.mkdtemp(prefix="glyphveil-bench-config-"))
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env["XDG_CONFIG_HOME"] = str(config)  # no settings file: /E uses its defaults (type 2, form 0)
+
+    startup, baseline = None, 0
+    for _ in range(3):
+        seconds, rss, _, _ = measure([str(args.glyphveil.resolve()), "--version"], pages, env, 60)
+        startup = seconds if startup is None else min(startup, seconds)
+        baseline = max(baseline, rss)
+    print(f"baseline: glyphveil --version takes {startup:.3f} s and peaks at {baseline / MB:.1f} MB")
+    rows = []
+    for size_mb in sizes:
+        page = pages / f"page-{size_mb}mb.html"
+        marker = pages / f"page-{size_mb}mb.addresses"
+        if not page.exists() or not marker.exists():
+            marker.write_text(str(make_page(page, size_mb * MB)))
+        size = page.stat().st_size
+        for switch in ("/FE", "/E"):
+            best, peak, problem = None, 0, None
+            for _ in range(max(1, args.repeat if size_mb < 100 else 1)):
+                output = pages / "out.html"
+                seconds, rss, status, err = measure(
+                    [str(args.glyphveil.resolve()), switch, page.name, output.name], pages, env, args.timeout)
+                output.unlink(missing_ok=True)
+                if status != 0:
+                    problem = f"exit {status}: {err.decode(errors='replace').strip()}"
+                    break
+                best = seconds if best is None else min(best, seconds)
+                peak = max(peak, rss)
+            rows.append({"switch": switch, "size_mb": size_mb, "bytes": size,
+                         "addresses": int(marker.read_text()), "seconds": best,
+                         "peak_rss": peak, "problem": problem})
+            r = rows[-1]
+            shown = f"{best:8.2f} s" if best is not None else "   failed"
+            print(f"{switch:>3} {size_mb:>4} MB ({r['addresses']:>6} addresses): {shown}, "
+                  f"peak {peak / MB:8.1f} MB = {peak / size:5.2f}x input" + (f"  [{problem}]" if problem else ""))
+
+    checks = []
+    by = {(r["switch"], r["size_mb"]): r for r in rows}
+    for r in rows:
+        if r["problem"]:
+            checks.append((False, f"{r['switch']} on {r['size_mb']} MB ran: {r['problem']}"))
+    if ("/FE", 10) in by and ("/E", 10) in by and by[("/FE", 10)]["seconds"] and by[("/E", 10)]["seconds"]:
+        ratio = by[("/E", 10)]["seconds"] / by[("/FE", 10)]["seconds"]
+        checks.append((ratio <= 3, f"/E within 3x /FE on the 10 MB page: {ratio:.2f}x"))
+    for switch in ("/FE", "/E"):
+        for small, large in zip(sizes, sizes[1:]):
+            a, b = by.get((switch, small)), by.get((switch, large))
+            if a and b and a["seconds"] and b["seconds"]:
+                net_a, net_b = a["seconds"] - startup, b["seconds"] - startup
+                growth = net_b / max(net_a, 1e-3)
+                limit = 1.5 * large / small
+                text = (f"{switch} {small} -> {large} MB: time beyond start-up x{growth:.1f} "
+                        f"(linear would be x{large / small:g}, limit x{limit:g})")
+                checks.append((None if net_a < 0.2 else growth <= limit, text))
+    for r in rows:
+        if r["size_mb"] >= 10 and r["peak_rss"]:
+            ratio = r["peak_rss"] / r["bytes"]
+            checks.append((ratio <= 12, f"{r['switch']} {r['size_mb']} MB peak memory {ratio:.2f}x input (limit 12x)"))
+
+    print()
+    for ok, text in checks:
+        print({True: "PASS ", False: "FAIL ", None: "INFO "}[ok] + text)
+    (args.out / "whole_process.json").write_text(json.dumps(
+        {"startup_seconds": startup, "baseline_rss": baseline, "runs": rows, "checks": [{"ok": ok, "check": t} for ok, t in checks]},
+        indent=2))
+    print(f"\nfigures written to {args.out / 'whole_process.json'}")
+    return 0 if all(ok is not False for ok, _ in checks) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Browser test of the batch switches on real pages.
+
+Every page given (or found in a given folder) is copied into a scratch folder and run
+through `glyphveil /FE` and through `glyphveil /E` under every output type
+(settings "EncodeType" 0 to 4) and number form ("UseHexCode" 0 to 3), each
+with its own settings file in an isolated XDG_CONFIG_HOME. Each result lies
+beside its copy of the source, so relative links resolve alike. Chromium must
+show every result as it shows the source: same title, visible text, link
+targets and character set.
+
+With --harvester-only no browser runs; instead the raw bytes of every /E
+result are searched the way an address harvester does, and none of the
+addresses of the source may be found.
+
+usage: batch_pages_test.py --glyphveil PATH --pages DIR|PAGE... [--harvester-only] [--keep DIR]
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+import browser
+
+ADDRESS = re.compile(rb"[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}")
+BATCH_FIX_SETTINGS = [(encode_type, hex_code) for encode_type in range(5) for hex_code in range(4)]
+
+
+def run_glyphveil(glyphveil, args, cwd, config_home):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env["XDG_CONFIG_HOME"] = str(config_home)
+    done = subprocess.run([glyphveil, *args], cwd=cwd, env=env, capture_output=True, timeout=120, check=False)
+    problems = []
+    if done.returncode != 0:
+        problems.append(f"exit status {done.returncode}")
+    if done.stdout or done.stderr:
+        problems.append(f"printed {(done.stdout + done.stderr).decode(errors='replace')!r}")
+    return problems
+
+
+def settings_home(work, encode_type, hex_code):
+    home = work / f"config-{encode_type}{hex_code}"
+    (home / "glyphveil").mkdir(parents=True, exist_ok=True)
+    (home / "glyphveil" / "glyphveil.ini").write_text(
+        f"[Setting.Main]\r\nEncodeType={encode_type}\r\nUseHexCode={hex_code}\r\n", encoding="utf-8")
+    return home
+
+
+def make_outputs(glyphveil, pages, work, with_page_encoding):
+    """Runs the switches; returns ({source: [(label, output)]}, [problems])."""
+    outputs, problems = {}, []
+    empty_home = work / "config-none"
+    empty_home.mkdir(exist_ok=True)
+    for page in pages:
+        folder = work / page.stem
+        folder.mkdir(exist_ok=True)
+        source = folder / ("source" + page.suffix)
+        shutil.copyfile(page, source)
+        runs = []
+        if with_page_encoding:
+            runs.append(("/FE", ["/FE", source.name, "fe" + page.suffix], empty_home))
+        for encode_type, hex_code in BATCH_FIX_SETTINGS:
+            runs.append((f"/E EncodeType={encode_type} UseHexCode={hex_code}",
+                         ["/E", source.name, f"e{encode_type}{hex_code}{page.suffix}"],
+                         settings_home(work, encode_type, hex_code)))
+        outputs[source] = []
+        for label, args, home in runs:
+            found = run_glyphveil(glyphveil, args, folder, home)
+            output = folder / args[2]
+            if not output.exists():
+                found.append("no output file")
+            if found:
+                problems.append(f"{page.name} {label}: " + "; ".join(found))
+            else:
+                outputs[source].append((label, output))
+        if source.read_bytes() != page.read_bytes():
+            problems.append(f"{page.name}: the source was changed")
+    return outputs, problems
+
+
+def compare_in_browser(outputs):
+    all_pages = [p for source, results in outputs.items() for p in [source] + [o for _, o in results]]
+    views = browser.render(all_pages)
+    problems = []
+    for source, results in outputs.items():
+        want = views[source.resolve()]
+        expected = browser.view_of(want["text"], want["hrefs"])
+        for label, output in results:
+            got_view = views[output.resolve()]
+            got = browser.view_of(got_view["text"], got_view["hrefs"])
+            where = f"{source.parent.name}{source.suffix} {label}"
+            if got_view["charset"] != want["charset"]:
+                problems.append(f"{where}: character set {got_view['charset']}, source {want['charset']}")
+            if got_view["title"] != want["title"]:
+                problems.append(f"{where}: title {got_view['title']!r}, source {want['title']!r}")
+            if got[0] != expected[0]:
+                problems.append(f"{where}: visible text differs {browser.first_difference(expected[0], got[0])}")
+            if got[1] != expected[1]:
+                problems.append(f"{where}: links differ\n        source {expected[1]}\n        got    {got[1]}")
+    return problems, len(all_pages)
+
+
+def harvest(outputs):
+    problems, searched = [], 0
+    for source, results in outputs.items():
+        wanted = {a.lower() for a in ADDRESS.findall(source.read_bytes())}
+        if not wanted:
+            continue
+        for label, output in results:
+            if not label.startswith("/E"):
+                continue
+            searched += 1
+            left = sorted({a.decode() for a in ADDRESS.findall(output.read_bytes()) if a.lower() in wanted})
+            if left:
+                problems.append(f"{source.parent.name}{source.suffix} {label}: a harvester still finds {left}")
+    if searched == 0:
+        problems.append("no fixture page holds an address")
+    return problems, searched
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--glyphveil", required=True, type=lambda p: str(Path(p).resolve()))
+    parser.add_argument("--pages", required=True, type=Path, nargs="+", help="pages, or folders of pages")
+    parser.add_argument("--harvester-only", action="store_true")
+    parser.add_argument("--keep", help="leave the pages in this folder")
+    args = parser.parse_args()
+    if not args.harvester_only and not browser.chromium_path():
+        print("Chromium not found; skipping the browser test")
+        return browser.SKIP
+
+    pages = sorted(p for given in args.pages for p in (given.iterdir() if given.is_dir() else [given])
+                   if p.suffix.lower() in (".html", ".htm"))
+    if not pages or len({p.stem for p in pages}) != len(pages):
+        print(f"no pages, or two pages of the same name, in {[str(p) for p in args.pages]}")
+        return 1
+    with tempfile.TemporaryDirectory(prefix="glyphveil-e2e-pages-") as tmp:
+        work = Path(args.keep or tmp)
+        work.mkdir(parents=True, exist_ok=True)
+        outputs, problems = make_outputs(args.glyphveil, pages, work, not args.harvester_only)
+        if args.harvester_only:
+            found, searched = harvest(outputs)
+            summary = f"{searched} /E results of {len(pages)} pages searched for addresses"
+        else:
+            found, rendered = compare_in_browser(outputs)
+            summary = f"{rendered} pages rendered ({len(pages)} sources, /FE and /E)"
+        problems += found
+    print(f"{summary}; {len(problems)} problems")
+    for problem in problems:
+        print("  " + problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// Random options and random texts: the engine never fails, its script blocks
+// are always well formed, and decoding what a browser would decode gives
+// back the text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/random_source.h"
+#include "engine_test_support.h"
+
+namespace glyphveil::test {
+namespace {
+
+// Pieces of text that exercise every rule. No ';' and no '%', so that a raw
+// '&' or '%' left by the mixed type can never be read as part of a reference.
+const std::u16string_view kPieces[] = {
+    u"a",         u"Z",       u"7",        u"@",          u"#",          u".",      u"&",
+    u"<",         u">",       u"\"",       u"'",          u"=",          u"/",      u" ",
+    u"\r\n",      u"\r",      u"\n",       u"\t",         u"\\",         u"href=",  u"HREF=",
+    u"mailto:",   u"http://", u"https://", u"ftp://",     u"<a href=\"", u"\">",    u"</a>",
+    u"</script>", u"\u00e9",  u"\u00a0",   u"\u0080",     u"\u009f",     u"\u3042", u"\u8a9e",
+    u"\uff71",    u"\u2028",  u"\u2029",   u"\U0001F600", u"\xD800",     u"\xDC00", u"?",
+};
+
+std::u16string RandomText(RandomSource& random) {
+    std::u16string text;
+    const std::uint32_t pieces = random.Draw(40);
+    for (std::uint32_t i = 0; i < pieces; ++i) {
+        if (random.Draw(50) == 0) {
+            text += u'\0';
+        } else {
+            text += kPieces[random.Draw(std::size(kPieces))];
+        }
+    }
+    return text;
+}
+
+EngineSetup RandomSetup(RandomSource& random) {
+    EngineSetup setup;
+    setup.encodeType = static_cast<int>(random.Draw(9)) - 1;  // -1 .. 7
+    setup.useHexCode = static_cast<int>(random.Draw(6)) - 1;  // -1 .. 4
+    setup.notConvertHTMLTag = random.Draw(2) == 1;
+    setup.convertINQuotes = random.Draw(2) == 1;
+    setup.onlyConvertHTMLTagElements = random.Draw(4) == 0;
+    setup.convertTwoByte = random.Draw(2) == 1;
+    setup.insertBRTag = random.Draw(2) == 1;
+    return setup;
+}
+
+// What a script type writes for a text: quotes swapped (main text only) and,
+// with InsertBRTag, "<br />" in place of each CR LF.
+std::u16string ScriptView(std::u16string text, bool swapQuotes, bool insertBRTag) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (insertBRTag && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            out += u"<br />";
+            ++i;
+        } else {
+            out += swapQuotes && text[i] == u'"' ? u'\'' : text[i];
+        }
+    }
+    return out;
+}
+
+bool HasC1OrNulReference(std::u16string_view s) {
+    for (unsigned code : {0u, 0x80u, 0x85u, 0x9Fu}) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "&#%02u;", code);
+        std::u16string decimal(buffer, buffer + std::strlen(buffer));
+        std::snprintf(buffer, sizeof buffer, "&#x%02X;", code);
+        std::u16string hex(buffer, buffer + std::strlen(buffer));
+        if (s.find(decimal) != s.npos || s.find(hex) != s.npos) return true;
+    }
+    return false;
+}
+
+TEST(OptionFuzz, RandomOptionsAndTextsRoundTrip) {
+    RandomSource random(20240613);
+    int checkedPlain = 0, checkedScript = 0;
+    for (int run = 0; run < 4000; ++run) {
+        const EngineSetup setup = RandomSetup(random);
+        TessaronCore engine = MakeEngine(setup, run);
+        // Two calls on one engine: the state left by the first must not matter
+        // to safety, only to which characters are coded.
+        for (int call = 0; call < 2; ++call) {
+            const std::u16string text = RandomText(random);
+            const std::u16string fallback = random.Draw(3) == 0 ? RandomText(random) : u"";
+            const std::u16string result = engine.ConvertStrings(text, fallback);
+            const std::string where = "run " + std::to_string(run) + " type " +
+                                      std::to_string(setup.encodeType) + ": " + Utf8(text);
+            ASSERT_FALSE(HasC1OrNulReference(result)) << where;
+
+            if (setup.encodeType > 2) {
+                const ParsedScript parsed = ParseScriptResult(result);
+                ASSERT_EQ(parsed.error, "") << where << "\n" << Utf8(result);
+                ASSERT_EQ(parsed.chunks.empty(), text.empty()) << where;
+                ASSERT_EQ(parsed.noScript.has_value(), !fallback.empty()) << where;
+                if (!setup.notConvertHTMLTag) {
+                    // The "<br />" of InsertBRTag is already in the expected view.
+                    EXPECT_EQ(Utf8(DecodeReferences(parsed.Joined(), false)),
+                              Utf8(ScriptView(text, true, setup.insertBRTag)))
+                        << where;
+                    if (parsed.noScript) {
+                        EXPECT_EQ(Utf8(DecodeReferences(*parsed.noScript, false)),
+                                  Utf8(ScriptView(fallback, false, setup.insertBRTag)))
+                            << where;
+                    }
+                    ++checkedScript;
+                }
+            } else if (!setup.notConvertHTMLTag) {
+                EXPECT_EQ(Utf8(DecodeReferences(result, setup.insertBRTag)), Utf8(text)) << where;
+                ++checkedPlain;
+            }
+        }
+    }
+    EXPECT_GT(checkedPlain, 1000);
+    EXPECT_GT(checkedScript, 1000);
+}
+
+}  // namespace
+}  // namespace glyphveil::test

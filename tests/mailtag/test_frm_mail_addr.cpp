@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "frame/localised_text.h"
+#include "mailtag/ask_mail_tag.h"
+#include "mailtag/frm_mail_addr.h"
+#include "mailtag/mail_tag.h"
+#include "tests/support/fake_services.h"
+
+namespace glyphveil {
+namespace {
+
+struct Dialog {
+    Dialog() { form.show(); }
+    template <typename T>
+    T* Find(const char* name) {
+        T* found = form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QLineEdit* Address() { return Find<QLineEdit>("txtSendAddr"); }
+    QLineEdit* LinkText() { return Find<QLineEdit>("txtShowText"); }
+    QLineEdit* Style() { return Find<QLineEdit>("txtStyle"); }
+    QCheckBox* ShowAddress() { return Find<QCheckBox>("Chk(0)"); }
+    QPushButton* Continue() { return Find<QPushButton>("Cmd(0)"); }
+    QPushButton* Cancel() { return Find<QPushButton>("Cmd(1)"); }
+
+    FrmMailAddr form;
+};
+
+TEST(FrmMailAddrTest, FixedJapaneseTextsInEitherLanguage) {
+    const bool wasJapanese = UseJapanese();
+    SetUseJapanese(false);
+    Dialog d;
+    EXPECT_EQ(d.form.windowTitle(), QStringLiteral("詳細な指定を行ったメール送信タグ"));
+    EXPECT_EQ(d.Find<QLabel>("Lbl(0)")->text(), QStringLiteral("送信先(&T):"));
+    EXPECT_EQ(d.Find<QLabel>("Lbl(1)")->text(), QStringLiteral("リンクに表示するテキスト(&X):"));
+    EXPECT_EQ(d.Find<QLabel>("Lbl(2)")->text(), QStringLiteral("表示に適用するスタイル名(&Y):"));
+    EXPECT_EQ(d.ShowAddress()->text(), QStringLiteral("送信先を表示する(&S)"));
+    EXPECT_EQ(d.Continue()->text(), QStringLiteral("続行(&O)"));
+    EXPECT_EQ(d.Cancel()->text(), QStringLiteral("キャンセル(&C)"));
+    EXPECT_TRUE(d.Continue()->isDefault());
+    EXPECT_FALSE(d.form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(d.form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    SetUseJapanese(wasJapanese);
+}
+
+TEST(FrmMailAddrTest, ContinueNeedsAnAddressAndALinkText) {
+    struct Case {
+        const char* address;
+        const char* linkText;
+        bool showAddress;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"", "", false, false},   {"", "text", false, false}, {"", "", true, false},
+        {"a@b", "", false, false}, {"a@b", "text", false, true}, {"a@b", "", true, true},
+    };
+    Dialog d;
+    EXPECT_FALSE(d.Continue()->isEnabled()) << "on opening";
+    for (const Case& c : cases) {
+        d.Address()->setText(QString::fromLatin1(c.address));
+        d.LinkText()->setText(QString::fromLatin1(c.linkText));
+        if (d.ShowAddress()->isChecked() != c.showAddress) d.ShowAddress()->click();
+        EXPECT_EQ(d.Continue()->isEnabled(), c.enabled)
+            << c.address << "|" << c.linkText << "|" << c.showAddress;
+    }
+}
+
+TEST(FrmMailAddrTest, ShowingTheAddressDisablesTheLinkTextButKeepsIt) {
+    Dialog d;
+    d.Address()->setText(QStringLiteral("a@b"));
+    d.LinkText()->setText(QStringLiteral("kept"));
+    d.ShowAddress()->click();
+    EXPECT_FALSE(d.LinkText()->isEnabled());
+    EXPECT_EQ(d.LinkText()->text(), QStringLiteral("kept"));
+    d.Continue()->click();
+    EXPECT_EQ(d.form.MailTag(), MakeMailTag(QStringLiteral("a@b"), QStringLiteral("a@b")));
+    EXPECT_FALSE(d.form.isVisible());
+
+    d.form.show();
+    d.ShowAddress()->click();
+    EXPECT_TRUE(d.LinkText()->isEnabled());
+    d.Style()->setText(QStringLiteral(" "));
+    d.Continue()->click();
+    EXPECT_EQ(d.form.MailTag(),
+              MakeMailTag(QStringLiteral("a@b"), QStringLiteral("kept"), QStringLiteral(" ")));
+}
+
+TEST(FrmMailAddrTest, CancelAndTheCloseBoxGiveNoTag) {
+    Dialog d;
+    d.Address()->setText(QStringLiteral("a@b"));
+    d.ShowAddress()->click();
+    d.Continue()->click();
+    ASSERT_FALSE(d.form.MailTag().isEmpty());
+    d.form.show();
+    d.Cancel()->click();
+    EXPECT_TRUE(d.form.MailTag().isEmpty());
+    EXPECT_FALSE(d.form.isVisible());
+
+    Dialog fresh;
+    fresh.Address()->setText(QStringLiteral("a@b"));
+    fresh.form.close();
+    EXPECT_FALSE(fresh.form.isVisible());
+    EXPECT_TRUE(fresh.form.MailTag().isEmpty());
+}
+
+TEST(AskMailTagTest, SimpleTagAsksForTheAddress) {
+    const bool wasJapanese = UseJapanese();
+    SetUseJapanese(false);
+    test::InstalledFakes fakes;
+    fakes.messages.typed = {QStringLiteral("me@example.jp"), QString()};
+    EXPECT_EQ(AskSimpleMailTag(nullptr),
+              MakeMailTag(QStringLiteral("me@example.jp"), QStringLiteral("me@example.jp")));
+    EXPECT_EQ(AskSimpleMailTag(nullptr), QString());
+    EXPECT_EQ(AskSimpleMailTag(nullptr), QString());  // cancelled
+    ASSERT_EQ(fakes.messages.inputs.size(), 3u);
+    EXPECT_EQ(fakes.messages.inputs[0].prompt, QStringLiteral("Please input Mail-Address."));
+    EXPECT_EQ(fakes.messages.inputs[0].title, QStringLiteral("Glyphveil"));
+    SetUseJapanese(wasJapanese);
+}
+
+TEST(AskMailTagTest, DetailedTagRunsTheDialogModally) {
+    QWidget owner;
+    owner.show();
+    // Never hang on a dialog left open by a failed step.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* open = QApplication::activeModalWidget()) open->close();
+    });
+    guard.start(5000);
+    QTimer::singleShot(0, [&owner] {
+        auto* dialog = qobject_cast<FrmMailAddr*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->parentWidget(), &owner);
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtSendAddr"))->setText(QStringLiteral("a@b"));
+        dialog->findChild<QCheckBox*>(QStringLiteral("Chk(0)"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("Cmd(0)"))->click();
+    });
+    EXPECT_EQ(AskDetailedMailTag(&owner),
+              MakeMailTag(QStringLiteral("a@b"), QStringLiteral("a@b")));
+    EXPECT_TRUE(owner.findChildren<FrmMailAddr*>().isEmpty()) << "the dialog outlived its answer";
+}
+
+}  // namespace
+}  // namespace glyphveil

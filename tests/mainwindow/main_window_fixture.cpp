@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#include "main_window_fixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include "controls/form_setup.h"
+#include "frame/ini_control.h"
+#include "frame/localised_text.h"
+
+namespace glyphveil::test {
+
+void MainWindowTest::SetUp() {
+    ASSERT_TRUE(folder_.isValid());
+    programFolder_ = folder_.path() + u'/';
+    previousIni_ = Settings().INIFilename;
+    Settings().INIFilename = folder_.filePath(QStringLiteral("glyphveil.ini"));
+    wasJapanese_ = UseJapanese();
+    SetUseJapanese(true);
+}
+
+void MainWindowTest::TearDown() {
+    window_.reset();
+    Settings().INIFilename = previousIni_;
+    SetUseJapanese(wasJapanese_);
+}
+
+FrmMain& MainWindowTest::Open() {
+    window_.reset();  // without closing: a test that wants the save step closes first
+    FrmMain::Setup setup;
+    setup.programFolder = programFolder_;
+    window_ = std::make_unique<FrmMain>(setup);
+    window_->show();
+    return *window_;
+}
+
+void MainWindowTest::CloseWindow() {
+    ASSERT_TRUE(window_);
+    window_->close();
+    window_.reset();
+}
+
+QCheckBox* MainWindowTest::Check(int i) const {
+    return Find<QCheckBox>(ArrayName(QStringLiteral("Check"), i));
+}
+
+QPushButton* MainWindowTest::Cmd(int i) const {
+    return Find<QPushButton>(ArrayName(QStringLiteral("Cmd"), i));
+}
+
+void MainWindowTest::Store(const QString& key, const QString& value) {
+    ASSERT_TRUE(Settings().WriteINI(QString::fromLatin1(setting::kMain), key, value));
+}
+
+QString MainWindowTest::Stored(const QString& key) const {
+    return Settings().ReadINI(QString::fromLatin1(setting::kMain), key, QStringLiteral("<none>"));
+}
+
+void MainWindowTest::Click(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void MainWindowTest::Type(QWidget* box, const QString& ascii) {
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, ascii);
+}
+
+void MainWindowTest::WhenModalShown(std::function<void(QWidget* dialog)> fn) {
+    auto* poll = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, started, fn = std::move(fn)] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog) {
+            poll->stop();
+            poll->deleteLater();
+            fn(dialog);
+            // The answer should have closed it; never leave a test hanging.
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog was left open";
+                dialog->close();
+            }
+        } else if (started->elapsed() > 5000) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "no modal dialog came up";
+        }
+    });
+    poll->start(10);
+}
+
+}  // namespace glyphveil::test

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// glyphveil_screenshot ja|en FOLDER: saves FOLDER/main-window-<lang>.png (a
+// converted result, copied) and FOLDER/no-script-frame-<lang>.png (a
+// JavaScript type with the no-script frame open).
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFont>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdio>
+
+#include "frame/ini_control.h"
+#include "frame/localised_text.h"
+#include "frame/system_font.h"
+#include "mainwindow/frm_main.h"
+
+namespace {
+
+using namespace glyphveil;
+
+template <typename T>
+T* Find(QWidget* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found) {
+        std::fprintf(stderr, "glyphveil_screenshot: no %s\n", name);
+        std::exit(1);
+    }
+    return found;
+}
+
+bool Save(QWidget* window, const QString& path) {
+    // Let layout and painting settle first.
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    if (window->grab().save(path)) return true;
+    std::fprintf(stderr, "glyphveil_screenshot: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3 || (args[1] != u"ja" && args[1] != u"en")) {
+        std::fputs("usage: glyphveil_screenshot ja|en FOLDER\n", stderr);
+        return 2;
+    }
+    const bool japanese = args[1] == u"ja";
+    const QString folder = QDir(args[2]).absolutePath();
+    QDir().mkpath(folder);
+
+    // A private settings file: the defaults of a first start.
+    QTemporaryDir settingsFolder;
+    Settings().INIFilename = settingsFolder.filePath(QStringLiteral("glyphveil.ini"));
+    SetUseJapanese(japanese);
+    const QString family = GetSystemFontName();
+    if (!family.isEmpty()) {
+        QFont font = QApplication::font();
+        font.setFamily(family);
+        QApplication::setFont(font);
+    }
+
+    FrmMain window;
+    window.show();
+    Find<QPlainTextEdit>(&window, "Text1")
+        ->setPlainText(japanese ? QStringLiteral("お問い合わせ: info@example.jp\r\n担当 山田")
+                                : QStringLiteral("Contact: info@example.jp\r\nOffice: Tokyo"));
+    Find<QPushButton>(&window, "Cmd(0)")->click();
+    Find<QPushButton>(&window, "Cmd(2)")->click();
+    const QString suffix = japanese ? QStringLiteral("-ja.png") : QStringLiteral("-en.png");
+    if (!Save(&window, folder + QStringLiteral("/main-window") + suffix)) return 1;
+
+    Find<QComboBox>(&window, "Combo")->setCurrentIndex(3);
+    Find<QPushButton>(&window, "CmdNoScript")->click();
+    Find<QPlainTextEdit>(&window, "txtNoScript")
+        ->setPlainText(japanese ? QStringLiteral("メールアドレスは JavaScript を有効にすると表示されます。")
+                                : QStringLiteral("Turn on JavaScript to see the address."));
+    if (!Save(&window, folder + QStringLiteral("/no-script-frame") + suffix)) return 1;
+    window.close();
+    return 0;
+}

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "frame/ini_control.h"
+#include "riskcheck/batch_fix.h"
+#include "tests/riskcheck/page_reading.h"
+
+namespace glyphveil {
+namespace {
+
+using test::DecodeReferences;
+using test::ScriptOutput;
+
+class FixHTMLFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        savedIni_ = Settings().INIFilename;
+        Settings().INIFilename = Path("settings.ini");  // no file yet: every reader gets its default
+        savedCurrent_ = QDir::currentPath();
+    }
+    void TearDown() override {
+        Settings().INIFilename = savedIni_;
+        QDir::setCurrent(savedCurrent_);
+    }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    void Write(const QString& name, const QByteArray& bytes) const {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray Read(const QString& name) const {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    std::u16string ReadText(const QString& name) const { return QString::fromUtf8(Read(name)).toStdU16String(); }
+    BatchResult Fix(const QString& source, const QString& destination, std::uint64_t seed = 1) const {
+        return FixHTMLFile(source, destination, std::make_shared<RandomSource>(seed));
+    }
+
+    QTemporaryDir dir_;
+    QString savedIni_, savedCurrent_;
+};
+
+const QByteArray kPage =
+    "<html><body>\r\n<a href=\"mailto:me@example.org\">me@example.org</a>\r\n"
+    "<input value=\"me@example.org\"> again me@example.org\r\n</body></html>";
+
+TEST_F(FixHTMLFileTest, RewritesTheSameFileInPlace) {
+    Write("page.htm", kPage);
+    const BatchResult result = Fix(Path("page.htm"), Path("page.htm"));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const std::u16string fixed = ReadText("page.htm");
+    EXPECT_EQ(fixed.find(u'@'), std::u16string::npos);
+    // Defaults without a settings file: decimal references, text type 2 (no script).
+    EXPECT_EQ(fixed.find(u"script"), std::u16string::npos);
+    EXPECT_EQ(fixed.find(u"%40"), std::u16string::npos);
+    EXPECT_EQ(fixed.find(u"&#x"), std::u16string::npos);
+    EXPECT_EQ(DecodeReferences(fixed), QString::fromUtf8(kPage + "\r\n").toStdU16String());
+}
+
+TEST_F(FixHTMLFileTest, LeavesTheSameFileWithoutAddressesUntouched) {
+    const QByteArray bytes = "\r\n\r\n<p>no address, only &#64; and a @ sign</p>";  // the reader would drop the blank lines
+    Write("plain.htm", bytes);
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile f(Path("plain.htm"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(Fix(Path("plain.htm"), Path("plain.htm")).ok);
+    EXPECT_EQ(Read("plain.htm"), bytes);
+    EXPECT_EQ(QFileInfo(Path("plain.htm")).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+}
+
+TEST_F(FixHTMLFileTest, CopiesAPageWithoutAddressesByteForByte) {
+    const QByteArray bytes = "\r\n<p>caf\xe9 \xff no address</p>\n";  // not UTF-8, odd line ends
+    Write("plain.htm", bytes);
+    Write("old.htm", "previous content");
+    ASSERT_TRUE(Fix(Path("plain.htm"), Path("old.htm")).ok);
+    EXPECT_EQ(Read("old.htm"), bytes);
+    Write("empty.htm", "");
+    ASSERT_TRUE(Fix(Path("empty.htm"), Path("copy.htm")).ok);
+    EXPECT_TRUE(QFileInfo::exists(Path("copy.htm")));
+    EXPECT_EQ(Read("copy.htm"), QByteArray());
+}
+
+TEST_F(FixHTMLFileTest, ResolvesSourceAgainstCurrentFolderAndDestinationAgainstSourceFolder) {
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("site/sub"));
+    Write("site/sub/page.htm", kPage);
+    QDir::setCurrent(Path("site"));
+    ASSERT_TRUE(Fix("sub/page.htm", "../out.htm").ok);
+    EXPECT_TRUE(QFileInfo::exists(Path("site/out.htm")));
+    EXPECT_EQ(ReadText("site/out.htm").find(u'@'), std::u16string::npos);
+    EXPECT_EQ(Read("site/sub/page.htm"), kPage);  // the source stays as it was
+}
+
+TEST_F(FixHTMLFileTest, ReportsWhatCouldNotBeReadOrWritten) {
+    // No destination name: a message, not a file named after the folder.
+    Write("page.htm", kPage);
+    BatchResult result = Fix(Path("page.htm"), "");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "no destination file given");
+
+    result = Fix(Path("missing.htm"), Path("out.htm"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.startsWith("cannot read " + Path("missing.htm") + ": ")) << result.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("out.htm")));
+
+    // A destination that can't be written (a folder) stays as it was.
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("taken.htm"));
+    Write("taken.htm/keep.txt", "keep");
+    for (const QString& source : {QStringLiteral("page.htm"), QStringLiteral("nothing.htm")}) {
+        Write("nothing.htm", "no address");
+        result = Fix(Path(source), Path("taken.htm"));
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error.startsWith("cannot write " + Path("taken.htm") + ": ")) << result.error.toStdString();
+        EXPECT_EQ(Read("taken.htm/keep.txt"), "keep");
+    }
+    result = Fix(Path("page.htm"), Path("no/such/folder/out.htm"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.startsWith("cannot write ")) << result.error.toStdString();
+}
+
+TEST_F(FixHTMLFileTest, ScriptTextTypeKeepsReferencesForLinksAndAttributes) {
+    ASSERT_TRUE(Settings().WriteInt("Setting.Main", "EncodeType", 3));
+    ASSERT_TRUE(Settings().WriteInt("Setting.Main", "UseHexCode", 2));
+    Write("page.htm", kPage);
+    ASSERT_TRUE(Fix(Path("page.htm"), Path("out.htm")).ok);
+    const std::u16string fixed = ReadText("out.htm");
+    EXPECT_EQ(fixed.find(u'@'), std::u16string::npos);
+    const std::size_t link = fixed.find(u"<a href=\"");
+    const std::size_t linkEnd = fixed.find(u"\">", link);
+    const std::u16string linkValue = fixed.substr(link + 9, linkEnd - link - 9);
+    EXPECT_EQ(DecodeReferences(linkValue), u"mailto:me@example.org");
+    EXPECT_NE(linkValue.find(u"&#x40;"), std::u16string::npos);  // the hexadecimal setting
+    const std::size_t input = fixed.find(u"<input value=\"");
+    const std::u16string inputTag = fixed.substr(input, fixed.find(u'>', input) - input);
+    EXPECT_EQ(inputTag.find(u"script"), std::u16string::npos);
+    // Both text occurrences became script blocks that write the address.
+    const std::size_t first = fixed.find(u"<script type=\"text/javascript\">");
+    ASSERT_NE(first, std::u16string::npos);
+    const std::size_t second = fixed.find(u"<script type=\"text/javascript\">", first + 1);
+    ASSERT_NE(second, std::u16string::npos);
+    EXPECT_EQ(DecodeReferences(ScriptOutput(fixed.substr(first, second - first))), u"me@example.org");
+    EXPECT_EQ(DecodeReferences(ScriptOutput(fixed.substr(second))), u"me@example.org");
+}
+
+TEST_F(FixHTMLFileTest, BadSettingsCountAsDefaults) {
+    ASSERT_TRUE(Settings().WriteINI("Setting.Main", "EncodeType", "three"));
+    ASSERT_TRUE(Settings().WriteINI("Setting.Main", "UseHexCode", ""));
+    Write("page.htm", kPage);
+    ASSERT_TRUE(Fix(Path("page.htm"), Path("out.htm")).ok);
+    const std::u16string fixed = ReadText("out.htm");
+    EXPECT_EQ(fixed.find(u"script"), std::u16string::npos);
+    EXPECT_EQ(fixed.find(u"&#x"), std::u16string::npos);
+    // Mixed code (type 2) leaves some letters as they are; a value read as 0 would code them all.
+    const std::size_t again = fixed.find(u"again ") + 6;
+    const std::u16string plain = fixed.substr(again, fixed.find(u"\r\n", again) - again);
+    EXPECT_EQ(DecodeReferences(plain), u"me@example.org");
+    EXPECT_LT(plain.size(), 14u * 5u);
+}
+
+TEST_F(FixHTMLFileTest, ShiftJisPageStaysShiftJis) {
+    // "日本語" in code page 932, then an address; not valid UTF-8.
+    const QByteArray page = "<p>\x93\xfa\x96\x7b\x8c\xea a@b.jp</p>";
+    Write("sjis.htm", page);
+    ASSERT_TRUE(Fix(Path("sjis.htm"), Path("out.htm")).ok);
+    const QByteArray fixed = Read("out.htm");
+    EXPECT_TRUE(fixed.startsWith("<p>\x93\xfa\x96\x7b\x8c\xea ")) << fixed.toStdString();
+    EXPECT_FALSE(fixed.contains('@'));
+    EXPECT_TRUE(fixed.endsWith("</p>\r\n"));
+}
+
+TEST_F(FixHTMLFileTest, Utf16PageStaysUtf16) {
+    const QString text = QStringLiteral("\uFEFF<p>\u65E5 a@b.jp</p>");
+    QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    Write("u16.htm", bytes);
+    ASSERT_TRUE(Fix(Path("u16.htm"), Path("out.htm")).ok);
+    const QByteArray fixed = Read("out.htm");
+    ASSERT_TRUE(fixed.startsWith("\xff\xfe<\0p\0>\0"_qba)) << fixed.toHex().toStdString();
+    const QString decoded = QString::fromUtf16(reinterpret_cast<const char16_t*>(fixed.constData()), fixed.size() / 2);
+    EXPECT_TRUE(decoded.contains(QStringLiteral("\u65E5 ")));
+    EXPECT_FALSE(decoded.contains('@'));
+}
+
+}  // namespace
+}  // namespace glyphveil

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "riskcheck/risk_fix.h"
+#include "tests/riskcheck/page_reading.h"
+
+namespace glyphveil {
+namespace {
+
+using test::DecodeReferences;
+using test::Narrow;
+using test::ScriptOutput;
+
+constexpr std::u16string_view kScriptStart = u"<script type=\"text/javascript\">";
+
+FixOptions Options(FixMethod method, std::uint64_t seed = 1) {
+    FixOptions options;
+    options.method = method;
+    options.random = std::make_shared<RandomSource>(seed);
+    return options;
+}
+
+std::u16string Fix(std::u16string_view page, std::vector<FixItem> items, const FixOptions& options) {
+    return FixText(page, items, options);
+}
+
+// The text between begin and end markers (both excluded), or "" when missing.
+std::u16string Between(std::u16string_view s, std::u16string_view begin, std::u16string_view end) {
+    const std::size_t b = s.find(begin);
+    if (b == std::u16string_view::npos) return {};
+    const std::size_t e = s.find(end, b + begin.size());
+    if (e == std::u16string_view::npos) return {};
+    return std::u16string(s.substr(b + begin.size(), e - b - begin.size()));
+}
+
+TEST(FixText, DeletionTextIsTheFortyTwoCharacterNotice) {
+    EXPECT_EQ(kDeletionText.size(), 42u);
+    EXPECT_EQ(kDeletionText.substr(0, 9), u"&lt;&#32;");
+    EXPECT_EQ(kDeletionText.substr(33), u"&#32;&gt;");
+}
+
+// A mail link, its link text and a form field holding the address, under
+// every method and several seeds: the browser must see the same page, and
+// no plain address may remain.
+TEST(FixText, LinkAttributeAndPlainFormsKeepThePageAsShown) {
+    const std::u16string page =
+        u"<p><a href=\"mailto:info@example.jp\">info@example.jp</a>\r\n<input value=\"info@example.jp\"></p>";
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        for (int hex = 0; hex <= 3; ++hex) {
+            for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript}) {
+                FixOptions options = Options(method, seed);
+                options.useHexCode = hex;
+                const std::u16string fixed = Fix(page, {{u"info@example.jp"}}, options);
+                SCOPED_TRACE(Narrow(fixed));
+                EXPECT_EQ(fixed.find(u'@'), std::u16string::npos);
+                EXPECT_EQ(DecodeReferences(Between(fixed, u"<a href=\"", u"\">"), true), u"mailto:info@example.jp");
+                EXPECT_EQ(DecodeReferences(Between(fixed, u"<input value=\"", u"\">")), u"info@example.jp");
+                const std::u16string linkText = Between(fixed, u"\">", u"</a>");
+                if (method == FixMethod::JavaScript) {
+                    ASSERT_EQ(linkText.find(kScriptStart), 0u);
+                    EXPECT_EQ(DecodeReferences(ScriptOutput(linkText)), u"info@example.jp");
+                } else {
+                    EXPECT_EQ(linkText.find(u"<script"), std::u16string::npos);
+                    EXPECT_EQ(DecodeReferences(linkText), u"info@example.jp");
+                }
+                // The attribute value never gets script code.
+                EXPECT_EQ(Between(fixed, u"<input", u">").find(u"script"), std::u16string::npos);
+            }
+        }
+    }
+}
+
+TEST(FixText, UseHexCodeChoosesTheNumericForm) {
+    const std::u16string page = u"<a href=\"mailto:a@b\">x</a> a@b";
+    FixOptions options = Options(FixMethod::NormalCodes);
+    options.useHexCode = 1;  // the at sign of a link value always becomes a percent code
+    std::u16string fixed = Fix(page, {{u"a@b"}}, options);
+    EXPECT_NE(Between(fixed, u"href=\"", u"\"").find(u"%40"), std::u16string::npos) << Narrow(fixed);
+    options.useHexCode = 2;
+    fixed = Fix(page, {{u"a@b"}}, options);
+    EXPECT_NE(fixed.find(u"&#x40;"), std::u16string::npos) << Narrow(fixed);
+    EXPECT_EQ(fixed.find(u"&#64;"), std::u16string::npos) << Narrow(fixed);
+}
+
+TEST(FixText, UncheckedItemsStayAndProgressNamesEachCheckedItem) {
+    const std::u16string page = u"a@b c@d";
+    std::vector<std::pair<std::size_t, std::u16string>> seen;
+    const std::u16string fixed = FixText(page, {{u"a@b", false}, {u"c@d", true}}, Options(FixMethod::Delete),
+                                         [&](std::size_t i, std::u16string_view item) {
+                                             seen.emplace_back(i, std::u16string(item));
+                                         });
+    EXPECT_EQ(fixed, u"a@b " + std::u16string(kDeletionText));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, 1u);
+    EXPECT_EQ(seen[0].second, u"c@d");
+}
+
+TEST(FixText, DeleteMethodShapes) {
+    const std::u16string notice(kDeletionText);
+    struct Case {
+        std::u16string page, fixed;
+    };
+    const Case cases[] = {
+        // The whole href attribute goes; the link loses its target.
+        {u"<a href=\"mailto:a@b\">x</a>", u"<a " + notice + u">x</a>"},
+        // An attribute keeps only its name.
+        {u"<input value=\"a@b\">", u"<input value" + notice + u">"},
+        {u"Mail a@b today", u"Mail " + notice + u" today"},
+        // In a script the notice stays too.
+        {u"<script>s='a@b';</script>", u"<script>s='" + notice + u"';</script>"},
+        // A longer link than the notice (the replacement is shorter than the pattern).
+        {u"<a href=\"mailto:someone.with.a.long.name@example.com\">someone.with.a.long.name@example.com</a>",
+         u"<a " + notice + u">" + notice + u"</a>"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string item = c.page.find(u"long") != std::u16string::npos
+                                        ? u"someone.with.a.long.name@example.com"
+                                        : u"a@b";
+        EXPECT_EQ(Fix(c.page, {{item}}, Options(FixMethod::Delete)), c.fixed) << Narrow(c.page);
+    }
+}
+
+TEST(FixText, EarlierItemWinsWhenOneContainsTheOther) {
+    const std::u16string notice(kDeletionText);
+    const std::u16string page = u"Write to a@b. Or a@b";
+    EXPECT_EQ(Fix(page, {{u"a@b"}, {u"a@b."}}, Options(FixMethod::Delete)),
+              u"Write to " + notice + u". Or " + notice);
+    EXPECT_EQ(Fix(page, {{u"a@b."}, {u"a@b"}}, Options(FixMethod::Delete)),
+              u"Write to " + notice + u" Or " + notice);
+}
+
+// Where the address stands decides its form, so that the page still works.
+TEST(FixText, ContextDecidesTheForm) {
+    struct Case {
+        std::u16string page, expectedAround;  // the fixed page must hold expectedAround
+    };
+    const Case cases[] = {
+        {u"<script>var m = 'a@b';</script>", u"var m = 'a\\u0040b';"},
+        {u"<script>m=\"a@b\"</script>", u"m=\"a\\u0040b\""},
+        {u"<script>u='<a href=\"mailto:a@b\">';</script>", u"<a href=\"mailto:a\\u0040b\">"},
+        {u"<style>p:after{content:\"a@b\"}</style>", u"content:\"a\\40 b\""},
+    };
+    for (const auto& c : cases) {
+        for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript}) {
+            const std::u16string fixed = Fix(c.page, {{u"a@b"}}, Options(method));
+            EXPECT_NE(fixed.find(c.expectedAround), std::u16string::npos) << Narrow(fixed);
+        }
+    }
+
+    // Inside a tag, in title or textarea and in comments: references, never a script block.
+    const std::u16string referencesOnly[] = {
+        u"<a href=\"mailto:a@b?subject=hi\">x</a>",
+        u"<a href=\"http://a@b/\">x</a>",
+        u"<meta content=\"write to a@b now\">",
+        u"<title>a@b</title>",
+        u"<textarea>a@b</textarea>",
+        u"<!-- a@b -->",
+    };
+    for (const auto& page : referencesOnly) {
+        for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+            const std::u16string fixed = Fix(page, {{u"a@b"}}, Options(FixMethod::JavaScript, seed));
+            EXPECT_EQ(fixed.find(u"script"), std::u16string::npos) << Narrow(fixed);
+            EXPECT_EQ(fixed.find(u'@'), std::u16string::npos) << Narrow(fixed);
+            EXPECT_EQ(DecodeReferences(fixed), page) << Narrow(fixed);
+        }
+    }
+}
+
+TEST(FixText, ExistingReferencesAndPercentCodesAreNotCodedAgain) {
+    const std::u16string page = u"<p>&#64; %40 &amp; &lt;x&gt; <a href=\"mailto:x%40y\">a@b</a></p>";
+    const std::u16string fixed = Fix(page, {{u"a@b"}}, Options(FixMethod::NormalCodes));
+    EXPECT_EQ(fixed.substr(0, 46), page.substr(0, 46)) << Narrow(fixed);
+    EXPECT_EQ(DecodeReferences(Between(fixed, u"\">", u"</a>")), u"a@b");
+}
+
+TEST(FixText, FixedSeedGivesTheSameResult) {
+    const std::u16string page = u"<a href=\"mailto:a@b\">a@b</a> c@d";
+    const std::vector<FixItem> items = {{u"a@b"}, {u"c@d"}};
+    EXPECT_EQ(FixText(page, items, Options(FixMethod::JavaScript, 9)),
+              FixText(page, items, Options(FixMethod::JavaScript, 9)));
+}
+
+TEST(FixText, ItemThatDoesNotOccurChangesNothing) {
+    const std::u16string page = u"<p>nothing here</p>";
+    EXPECT_EQ(Fix(page, {{u"hand added"}, {u"x@y"}}, Options(FixMethod::JavaScript)), page);
+    EXPECT_EQ(Fix(page, {}, Options(FixMethod::JavaScript)), page);
+}
+
+}  // namespace
+}  // namespace glyphveil
