@@ -73,10 +73,14 @@ void Keystroke(QWidget* box) {
 // The whole keystroke: key event, conversion, result box, pending repaint.
 void BM_RealTimeKeystroke100KB(benchmark::State& state) {
     RealTimeWindow w;
+    const int before = w.text1->document()->characterCount();
     for (auto _ : state) {
         Keystroke(w.text1);
         QCoreApplication::processEvents();
     }
+    // Every keystroke must have reached the source box (and so the conversion).
+    if (w.text1->document()->characterCount() != before + static_cast<int>(state.iterations()))
+        state.SkipWithError("keystrokes did not reach the source box");
     state.counters["result_chars"] = static_cast<double>(w.text2->document()->characterCount());
 }
 BENCHMARK(BM_RealTimeKeystroke100KB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
