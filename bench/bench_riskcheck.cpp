@@ -3,6 +3,9 @@
 // several times (mail links, their link texts, form fields, running text),
 // between ordinary English and Japanese text.
 //
+// Rates are page bytes per second of wall time, so that the detector and the
+// grep process compare fairly.
+//
 //   BM_SearchMailAddress / BM_GrepSameFile   the detector against
 //       LC_ALL=C grep -oE '[A-Za-z0-9._-]+@[A-Za-z0-9._-]+' on the same page
 //       (UTF-8 file), both as page bytes (UTF-8 file size) per second
@@ -106,7 +109,7 @@ void BM_SearchMailAddress(benchmark::State& state) {
     state.counters["list_units"] = static_cast<double>(found);
     SetPageBytes(state);
 }
-BENCHMARK(BM_SearchMailAddress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMailAddress)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_GrepSameFile(benchmark::State& state) {
     const std::string page = PageFile().toStdString();
@@ -144,14 +147,14 @@ void BM_ReplaceAllInOrder(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ReplaceAllInOrder(TestPage().text, rules).size());
     SetPageBytes(state);
 }
-BENCHMARK(BM_ReplaceAllInOrder)->Arg(5)->Arg(kDistinctAddresses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllInOrder)->UseRealTime()->Arg(5)->Arg(kDistinctAddresses)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceSequentially(benchmark::State& state) {
     const auto rules = RulesFor(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(ReplaceSequentially(TestPage().text, rules).size());
     SetPageBytes(state);
 }
-BENCHMARK(BM_ReplaceSequentially)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceSequentially)->UseRealTime()->Arg(5)->Unit(benchmark::kMillisecond);
 
 void BM_FixText(benchmark::State& state) {
     std::vector<FixItem> items;
@@ -161,7 +164,7 @@ void BM_FixText(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(FixText(TestPage().text, items, options).size());
     SetPageBytes(state);
 }
-BENCHMARK(BM_FixText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixText)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_FixHTMLFile(benchmark::State& state) {
     Settings().INIFilename = TempPath("none.ini");  // defaults
@@ -171,7 +174,7 @@ void BM_FixHTMLFile(benchmark::State& state) {
     QFile::remove(out);
     SetPageBytes(state);
 }
-BENCHMARK(BM_FixHTMLFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixHTMLFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_EncodeHTMLFile(benchmark::State& state) {
     const QString out = TempPath("encoded.htm");
@@ -180,7 +183,7 @@ void BM_EncodeHTMLFile(benchmark::State& state) {
     QFile::remove(out);
     SetPageBytes(state);
 }
-BENCHMARK(BM_EncodeHTMLFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeHTMLFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
