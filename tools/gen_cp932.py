@@ -5,11 +5,14 @@
 Run from the project root:  python3 tools/gen_cp932.py
 It writes platform/core/cp932_tables.cpp (decoding and encoding pairs) and
 engine/double_byte_table.cpp (which UTF-16 units below 0x8000 code page 932
-writes in two bytes). The mapping is Python's "cp932" codec, restricted to the
-byte sequences glibc's iconv "CP932" accepts (the two agree on all of them; the
-five single bytes 80, A0, FD, FE and FF are not characters in glibc's table).
+writes in two bytes). Decoding is Python's "cp932" codec, restricted to the byte sequences glibc's
+iconv "CP932" accepts (the two agree on all of them; the five single bytes 80,
+A0, FD, FE and FF are not characters in glibc's table). Where a character has
+several byte forms, the one written is glibc's choice (as Windows writes it:
+IBM extensions before NEC-selected ones), not Python's.
 """
 import pathlib
+import subprocess
 
 LEADS = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
 GLIBC_INVALID_SINGLE = {0x80, 0xA0, 0xFD, 0xFE, 0xFF}
@@ -27,7 +30,21 @@ def decode_pairs():
     return table
 
 
+def glibc_preferred(units):
+    """The byte form glibc's iconv writes for each of the given characters."""
+    text = "\n".join(chr(u) for u in units).encode("utf-8")
+    out = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP932"], input=text,
+                         capture_output=True, check=True).stdout
+    forms = out.split(b"\n")
+    assert len(forms) == len(units)
+    return {u: f for u, f in zip(units, forms)}
+
+
 def encode_pairs():
+    counts = {}
+    for _, _, u in decode_pairs():
+        counts[u] = counts.get(u, 0) + 1
+    preferred = glibc_preferred(sorted(u for u, n in counts.items() if n > 1))
     pairs = []
     for cp in range(0x80, 0x10000):
         if 0xD800 <= cp <= 0xDFFF:
@@ -36,6 +53,7 @@ def encode_pairs():
             b = chr(cp).encode("cp932")
         except UnicodeEncodeError:
             continue
+        b = preferred.get(cp, b)
         if len(b) == 1 and b[0] in GLIBC_INVALID_SINGLE:
             continue
         if len(b) == 1 and b[0] < 0x80:

@@ -105,7 +105,9 @@ TEST(Cp932Tables, EveryPairDecodesAndItsCharacterRoundTrips) {
 
 TEST(Cp932Encode, WritesDuplicatesAndJisLookAlikesInTheirCodePage932Form) {
     EXPECT_EQ(Cp932Of(DecodeCp932("\x87\x9A")), "\x81\xE6");  // ∵, NEC row 13 copy
-    EXPECT_EQ(Cp932Of(DecodeCp932("\xFA\x5C")), "\xED\x40");  // 纊, IBM extension copy
+    EXPECT_EQ(Cp932Of(DecodeCp932("\xED\x40")), "\xFA\x5C");  // 纊, NEC-selected copy
+    EXPECT_EQ(Cp932Of(DecodeCp932("\xEE\xEF")), "\xFA\x40");  // ⅰ, NEC-selected copy
+    EXPECT_EQ(Cp932Of(DecodeCp932("\xFA\x4A")), "\x87\x54");  // Ⅰ, IBM copy of NEC row 13
     EXPECT_EQ(Cp932Of(u"\u301C"), "\x81\x60");                // wave dash
     EXPECT_EQ(Cp932Of(u"\u2212"), "\x81\x7C");                // minus sign
 }
