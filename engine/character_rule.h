@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstddef>
+#include <string_view>
 
 #include "engine/character_encoder.h"
 #include "engine/double_byte_table.h"
 #include "engine/engine_options.h"
 #include "engine/force_inline.h"
+#include "engine/html_char_ref.h"
 #include "engine/output_writer.h"
 
 namespace glyphveil {
@@ -20,17 +22,26 @@ public:
                   OutputWriter& out)
         : options_(options), state_(state), out_(out), encoder_(options, state, random, out) {}
 
-    // Writes the form of `c` and returns how many units it used: 2 when `c`
-    // is the CR of a CR LF pair (the pair is one line break), else 1.
+    // Writes the form of `c`, the unit of `text` at `at` (a double quote may
+    // already have been read as an apostrophe), and returns how many units it
+    // used: 2 for the CR of a CR LF pair (the pair is one line break), the
+    // whole length of a character reference kept as markup, else 1.
     // `prefixActive`: c belongs to a URL prefix, which must stay URL syntax.
-    GLYPHVEIL_FORCE_INLINE std::size_t Apply(char16_t c, bool lineFeedFollows, bool prefixActive) {
+    GLYPHVEIL_FORCE_INLINE std::size_t Apply(char16_t c, std::u16string_view text, std::size_t at,
+                                             bool prefixActive) {
         // A failed condition falls through to the general rule, never to the
         // next special case.
         switch (c) {
             case u'\r':
-                if (lineFeedFollows) {
+                if (at + 1 < text.size() && text[at + 1] == u'\n') {
                     PutLineBreak();
                     return 2;
+                }
+                break;
+            case u'&':
+                if (const std::size_t length = MarkupReferenceLength(text, at)) {
+                    out_.Put(text.substr(at, length));
+                    return length;
                 }
                 break;
             case u'"':
@@ -91,6 +102,18 @@ public:
     }
 
 private:
+    // When the text is HTML, a character reference in it ("&amp;", "&#169;")
+    // is markup like a tag: coding its characters one by one would make the
+    // page show the reference instead of its character. Its length, or 0.
+    std::size_t MarkupReferenceLength(std::u16string_view text, std::size_t at) const {
+        if (!options_.TracksTags()) return 0;
+        // Inside a tag only a link value reaches the encoder, and browsers
+        // read an attribute value's references slightly differently.
+        const CharRefPlace place =
+            state_.tagDepth > 0 ? CharRefPlace::kAttribute : CharRefPlace::kText;
+        return CharRefLength(text, at, place);
+    }
+
     GLYPHVEIL_FORCE_INLINE void ApplyGeneralRule(char16_t c, bool prefixActive) {
         if (state_.inLinkValue != 1) {
             if (options_.onlyConvertHTMLTagElements || state_.tagDepth > 0 || KeptAsTwoByte(c)) {

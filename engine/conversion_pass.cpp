@@ -81,8 +81,7 @@ void RunConversionPass(std::u16string_view text, PassKind kind, const EngineOpti
                 state.hrefPending = true;
         }
 
-        const bool lineFeedFollows = i + 1 < n && text[i + 1] == u'\n';
-        i += rule.Apply(c, lineFeedFollows, prefixCount != 0);
+        i += rule.Apply(c, text, i, prefixCount != 0);
         if (prefixCount > 0) --prefixCount;
     }
 }

@@ -15,8 +15,9 @@ namespace glyphveil {
 // neither a capacity test nor a call.
 class OutputWriter {
 public:
-    // The most one step of the pass writes: a code form (always copied as a
-    // whole block of eight units) or CR LF "<br />".
+    // The most one step of the pass writes through the plain pointer: a code
+    // form (always copied as a whole block of eight units) or CR LF "<br />".
+    // A character reference passed through as it is makes its own room.
     static constexpr std::size_t kMaxStepUnits = 8;
 
     explicit OutputWriter(std::size_t expectedUnits) {
@@ -35,6 +36,13 @@ public:
     void Put(const CodeForm& form) {
         std::memcpy(next_, form.text, sizeof form.text);
         next_ += form.length;
+    }
+    // Units of any number, making room for them first (a step may pass a
+    // whole character reference of the text through).
+    void Put(std::u16string_view units) {
+        Reserve(units.size());
+        std::memcpy(next_, units.data(), units.size() * sizeof(char16_t));
+        next_ += units.size();
     }
     std::size_t Size() const { return static_cast<std::size_t>(next_ - buffer_.data()); }
     std::u16string_view View() const { return {buffer_.data(), Size()}; }

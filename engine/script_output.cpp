@@ -7,32 +7,46 @@
 namespace glyphveil {
 namespace {
 
-// The escaped form of a unit inside the string, or an empty view when the unit
-// is written as it is. `previous` is the unit before it in the same chunk.
-std::u16string_view EscapeFor(char16_t unit, char16_t previous) {
+// What a unit becomes inside the string: `kept` (written as it is), or
+// `text`, which may be empty (the unit is dropped). `previous` is the unit
+// before it in the same chunk, `next` the unit after it in the whole text.
+struct StringForm {
+    bool kept;
+    std::u16string_view text;
+};
+
+StringForm FormInString(char16_t unit, char16_t previous, char16_t next) {
     switch (unit) {
         case u'\\':
-            return u"\\\\";
+            return {false, u"\\\\"};
         case u'"':
-            return u"\\\"";  // the quote swap keeps these out; a guard all the same
+            return {false, u"\\\""};  // the quote swap keeps these out; a guard all the same
+        // Every line break is written as "\n". Chromium's parser joins CR LF
+        // badly across document.write calls (it drops an LF that starts a
+        // chunk after an earlier CR LF), so a CR never reaches it: the CR of a
+        // pair adds nothing (also when the pair is cut between two lines), and
+        // a lone CR, which HTML reads as a line feed anyway, becomes "\n".
         case u'\r':
-            return u"\\r";
+            return {false, next == u'\n' ? u"" : u"\\n"};
         case u'\n':
-            return u"\\n";
+            return {false, u"\\n"};
         case u'\u2028':
-            return u"\\u2028";
+            return {false, u"\\u2028"};
         case u'\u2029':
-            return u"\\u2029";
+            return {false, u"\\u2029"};
         // The HTML tokenizer would turn a raw NUL inside a script into U+FFFD.
         case u'\0':
-            return u"\\x00";
+            return {false, u"\\x00"};
         // "</" could close the script element ("</script>"); "<\/" writes the same.
         case u'/':
-            return previous == u'<' ? u"\\/" : u"";
+            return previous == u'<' ? StringForm{false, u"\\/"} : StringForm{true, {}};
         default:
-            return u"";
+            return {true, {}};
     }
 }
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // 1 + floor(u * m): a chunk length from 1 to m (1 when m is 0).
 std::uint64_t DrawChunkLength(RandomSource& random, std::uint64_t m) {
@@ -50,15 +64,16 @@ std::uint64_t HalfToEven(std::uint64_t length) {
     return (length % 2 == 1 && half % 2 == 1) ? half + 1 : half;
 }
 
-void AppendScriptStringText(std::u16string& out, std::u16string_view chunk) {
+void AppendScriptStringText(std::u16string& out, std::u16string_view chunk, char16_t next) {
     std::size_t runStart = 0;
     char16_t previous = 0;
     for (std::size_t i = 0; i < chunk.size(); ++i) {
-        const std::u16string_view escape = EscapeFor(chunk[i], previous);
+        const char16_t following = i + 1 < chunk.size() ? chunk[i + 1] : next;
+        const StringForm form = FormInString(chunk[i], previous, following);
         previous = chunk[i];
-        if (escape.empty()) continue;
+        if (form.kept) continue;
         out.append(chunk.substr(runStart, i - runStart));
-        out.append(escape);
+        out.append(form.text);
         runStart = i + 1;
     }
     out.append(chunk.substr(runStart));
@@ -82,9 +97,16 @@ std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& ran
     do {
         const std::uint64_t k = DrawChunkLength(random, m);
         const std::size_t left = converted.size() - position;
-        const std::size_t length = k >= left ? left : static_cast<std::size_t>(k);
+        std::size_t length = k >= left ? left : static_cast<std::size_t>(k);
+        // A surrogate pair stays on one line: a half alone can't be written
+        // to the page as UTF-8 and would show as U+FFFD.
+        if (length < left && IsHighSurrogate(converted[position + length - 1]) &&
+            IsLowSurrogate(converted[position + length]))
+            ++length;
+        const std::size_t end = position + length;
         block.append(kLineStart);
-        AppendScriptStringText(block, converted.substr(position, length));
+        AppendScriptStringText(block, converted.substr(position, length),
+                               end < converted.size() ? converted[end] : u'\0');
         block.append(kLineEnd);
         position += length;
     } while (position < converted.size());

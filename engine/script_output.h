@@ -14,11 +14,14 @@ std::uint64_t HalfToEven(std::uint64_t length);
 
 // Appends `chunk` as the inside of a double-quoted JavaScript string that sits
 // in an HTML script element, escaping what JavaScript or the HTML tokenizer
-// would misread, so the string writes exactly `chunk`.
-void AppendScriptStringText(std::u16string& out, std::u16string_view chunk);
+// would misread, so the string writes `chunk` with every line break (CR LF,
+// CR, LF) as one LF. `next` is the unit that follows the chunk in the text (0
+// at its end): a CR that ends the chunk adds nothing when an LF follows.
+void AppendScriptStringText(std::u16string& out, std::u16string_view chunk, char16_t next);
 
 // The script block that writes `converted` in document.write lines of random
-// length (1 to HalfToEven(L) units each, at least one line).
+// length (1 to HalfToEven(L) units each, at least one line; a line that would
+// end between the halves of a surrogate pair takes the second half too).
 std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& random);
 
 // Appends the <noscript> element with the converted fallback text; on its own

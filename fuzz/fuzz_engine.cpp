@@ -17,8 +17,13 @@
 
 namespace {
 
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // A script block must end exactly once: the first "</" of the result is the
 // one of its own "</script>" (a text that could end it early is escaped).
+// Its strings hold no raw line break, and no surrogate pair is cut between
+// two lines (the halves could not be written to a UTF-8 page).
 void CheckScriptBlock(const std::u16string& result) {
     if (result.rfind(u"<script", 0) != 0) return;
     constexpr std::u16string_view kTail = u"\r\n//-->\r\n</script>";
@@ -26,6 +31,24 @@ void CheckScriptBlock(const std::u16string& result) {
     if (firstEnd == std::u16string::npos || firstEnd < 9 ||
         std::u16string_view(result).substr(firstEnd - 9, kTail.size()) != kTail) {
         std::abort();
+    }
+    constexpr std::u16string_view kLineStart = u"\r\ndocument.write(\"";
+    constexpr std::u16string_view kLineEnd = u"\");";
+    const std::u16string_view block = std::u16string_view(result).substr(0, firstEnd);
+    char16_t lastOfPreviousLine = 0;
+    for (std::size_t at = block.find(kLineStart); at != block.npos;
+         at = block.find(kLineStart, at)) {
+        at += kLineStart.size();
+        std::size_t end = at;
+        while (end < block.size() && block[end] != u'"') end += block[end] == u'\\' ? 2 : 1;
+        if (end >= block.size() || block.substr(end, kLineEnd.size()) != kLineEnd) std::abort();
+        const std::u16string_view line = block.substr(at, end - at);
+        if (line.find_first_of(u"\r\n") != line.npos) std::abort();
+        if (!line.empty()) {
+            if (IsHighSurrogate(lastOfPreviousLine) && IsLowSurrogate(line.front())) std::abort();
+            lastOfPreviousLine = line.back();
+        }
+        at = end;
     }
 }
 

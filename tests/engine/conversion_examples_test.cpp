@@ -76,6 +76,36 @@ const Example kExamples[] = {
      u"x@y <a href=\"x@y\">x@y</a>",
      u"x@y <a href=\"&#120;&#64;&#121;\">x@y</a>"},
     {"hash is coded in the link-only mode", {.onlyConvertHTMLTagElements = true}, u"#a", u"&#35;a"},
+
+    // Character references in a text that is HTML are markup: they pass as a
+    // whole, in the forms a browser reads; anything else with '&' is coded.
+    {"named reference", kTags, u"a&amp;b", u"&#97;&amp;&#98;"},
+    {"named references in the type-1 form",
+     {.encodeType = 1, .notConvertHTMLTag = true},
+     u"&lt;&copy;",
+     u"&lt;&copy;"},
+    {"numeric references", kTags, u"&#169; &#xA9;", u"&#169;&#32;&#xA9;"},
+    {"numeric reference without ';'", kTags, u"&#169x", u"&#169&#120;"},
+    {"legacy name without ';'", kTags, u"&copy2", u"&copy&#50;"},
+    {"longest legacy name", kTags, u"&notin", u"&not&#105;&#110;"},
+    {"any name with ';'", kTags, u"&hellip;&foo;", u"&hellip;&foo;"},
+    {"a long name", kTags, u"&CounterClockwiseContourIntegral;",
+     u"&CounterClockwiseContourIntegral;"},
+    {"no reference", kTags, u"R&D &; &#;&",
+     u"&#82;&#38;&#68;&#32;&#38;&#59;&#32;&#38;&#35;&#59;&#38;"},
+    {"reference in a link value", kTagsAndLinks, u"<a href=\"?a&amp;b\">",
+     u"<a href=\"&#63;&#97;&amp;&#98;\">"},
+    // In an attribute a legacy name before '=' or a letter or digit is text.
+    {"legacy name before '=' in a link value", kTagsAndLinks, u"<a href=\"&copy=1\">",
+     u"<a href=\"&#38;&#99;&#111;&#112;&#121;&#61;&#49;\">"},
+    {"legacy name before '-' in a link value", kTagsAndLinks, u"<a href=\"&copy-1\">",
+     u"<a href=\"&copy&#45;&#49;\">"},
+    {"reference in the link-only mode",
+     {.onlyConvertHTMLTagElements = true},
+     u"&#169; <a href=\"&#64;\">",
+     u"&#169; <a href=\"&#64;\">"},
+    {"a text meant literally codes references too", kDecimal, u"&amp;",
+     u"&#38;&#97;&#109;&#112;&#59;"},
 };
 
 class ConversionExample : public testing::TestWithParam<Example> {};
@@ -88,6 +118,25 @@ TEST_P(ConversionExample, GivesTheExactText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, ConversionExample, testing::ValuesIn(kExamples));
+
+// A reference passed through can be longer than any code form; the output
+// must make room for it wherever it falls.
+TEST(Conversion, LongReferencesPassWhereverTheyFall) {
+    constexpr std::u16string_view kLong = u"&CounterClockwiseContourIntegral;";
+    for (int type : {0, 2, 3}) {
+        for (std::size_t before = 0; before < 80; ++before) {
+            TessaronCore engine = MakeEngine({.encodeType = type, .notConvertHTMLTag = true});
+            std::u16string text(before, u'@');
+            for (int i = 0; i < 4; ++i) text += kLong;
+            std::u16string expected;
+            for (std::size_t i = 0; i < before; ++i) expected += u"&#64;";
+            for (int i = 0; i < 4; ++i) expected += kLong;
+            const std::u16string result = engine.ConvertStrings(text);
+            EXPECT_EQ(Utf8(type > 2 ? ParseScriptResult(result).Joined() : result), Utf8(expected))
+                << type << " " << before;
+        }
+    }
+}
 
 TEST(Conversion, EmptyTextGivesEmptyResultInTypesZeroToTwo) {
     for (int type = 0; type <= 2; ++type) {

@@ -4,9 +4,11 @@
 // back the text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/random_source.h"
 #include "engine_test_support.h"
@@ -65,6 +67,35 @@ std::u16string ScriptView(std::u16string text, bool swapQuotes, bool insertBRTag
     return out;
 }
 
+// CR LF and a lone CR read as LF: what a script line writes for a line break,
+// and how HTML reads a raw one.
+std::u16string OneLineFeedPerBreak(std::u16string_view text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+        out += text[i] == u'\r' ? u'\n' : text[i];
+    }
+    return out;
+}
+
+// What script lines write, references decoded: the lines hold no raw CR, so a
+// CR here is a lone one that was coded ("&#13;"); it stands for one line break.
+std::u16string DecodedLines(const ParsedScript& parsed) {
+    std::u16string decoded = DecodeReferences(parsed.Joined(), false);
+    std::replace(decoded.begin(), decoded.end(), u'\r', u'\n');
+    return decoded;
+}
+
+// A line may end with a high surrogate only when no low one starts the next.
+bool CutsASurrogatePair(const std::vector<std::u16string>& chunks) {
+    for (std::size_t i = 1; i < chunks.size(); ++i) {
+        if (chunks[i - 1].empty() || chunks[i].empty()) continue;
+        const char16_t last = chunks[i - 1].back(), first = chunks[i].front();
+        if (last >= 0xD800 && last < 0xDC00 && first >= 0xDC00 && first < 0xE000) return true;
+    }
+    return false;
+}
+
 bool HasC1OrNulReference(std::u16string_view s) {
     for (unsigned code : {0u, 0x80u, 0x85u, 0x9Fu}) {
         char buffer[16];
@@ -98,10 +129,12 @@ TEST(OptionFuzz, RandomOptionsAndTextsRoundTrip) {
                 ASSERT_EQ(parsed.error, "") << where << "\n" << Utf8(result);
                 ASSERT_EQ(parsed.chunks.empty(), text.empty()) << where;
                 ASSERT_EQ(parsed.noScript.has_value(), !fallback.empty()) << where;
+                ASSERT_EQ(parsed.Joined().find(u'\r'), std::u16string::npos) << where;
+                ASSERT_FALSE(CutsASurrogatePair(parsed.chunks)) << where;
                 if (!setup.notConvertHTMLTag) {
                     // The "<br />" of InsertBRTag is already in the expected view.
-                    EXPECT_EQ(Utf8(DecodeReferences(parsed.Joined(), false)),
-                              Utf8(ScriptView(text, true, setup.insertBRTag)))
+                    EXPECT_EQ(Utf8(DecodedLines(parsed)),
+                              Utf8(OneLineFeedPerBreak(ScriptView(text, true, setup.insertBRTag))))
                         << where;
                     if (parsed.noScript) {
                         EXPECT_EQ(Utf8(DecodeReferences(*parsed.noScript, false)),

@@ -38,8 +38,33 @@ void ExpectFrequencies(const std::map<std::u16string, double>& actual,
 }
 
 TEST(RandomChoice, MixedTypeWritesANamedCharacterInThreeFormsEquallyOften) {
-    ExpectFrequencies(Frequencies({.encodeType = 2}, {}, u"&"),
-                      {{u"&", 1.0 / 3}, {u"&#38;", 1.0 / 3}, {u"&amp;", 1.0 / 3}});
+    ExpectFrequencies(Frequencies({.encodeType = 2}, {}, u"\u00e9"),
+                      {{u"\u00e9", 1.0 / 3}, {u"&#233;", 1.0 / 3}, {u"&eacute;", 1.0 / 3}});
+}
+
+// A plain '<' would start a tag and a plain '&' could join what follows into
+// a reference, so their "unchanged" third is the numeric form: in text, in a
+// link value inside a tag, and in the script type 4.
+TEST(RandomChoice, MixedTypeNeverLeavesLessThanOrAmpersandPlain) {
+    const EngineSetup links{.encodeType = 2, .notConvertHTMLTag = true, .convertINQuotes = true};
+    for (const auto& [setup, prefix] :
+         {std::pair{EngineSetup{.encodeType = 2}, u""}, std::pair{links, u"<a href=\""}}) {
+        ExpectFrequencies(Frequencies(setup, prefix, u"&"),
+                          {{u"&#38;", 2.0 / 3}, {u"&amp;", 1.0 / 3}});
+    }
+    ExpectFrequencies(Frequencies({.encodeType = 2}, {}, u"<"),
+                      {{u"&#60;", 2.0 / 3}, {u"&lt;", 1.0 / 3}});
+    // The numeric form of the first third draws its own form like the second.
+    ExpectFrequencies(Frequencies({.encodeType = 2, .useHexCode = 3}, {}, u"<"),
+                      {{u"&#60;", 4.0 / 9}, {u"&#x3C;", 2.0 / 9}, {u"&lt;", 1.0 / 3}});
+    std::map<std::u16string, int> written;
+    for (std::uint64_t seed = 0; seed < 300; ++seed) {
+        TessaronCore engine = MakeEngine({.encodeType = 4}, seed);
+        ++written[ParseScriptResult(engine.ConvertStrings(u"<")).Joined()];
+    }
+    EXPECT_EQ(written.size(), 2u);
+    EXPECT_GT(written[u"&#60;"], 0);
+    EXPECT_GT(written[u"&lt;"], 0);
 }
 
 TEST(RandomChoice, MixedTypeLeavesOtherCharactersPlainOneTimeInThree) {

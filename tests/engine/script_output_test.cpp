@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "engine/random_source.h"
 #include "engine_test_support.h"
 
 namespace glyphveil::test {
@@ -138,17 +139,19 @@ TEST(ScriptOutput, LineBreakBecomesBrWithoutALineBreak) {
 
 // Everything JavaScript or the HTML tokenizer would misread inside a
 // document.write string is escaped, after cutting, so the lines still write
-// exactly the converted text and the block can't end early.
+// the converted text (each line break as one LF) and the block can't end early.
 TEST(ScriptOutput, EscapesKeepTheWrittenTextExact) {
     const std::u16string text =
         std::u16string(u"a\\b\r\nc\rd\ne\u2028f\u2029g</script>h<") + u'\0' + u"/i\\\\</\U0001F600";
+    const std::u16string written =
+        std::u16string(u"a\\b\nc\nd\ne\u2028f\u2029g</script>h<") + u'\0' + u"/i\\\\</\U0001F600";
     std::set<std::size_t> lineCounts;
     for (std::uint64_t seed = 0; seed < 300; ++seed) {
         TessaronCore engine = MakeEngine({.encodeType = 3}, seed);
         const std::u16string result = engine.ConvertStrings(text);
         const ParsedScript parsed = ParseScriptResult(result);
         ASSERT_EQ(parsed.error, "") << Utf8(result);
-        ASSERT_EQ(Utf8(parsed.Joined()), Utf8(text));
+        ASSERT_EQ(Utf8(parsed.Joined()), Utf8(written));
         lineCounts.insert(parsed.chunks.size());
         // The HTML tokenizer ends a script only at "</script"; it appears once.
         EXPECT_EQ(result.find(u"</"), result.size() - 9) << Utf8(result);
@@ -159,13 +162,68 @@ TEST(ScriptOutput, EscapesKeepTheWrittenTextExact) {
 TEST(ScriptOutput, EscapesAreMadePerLine) {
     // Two units always make two lines (m = 1).
     TessaronCore engine = MakeEngine({.encodeType = 3});
+    // The CR of a pair cut in two adds nothing; the LF writes the line break.
     EXPECT_EQ(engine.ConvertStrings(u"\r\n"),
-              Block(u"document.write(\"\\r\");\r\ndocument.write(\"\\n\");"));
+              Block(u"document.write(\"\");\r\ndocument.write(\"\\n\");"));
     // A "</" cut in two needs no escape: the '<' ends one string.
     EXPECT_EQ(engine.ConvertStrings(u"</"),
               Block(u"document.write(\"<\");\r\ndocument.write(\"/\");"));
     EXPECT_EQ(engine.ConvertStrings(u"\\\u2028"),
               Block(u"document.write(\"\\\\\");\r\ndocument.write(\"\\u2028\");"));
+}
+
+// Chromium drops an LF that starts a document.write chunk after an earlier
+// CR LF, so no CR is ever written: CR LF, a lone CR and a lone LF all become
+// "\n", wherever the cuts fall.
+TEST(ScriptOutput, EveryLineBreakIsWrittenAsOneLineFeed) {
+    const std::u16string_view kTexts[] = {u"a\r\nb", u"a\rb", u"a\nb", u"\r\r\n\n\r",
+                                          u"x\r\n\r\ny\r\nz"};
+    for (std::u16string_view text : kTexts) {
+        std::u16string expected;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+            expected += text[i] == u'\r' ? u'\n' : text[i];
+        }
+        for (std::uint64_t seed = 0; seed < 50; ++seed) {
+            TessaronCore engine = MakeEngine({.encodeType = 3}, seed);
+            const std::u16string result = engine.ConvertStrings(text);
+            const ParsedScript parsed = ParseScriptResult(result);
+            ASSERT_EQ(parsed.error, "") << Utf8(result);
+            EXPECT_EQ(Utf8(parsed.Joined()), Utf8(expected)) << Utf8(result);
+            EXPECT_EQ(result.find(u"\\r"), result.npos) << Utf8(result);
+        }
+    }
+}
+
+// A cut between the halves of a surrogate pair moves one unit on, so both
+// halves are written by one line; every other cut stays where the drawn
+// length puts it, and the draws are the same.
+TEST(ScriptOutput, ASurrogatePairIsNeverCutInTwo) {
+    const std::u16string text = u"a\U0001F600\U00020BB7b\U0001F600\U0001F600\U0001F600c";
+    const std::uint64_t m = HalfToEven(text.size());
+    int pairsCut = 0;
+    for (std::uint64_t seed = 0; seed < 300; ++seed) {
+        TessaronCore engine = MakeEngine({.encodeType = 3}, seed);
+        const ParsedScript parsed = ParseScriptResult(engine.ConvertStrings(text));
+        ASSERT_EQ(parsed.error, "");
+        ASSERT_EQ(Utf8(parsed.Joined()), Utf8(text));
+        // Type 3 draws nothing for these characters: the chunk lengths are the
+        // first draws of a source with the same seed.
+        RandomSource draws(seed);
+        std::size_t position = 0;
+        for (const std::u16string& chunk : parsed.chunks) {
+            const std::size_t left = text.size() - position;
+            std::size_t length = std::min<std::size_t>(1 + draws.Draw(m), left);
+            if (length < left && text[position + length - 1] >= 0xD800 &&
+                text[position + length - 1] < 0xDC00) {
+                ++length;
+                ++pairsCut;
+            }
+            ASSERT_EQ(chunk.size(), length) << "seed " << seed;
+            position += length;
+        }
+    }
+    EXPECT_GT(pairsCut, 100);
 }
 
 TEST(ScriptOutput, NoScriptPassKeepsQuotesAndTheState) {

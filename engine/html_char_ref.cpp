@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "pageencode/html_char_ref.h"
+#include "engine/html_char_ref.h"
 
 #include <algorithm>
 #include <array>
@@ -71,7 +71,7 @@ char16_t LegacyEntityCharacter(std::u16string_view name) {
     return it != kLegacyEntities.end() && it->name == name ? it->character : u'\0';
 }
 
-std::size_t CharRefLength(std::u16string_view page, std::size_t pos) {
+std::size_t CharRefLength(std::u16string_view page, std::size_t pos, CharRefPlace place) {
     if (pos + 1 >= page.size() || page[pos] != u'&') return 0;
     if (page[pos + 1] == u'#') return NumericRefLength(page, pos);
     if (!IsAsciiLetter(page[pos + 1])) return 0;
@@ -83,8 +83,14 @@ std::size_t CharRefLength(std::u16string_view page, std::size_t pos) {
     // Without ';' only a legacy name counts, and the longest one that starts
     // the run of letters and digits wins ("&notin" reads as "&not" + "in").
     const std::size_t nameLength = std::min(nameEnd - pos - 1, kLongestLegacyName);
-    for (std::size_t length = nameLength; length >= kShortestLegacyName; --length)
-        if (LegacyEntityCharacter(page.substr(pos + 1, length)) != u'\0') return length + 1;
+    for (std::size_t length = nameLength; length >= kShortestLegacyName; --length) {
+        if (LegacyEntityCharacter(page.substr(pos + 1, length)) == u'\0') continue;
+        const std::size_t after = pos + 1 + length;
+        const bool joinsWhatFollows =
+            after < page.size() &&
+            (page[after] == u'=' || IsAsciiLetter(page[after]) || IsAsciiDigit(page[after]));
+        return place == CharRefPlace::kAttribute && joinsWhatFollows ? 0 : length + 1;
+    }
     return 0;
 }
 
