@@ -12,6 +12,8 @@
 //   BM_ReplaceAllInOrder / BM_ReplaceSequentially   a handful of addresses
 //       (three rules each) applied together and one pass per rule
 //   BM_FixText                   the interactive fix of all 5,000 addresses
+//   BM_FixTextInPieces           the batch fix's work: every occurrence listed,
+//                                the result handed on in pieces
 //   BM_FixHTMLFile / BM_EncodeHTMLFile   /E and /FE from file to file
 //
 //   bench_riskcheck --write-page=PATH   only writes the page (for timing whole
@@ -165,6 +167,29 @@ void BM_FixText(benchmark::State& state) {
     SetPageBytes(state);
 }
 BENCHMARK(BM_FixText)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The batch fix's own work: every occurrence listed (as views into the page),
+// the result handed on in pieces (here only counted).
+void BM_FixTextInPieces(benchmark::State& state) {
+    const std::vector<std::u16string_view> items = FindMailAddresses(TestPage().text);
+    FixOptions options;
+    options.random = std::make_shared<RandomSource>(1);
+    options.plainEncodeType = 2;
+    std::size_t units = 0, pieces = 0;
+    for (auto _ : state) {
+        units = pieces = 0;
+        FixTextInPieces(TestPage().text, items, options, [&](std::u16string_view piece) {
+            units += piece.size();
+            ++pieces;
+            return true;
+        });
+    }
+    state.counters["items"] = static_cast<double>(items.size());
+    state.counters["pieces"] = static_cast<double>(pieces);
+    state.counters["result_units"] = static_cast<double>(units);
+    SetPageBytes(state);
+}
+BENCHMARK(BM_FixTextInPieces)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_FixHTMLFile(benchmark::State& state) {
     Settings().INIFilename = TempPath("none.ini");  // defaults

@@ -3,8 +3,8 @@
 
 #include "frame/ini_control.h"
 #include "frame/paths.h"
-#include "frame/string_split.h"
 #include "frame/text_file.h"
+#include "pageencode/streamed_text_file.h"
 #include "platform/core/atomic_file.h"
 #include "riskcheck/risk_fix.h"
 #include "riskcheck/search_ma.h"
@@ -26,8 +26,8 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, std::
     QString error;  // "<path>: <reason>"
     if (!ReadTextFile(sourcePath, content, &error)) return BatchResult::Failure(QStringLiteral("cannot read ") + error);
 
-    std::u16string addresses;
-    cSearchMA().SearchMailAddress(content.text, addresses);
+    // Views into the page: a page may hold a hundred thousand addresses.
+    const std::vector<std::u16string_view> addresses = FindMailAddresses(content.text);
     if (addresses.empty() || content.text.empty()) {
         // Nothing to fix: a page is never rewritten without need.
         if (destinationPath == sourcePath) return {};
@@ -43,14 +43,13 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, std::
     options.plainEncodeType = Settings().ReadInt(QString::fromLatin1(setting::kMain), QStringLiteral("EncodeType"), 2);
     options.random = std::move(random);
     // Every address as often as it was found: the first of equal ones replaces
-    // all their occurrences, the later ones find nothing left.
-    std::vector<FixItem> items;
-    std::u16string_view rest = addresses;
-    while (!rest.empty()) items.push_back({std::u16string(SplitLine(rest, rest)), true});
-
-    const std::u16string fixed = FixText(content.text, items, options);
-    if (!WriteTextFile(destinationPath, fixed, content.encoding, &error, content.oddTrailingByte))
-        return BatchResult::Failure(QStringLiteral("cannot write ") + error);
+    // all their occurrences, the later ones find nothing left. The result goes
+    // to the file as it is produced, so that a large page is never held a
+    // second time, fixed, and a third time, encoded.
+    const bool written = WriteStreamedTextFile(
+        destinationPath, content.encoding, content.oddTrailingByte,
+        [&](const TextPieceSink& put) { return FixTextInPieces(content.text, addresses, options, put); }, &error);
+    if (!written) return BatchResult::Failure(QStringLiteral("cannot write ") + error);
     return {};
 }
 

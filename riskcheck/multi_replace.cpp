@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <queue>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "riskcheck/occurrence_finder.h"
@@ -34,9 +35,15 @@
 //   lengths that the run's patterns have. Repeated rules with one pattern
 //   share an entry; a sorted list of their indices gives the next one after
 //   the current rule.
+// - The result is read off the list at the end: built as one text, or handed
+//   on piece by piece (neighbouring stretches of the starting text joined
+//   again), so that a caller writing it to a file never holds it whole. Only
+//   the anchors' context classes are ever asked for, so they may be given per
+//   at sign rather than per unit.
 //
 // Each anchor is replaced at most once, and each replacement re-examines two
-// neighbours, so the work is near-linear in the text and the rules.
+// neighbours, so the work is near-linear in the text and the rules; the memory
+// beyond the text and the rules is a few dozen bytes per at sign and per step.
 
 namespace glyphveil {
 
@@ -282,32 +289,90 @@ private:
 
 class AnchoredRun {
 public:
-    // Applies rules[sequence[step]] for the steps first to last - 1.
-    AnchoredRun(ClassifiedText& t, const std::vector<ReplacementRule>& rules, std::span<const std::uint32_t> sequence,
-                std::size_t first, std::size_t last)
-        : t_(t), rules_(rules), sequence_(sequence), first_(first), last_(last) {}
+    // Applies rules[sequence[step]] for the steps first to last - 1 to text.
+    // The class of an at sign comes from unitClasses (one per unit of text) or
+    // from atSignClasses (one per '@' of text, in order); with neither it is 0.
+    AnchoredRun(std::u16string_view text, std::span<const std::uint8_t> unitClasses,
+                std::span<const std::uint8_t> atSignClasses, const std::vector<ReplacementRule>& rules,
+                std::span<const std::uint32_t> sequence, std::size_t first, std::size_t last)
+        : text_(text),
+          unitClasses_(unitClasses),
+          atSignClasses_(atSignClasses),
+          rules_(rules),
+          sequence_(sequence),
+          first_(first),
+          last_(last) {}
 
-    void Apply() {
-        if (t_.text.find(u'@') == std::u16string::npos) return;
+    // False when the text holds no at sign: then no step can change it.
+    bool Apply() {
+        if (text_.find(u'@') == std::u16string_view::npos) return false;
         IndexPatterns();
         CutAtAnchors();
         for (std::uint32_t a = 0; a < anchors_.size(); ++a) PushCandidates(a, first_);
         ProcessSteps();
-        Materialise();
+        return true;
+    }
+
+    // The resulting text, with one class per unit when tracked: units of the
+    // starting text keep theirs (unitClasses is needed then), written units
+    // take the class of the occurrence they replaced.
+    ClassifiedText Materialise(bool tracked) const {
+        ClassifiedText out;
+        out.tracked = tracked;
+        std::size_t size = 0;
+        ForEachPiece([&](const Piece& piece) { size += piece.size; });
+        out.text.reserve(size);
+        if (tracked) out.classes.reserve(size);
+        ForEachPiece([&](const Piece& piece) {
+            out.text.append(piece.data, piece.size);
+            if (!tracked) return;
+            if (Written(piece)) {
+                out.classes.insert(out.classes.end(), piece.size, anchors_[piece.anchor & ~kWrittenBit].cls);
+            } else {
+                const auto begin = unitClasses_.begin() + (piece.data - text_.data());
+                out.classes.insert(out.classes.end(), begin, begin + static_cast<std::ptrdiff_t>(piece.size));
+            }
+        });
+        return out;
+    }
+
+    // The resulting text in consecutive pieces, neighbouring stretches of the
+    // starting text joined again; false as soon as put is.
+    bool Stream(const PieceSink& put) const {
+        const char16_t* pending = nullptr;
+        std::size_t pendingSize = 0;
+        bool pendingWritten = false;
+        bool ok = true;
+        ForEachPiece([&](const Piece& piece) {
+            if (!ok || piece.size == 0) return;
+            if (pending != nullptr && !pendingWritten && !Written(piece) && piece.data == pending + pendingSize) {
+                pendingSize += piece.size;
+                return;
+            }
+            if (pending != nullptr) ok = PutInPieces({pending, pendingSize}, put);
+            pending = piece.data;
+            pendingSize = piece.size;
+            pendingWritten = Written(piece);
+        });
+        return ok && (pending == nullptr || PutInPieces({pending, pendingSize}, put));
     }
 
 private:
     struct Pattern {
         std::u16string_view left, right;
-        std::vector<std::uint32_t> steps;  // ascending steps that apply it
+        // The ascending steps that apply it: stepsOfPatterns_[firstStep, endStep).
+        std::uint32_t firstStep, endStep;
     };
+    // A stretch of the current text: of the starting text, the '@' of a live
+    // anchor, or the replacement written for an anchor. There are two per at
+    // sign of the text, so they are kept small.
     struct Piece {
         const char16_t* data;
-        std::size_t size;
+        std::uint32_t size;
         std::uint32_t prev, next;
-        std::uint32_t anchor;  // kNone for text; kBoundary for the two list ends
-        std::size_t source;    // offset of data in the run's starting text, or kWritten
-        std::uint8_t cls;      // class of written text
+        // kNone: starting text; kBoundary: either end of the list; an anchor's
+        // id: its '@'; kWrittenBit | an anchor's id: its replacement.
+        std::uint32_t anchor;
     };
     struct Anchor {
         std::uint32_t piece;
@@ -320,7 +385,17 @@ private:
         bool operator>(const Candidate& o) const { return step != o.step ? step > o.step : anchor > o.anchor; }
     };
     static constexpr std::uint32_t kBoundary = kNone - 1;
-    static constexpr std::size_t kWritten = std::numeric_limits<std::size_t>::max();
+    static constexpr std::uint32_t kWrittenBit = std::uint32_t{1} << 31;
+    // Anchor ids stay below kWrittenBit and piece indices (about two per
+    // anchor) below kBoundary; piece sizes stay below kMaxPieceSize (a longer
+    // stretch of text is cut into several pieces).
+    static constexpr std::size_t kMaxAnchors = std::size_t{1} << 30;
+    static constexpr std::size_t kMaxPieceSize = std::numeric_limits<std::uint32_t>::max();
+
+    // Text or a replacement: what a pattern may match, as opposed to a live
+    // anchor's '@' or the ends of the text.
+    static bool Readable(const Piece& p) { return p.anchor >= kWrittenBit && p.anchor != kBoundary; }
+    static bool Written(const Piece& p) { return Readable(p) && p.anchor != kNone; }
 
     // Walks the units of the gap before (backwards) or after (forwards) a piece,
     // stopping at the neighbouring anchor or the end of the text.
@@ -331,7 +406,7 @@ private:
         bool Next(char16_t& c) {
             while (left_ == 0) {
                 piece_ = forward_ ? pieces_[piece_].next : pieces_[piece_].prev;
-                if (pieces_[piece_].anchor != kNone) return false;
+                if (!Readable(pieces_[piece_])) return false;
                 left_ = pieces_[piece_].size;
             }
             const Piece& p = pieces_[piece_];
@@ -347,49 +422,76 @@ private:
         std::size_t left_ = 0;
     };
 
+    template <class Visit>
+    void ForEachPiece(Visit&& visit) const {
+        for (std::uint32_t p = pieces_.front().next; pieces_[p].anchor != kBoundary; p = pieces_[p].next)
+            visit(pieces_[p]);
+    }
+
     void IndexPatterns() {
         std::unordered_map<std::u16string_view, std::uint32_t> ids;
-        std::vector<std::uint32_t> patternOfRule(rules_.size(), kNone);
-        stepToPattern_.reserve(last_ - first_);
+        patternOfRule_.assign(rules_.size(), kNone);
+        patterns_.reserve(std::min(rules_.size(), last_ - first_));
         for (std::size_t step = first_; step < last_; ++step) {
-            std::uint32_t& id = patternOfRule[sequence_[step]];
+            std::uint32_t& id = patternOfRule_[sequence_[step]];
             if (id == kNone) {
                 const std::u16string_view pattern = rules_[sequence_[step]].pattern;
                 const auto [it, inserted] = ids.try_emplace(pattern, static_cast<std::uint32_t>(patterns_.size()));
                 if (inserted) {
                     const std::size_t at = pattern.find(u'@');
-                    patterns_.push_back({pattern.substr(0, at), pattern.substr(at + 1), {}});
+                    patterns_.push_back({pattern.substr(0, at), pattern.substr(at + 1), 0, 0});
                     index_.Insert(patterns_.back().left, patterns_.back().right, it->second);
                     maxLeft_ = std::max(maxLeft_, at);
                     maxRight_ = std::max(maxRight_, pattern.size() - at - 1);
                 }
                 id = it->second;
             }
-            patterns_[id].steps.push_back(static_cast<std::uint32_t>(step));
-            stepToPattern_.push_back(id);
+            ++patterns_[id].endStep;  // a count for now
         }
+        // The steps of all patterns in one array, grouped by pattern: a page
+        // lists an address once per occurrence, so there are many steps.
+        std::uint32_t offset = 0;
+        for (Pattern& p : patterns_) {
+            const std::uint32_t count = p.endStep;
+            p.firstStep = p.endStep = offset;
+            offset += count;
+        }
+        stepsOfPatterns_.resize(offset);
+        for (std::size_t step = first_; step < last_; ++step)
+            stepsOfPatterns_[patterns_[patternOfRule_[sequence_[step]]].endStep++] = static_cast<std::uint32_t>(step);
     }
 
     void CutAtAnchors() {
-        const std::u16string& text = t_.text;
-        pieces_.push_back({nullptr, 0, kNone, 1, kBoundary, kWritten, 0});
+        const std::size_t atSigns = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), u'@'));
+        assert(atSignClasses_.empty() || atSignClasses_.size() == atSigns);
+        // Such a text would take gigabytes of at signs alone.
+        if (atSigns > kMaxAnchors) throw std::length_error("too many at signs in one text");
+        anchors_.reserve(atSigns);
+        pieces_.reserve(2 * atSigns + 3 + text_.size() / kMaxPieceSize);
+        pieces_.push_back({nullptr, 0, kNone, 1, kBoundary});
         auto append = [&](std::size_t begin, std::size_t size, std::uint32_t anchor) {
             const auto index = static_cast<std::uint32_t>(pieces_.size());
-            pieces_.push_back({text.data() + begin, size, index - 1, index + 1, anchor, begin, 0});
+            pieces_.push_back({text_.data() + begin, static_cast<std::uint32_t>(size), index - 1, index + 1, anchor});
             return index;
         };
+        auto appendText = [&](std::size_t begin, std::size_t end) {
+            for (; begin < end; begin += kMaxPieceSize) append(begin, std::min(end - begin, kMaxPieceSize), kNone);
+        };
         std::size_t pos = 0;
-        for (std::size_t at = text.find(u'@'); at != std::u16string::npos; at = text.find(u'@', at + 1)) {
-            if (at > pos) append(pos, at - pos, kNone);
+        for (std::size_t at = text_.find(u'@'); at != std::u16string_view::npos; at = text_.find(u'@', at + 1)) {
+            appendText(pos, at);
             const auto id = static_cast<std::uint32_t>(anchors_.size());
             const std::uint32_t piece = append(at, 1, id);
-            anchors_.push_back({piece, id == 0 ? kNone : id - 1, id + 1, t_.tracked ? t_.classes[at] : std::uint8_t{0}, true});
+            const std::uint8_t cls = !atSignClasses_.empty() && id < atSignClasses_.size() ? atSignClasses_[id]
+                                     : !unitClasses_.empty()                             ? unitClasses_[at]
+                                                                                          : std::uint8_t{0};
+            anchors_.push_back({piece, id == 0 ? kNone : id - 1, id + 1, cls, true});
             pos = at + 1;
         }
-        if (pos < text.size()) append(pos, text.size() - pos, kNone);
+        appendText(pos, text_.size());
         anchors_.back().nextLive = kNone;
         const auto tail = static_cast<std::uint32_t>(pieces_.size());
-        pieces_.push_back({nullptr, 0, tail - 1, kNone, kBoundary, kWritten, 0});
+        pieces_.push_back({nullptr, 0, tail - 1, kNone, kBoundary});
     }
 
     // Every pattern of the run that may match at the anchor now (a few more
@@ -423,9 +525,10 @@ private:
 
     void PushCandidates(std::uint32_t anchor, std::size_t firstStep) {
         ForEachMatchingPattern(anchor, [&](std::uint32_t id) {
-            const auto& list = patterns_[id].steps;
-            const auto it = std::lower_bound(list.begin(), list.end(), static_cast<std::uint32_t>(firstStep));
-            if (it != list.end()) heap_.push({*it, anchor});
+            const auto begin = stepsOfPatterns_.begin() + patterns_[id].firstStep;
+            const auto end = stepsOfPatterns_.begin() + patterns_[id].endStep;
+            const auto it = std::lower_bound(begin, end, static_cast<std::uint32_t>(firstStep));
+            if (it != end) heap_.push({*it, anchor});
         });
     }
 
@@ -462,7 +565,6 @@ private:
             } else {
                 cur.data += count;
                 cur.size -= count;
-                if (cur.source != kWritten) cur.source += count;
                 count = 0;
             }
             p = next;
@@ -475,7 +577,7 @@ private:
         std::size_t units = 0;
         for (std::uint32_t p = forward ? pieces_[piece].next : pieces_[piece].prev; units < count;
              p = forward ? pieces_[p].next : pieces_[p].prev) {
-            if (pieces_[p].anchor != kNone) return false;
+            if (!Readable(pieces_[p])) return false;
             units += pieces_[p].size;
         }
         return true;
@@ -487,7 +589,8 @@ private:
         TrimAfter(a.piece, p.right.size());
         const std::u16string& replacement = rule.ReplacementFor(a.cls);
         Piece& piece = pieces_[a.piece];
-        piece = {replacement.data(), replacement.size(), piece.prev, piece.next, kNone, kWritten, a.cls};
+        piece = {replacement.data(), static_cast<std::uint32_t>(replacement.size()), piece.prev, piece.next,
+                 kWrittenBit | anchor};
         if (replacement.empty()) Unlink(a.piece);
         a.alive = false;
         if (a.prevLive != kNone) anchors_[a.prevLive].nextLive = a.nextLive;
@@ -507,7 +610,7 @@ private:
                 if (batch.empty() || batch.back() != heap_.top().anchor) batch.push_back(heap_.top().anchor);
                 heap_.pop();
             }
-            const Pattern& pattern = patterns_[stepToPattern_[step - first_]];
+            const Pattern& pattern = patterns_[patternOfRule_[sequence_[step]]];
             // The choice a left-to-right pass makes, on the text before this step.
             chosen.clear();
             for (std::uint32_t anchor : batch) {
@@ -526,33 +629,15 @@ private:
         }
     }
 
-    void Materialise() {
-        ClassifiedText out;
-        // The classes matter only to the rules after this run.
-        out.tracked = t_.tracked && last_ < sequence_.size();
-        out.text.reserve(t_.text.size());
-        if (out.tracked) out.classes.reserve(t_.classes.size());
-        for (std::uint32_t p = pieces_.front().next; pieces_[p].anchor != kBoundary; p = pieces_[p].next) {
-            const Piece& piece = pieces_[p];
-            out.text.append(piece.data, piece.size);
-            if (!out.tracked) continue;
-            if (piece.source == kWritten) {
-                out.classes.insert(out.classes.end(), piece.size, piece.cls);
-            } else {
-                const auto begin = t_.classes.begin() + static_cast<std::ptrdiff_t>(piece.source);
-                out.classes.insert(out.classes.end(), begin, begin + static_cast<std::ptrdiff_t>(piece.size));
-            }
-        }
-        t_ = std::move(out);
-    }
-
-    ClassifiedText& t_;
+    std::u16string_view text_;
+    std::span<const std::uint8_t> unitClasses_, atSignClasses_;
     const std::vector<ReplacementRule>& rules_;
     std::span<const std::uint32_t> sequence_;
     const std::size_t first_, last_;
     std::size_t maxLeft_ = 0, maxRight_ = 0;  // longest parts before and after '@'
     std::vector<Pattern> patterns_;
-    std::vector<std::uint32_t> stepToPattern_;
+    std::vector<std::uint32_t> stepsOfPatterns_;
+    std::vector<std::uint32_t> patternOfRule_;  // per rule of the run; kNone for the others
     PatternIndex index_;
     std::vector<Piece> pieces_;
     std::vector<Anchor> anchors_;
@@ -569,6 +654,20 @@ ClassifiedText Start(std::u16string_view text, std::span<const std::uint8_t> cla
     return t;
 }
 
+// Works out once per rule whether it is anchored.
+class AnchoredRules {
+public:
+    explicit AnchoredRules(const std::vector<ReplacementRule>& rules) : rules_(rules), known_(rules.size(), -1) {}
+    bool operator()(std::uint32_t rule) {
+        if (known_[rule] < 0) known_[rule] = IsAnchored(rules_[rule]) ? 1 : 0;
+        return known_[rule] == 1;
+    }
+
+private:
+    const std::vector<ReplacementRule>& rules_;
+    std::vector<std::int8_t> known_;
+};
+
 }  // namespace
 
 std::u16string ReplaceAllInOrder(std::u16string_view text, const std::vector<ReplacementRule>& rules,
@@ -582,11 +681,7 @@ std::u16string ReplaceAllInOrder(std::u16string_view text, const std::vector<Rep
                                  std::span<const std::uint32_t> sequence,
                                  std::span<const std::uint8_t> contextClasses) {
     ClassifiedText t = Start(text, contextClasses);
-    std::vector<std::int8_t> anchored(rules.size(), -1);  // per rule, worked out once
-    const auto isAnchored = [&](std::uint32_t rule) {
-        if (anchored[rule] < 0) anchored[rule] = IsAnchored(rules[rule]) ? 1 : 0;
-        return anchored[rule] == 1;
-    };
+    AnchoredRules isAnchored(rules);
     std::size_t step = 0;
     while (step < sequence.size()) {
         if (!isAnchored(sequence[step])) {
@@ -595,10 +690,38 @@ std::u16string ReplaceAllInOrder(std::u16string_view text, const std::vector<Rep
         }
         std::size_t end = step + 1;
         while (end < sequence.size() && isAnchored(sequence[end])) ++end;
-        AnchoredRun(t, rules, sequence, step, end).Apply();
+        const std::span<const std::uint8_t> classes =
+            t.tracked ? std::span<const std::uint8_t>(t.classes) : std::span<const std::uint8_t>();
+        AnchoredRun run(t.text, classes, {}, rules, sequence, step, end);
+        // The classes matter only to the rules after this run.
+        if (run.Apply()) t = run.Materialise(t.tracked && end < sequence.size());
         step = end;
     }
     return std::move(t.text);
+}
+
+bool PutInPieces(std::u16string_view text, const PieceSink& put) {
+    constexpr std::size_t kPiece = std::size_t{1} << 15;
+    while (!text.empty()) {
+        const std::size_t size = std::min(text.size(), kPiece);
+        if (!put(text.substr(0, size))) return false;
+        text.remove_prefix(size);
+    }
+    return true;
+}
+
+bool AllStepsAnchored(const std::vector<ReplacementRule>& rules, std::span<const std::uint32_t> sequence) {
+    AnchoredRules isAnchored(rules);
+    return std::all_of(sequence.begin(), sequence.end(), [&](std::uint32_t rule) { return isAnchored(rule); });
+}
+
+bool ReplaceAnchoredInPieces(std::u16string_view text, const std::vector<ReplacementRule>& rules,
+                             std::span<const std::uint32_t> sequence, std::span<const std::uint8_t> atSignClasses,
+                             const PieceSink& put) {
+    assert(AllStepsAnchored(rules, sequence));
+    AnchoredRun run(text, {}, atSignClasses, rules, sequence, 0, sequence.size());
+    if (sequence.empty() || !run.Apply()) return PutInPieces(text, put);
+    return run.Stream(put);
 }
 
 std::u16string ReplaceSequentially(std::u16string_view text, const std::vector<ReplacementRule>& rules,

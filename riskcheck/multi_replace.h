@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,30 @@ std::u16string ReplaceAllInOrder(std::u16string_view text, const std::vector<Rep
 std::u16string ReplaceAllInOrder(std::u16string_view text, const std::vector<ReplacementRule>& rules,
                                  std::span<const std::uint32_t> sequence,
                                  std::span<const std::uint8_t> contextClasses = {});
+
+// Receives consecutive pieces of a result; returns false to stop the work.
+using PieceSink = std::function<bool(std::u16string_view piece)>;
+
+// Hands text to put in consecutive pieces of bounded size, so that a receiver
+// that encodes them never holds a long text a second time; false as soon as
+// put is.
+bool PutInPieces(std::u16string_view text, const PieceSink& put);
+
+// True when every step of sequence is such an "anchored" rule (pattern with
+// exactly one '@', no '@' in any replacement): then no step ever sees an at
+// sign that text did not hold, and all of them are applied in one run.
+bool AllStepsAnchored(const std::vector<ReplacementRule>& rules, std::span<const std::uint32_t> sequence);
+
+// ReplaceAllInOrder's result for a sequence of anchored steps, handed to put
+// in consecutive pieces instead of being built whole. Every occurrence is
+// anchored at one of text's own at signs, so a context class is needed there
+// only: atSignClasses holds the class of each '@' of text, in order (empty:
+// every class is 0). Beyond text and the rules, the memory used grows with
+// the at signs of text and the length of sequence, not with text itself.
+// Returns false as soon as put does.
+bool ReplaceAnchoredInPieces(std::u16string_view text, const std::vector<ReplacementRule>& rules,
+                             std::span<const std::uint32_t> sequence, std::span<const std::uint8_t> atSignClasses,
+                             const PieceSink& put);
 
 // The same result, one plain pass per rule: the reference that
 // ReplaceAllInOrder must equal.

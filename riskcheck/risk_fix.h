@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,5 +37,17 @@ struct FixOptions {
 // plain form, items in list order) in a page's text and returns the result.
 std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& items,
                        const FixOptions& options, const FixProgress& progress = {});
+
+// Receives consecutive pieces of a fixed text; returns false to stop.
+using FixedTextSink = std::function<bool(std::u16string_view piece)>;
+
+// FixText for a list of items that are all checked, given as views (the
+// batch fix lists an address once per occurrence, as views into the page),
+// with the result handed to put in consecutive pieces as it is produced
+// rather than built whole. For items of address characters the memory used
+// beyond text and the converted forms grows with the at signs of text and the
+// number of items, not with text itself. Returns false as soon as put does.
+bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_view> items,
+                     const FixOptions& options, const FixedTextSink& put);
 
 }  // namespace glyphveil

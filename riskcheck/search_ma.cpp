@@ -85,4 +85,10 @@ void cSearchMA::SearchMailAddress(const QString& strText, QString& ResultBuffer)
     });
 }
 
+std::vector<std::u16string_view> FindMailAddresses(std::u16string_view text) {
+    std::vector<std::u16string_view> found;
+    ForEachAddress(text, [&](std::size_t begin, std::size_t end) { found.push_back(text.substr(begin, end - begin)); });
+    return found;
+}
+
 }  // namespace glyphveil

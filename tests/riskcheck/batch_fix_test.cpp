@@ -9,6 +9,8 @@
 
 #include "frame/ini_control.h"
 #include "riskcheck/batch_fix.h"
+#include "riskcheck/risk_fix.h"
+#include "riskcheck/search_ma.h"
 #include "tests/riskcheck/page_reading.h"
 
 namespace glyphveil {
@@ -166,6 +168,29 @@ TEST_F(FixHTMLFileTest, BadSettingsCountAsDefaults) {
     const std::u16string plain = fixed.substr(again, fixed.find(u"\r\n", again) - again);
     EXPECT_EQ(DecodeReferences(plain), u"me@example.org");
     EXPECT_LT(plain.size(), 14u * 5u);
+}
+
+// The page is written to the file piece by piece as it is produced; the
+// bytes must be those of the whole fixed text.
+TEST_F(FixHTMLFileTest, LargePageGetsTheWholeFixedText) {
+    std::u16string text;
+    for (int i = 0; i < 3000; ++i) {
+        const std::u16string address = u"user" + std::u16string(1, u'a' + i % 26) + u"@example.jp";
+        text += u"<p>\u65E5\u672C <a href=\"mailto:" + address + u"\">" + address + u"</a> or " + address +
+                u".</p>\r\n<input value=\"" + address + u"\"><script>m='" + address + u"';</script>\r\n";
+    }
+    text += u"</body>";  // the reader drops a break after the last line
+    Write("big.htm", QString::fromStdU16String(text).toUtf8());
+    ASSERT_TRUE(Fix(Path("big.htm"), Path("out.htm"), 5).ok);
+
+    std::vector<FixItem> items;
+    for (std::u16string_view address : FindMailAddresses(text)) items.push_back({std::u16string(address), true});
+    FixOptions options;  // what /E uses without a settings file
+    options.method = FixMethod::JavaScript;
+    options.useHexCode = 0;
+    options.plainEncodeType = 2;
+    options.random = std::make_shared<RandomSource>(5);
+    EXPECT_TRUE(ReadText("out.htm") == FixText(text, items, options) + u"\r\n");
 }
 
 TEST_F(FixHTMLFileTest, ShiftJisPageStaysShiftJis) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "riskcheck/multi_replace.h"
@@ -134,6 +135,89 @@ TEST(ReplaceAllInOrder, EqualsSequentialPassesWithContextClasses) {
         const auto classes = fuzz.Classes(page.size(), 3);
         ASSERT_EQ(Narrow(ReplaceAllInOrder(page, rules, classes)), Narrow(ReplaceSequentially(page, rules, classes)))
             << "seed " << seed;
+    }
+}
+
+// The rules of the list that ReplaceAnchoredInPieces takes: one '@' in the
+// pattern, none in any replacement.
+std::vector<ReplacementRule> AnchoredOnly(const std::vector<ReplacementRule>& rules) {
+    std::vector<ReplacementRule> out;
+    for (const ReplacementRule& rule : rules) {
+        const bool oneAtSign = std::count(rule.pattern.begin(), rule.pattern.end(), u'@') == 1;
+        const bool writesAtSign = std::any_of(rule.replacements.begin(), rule.replacements.end(), [](const auto& r) {
+            return r.find(u'@') != std::u16string::npos;
+        });
+        if (oneAtSign && !writesAtSign) out.push_back(rule);
+    }
+    return out;
+}
+
+// The pieces joined; also checks that each is short enough to be encoded
+// without holding a long text twice.
+std::u16string InPieces(std::u16string_view text, const std::vector<ReplacementRule>& rules,
+                        std::span<const std::uint32_t> sequence, std::span<const std::uint8_t> atSignClasses) {
+    std::u16string joined;
+    const bool ok = ReplaceAnchoredInPieces(text, rules, sequence, atSignClasses, [&](std::u16string_view piece) {
+        EXPECT_FALSE(piece.empty());
+        EXPECT_LE(piece.size(), std::size_t{1} << 15);
+        joined += piece;
+        return true;
+    });
+    EXPECT_TRUE(ok);
+    return joined;
+}
+
+// The classes of the at signs of a text, in order, from one class per unit.
+std::vector<std::uint8_t> AtSignClasses(std::u16string_view text, const std::vector<std::uint8_t>& unitClasses) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == u'@') out.push_back(unitClasses[i]);
+    return out;
+}
+
+// Given the classes of its at signs only, the piecewise form writes what the
+// plain passes write with one class per unit.
+TEST(ReplaceAnchoredInPieces, EqualsSequentialPassesOnRandomCases) {
+    for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
+        RuleFuzzer fuzz(seed);
+        const std::u16string page = fuzz.Page();
+        const auto rules = AnchoredOnly(fuzz.Rules(page, 3));
+        const auto classes = fuzz.Classes(page.size(), 3);
+        std::vector<std::uint32_t> sequence;
+        std::mt19937 pick(seed);
+        for (std::size_t i = 0; i < rules.size() * 2; ++i) sequence.push_back(static_cast<std::uint32_t>(pick() % rules.size()));
+        std::vector<ReplacementRule> expanded;
+        for (std::uint32_t rule : sequence) expanded.push_back(rules[rule]);
+        ASSERT_TRUE(AllStepsAnchored(rules, sequence));
+        ASSERT_EQ(Narrow(InPieces(page, rules, sequence, AtSignClasses(page, classes))),
+                  Narrow(ReplaceSequentially(page, expanded, classes)))
+            << "seed " << seed;
+    }
+}
+
+TEST(ReplaceAnchoredInPieces, LongTextsComeInBoundedPiecesAndAStopIsHonoured) {
+    // Long stretches of text on either side of the occurrences.
+    const std::u16string filler(100000, u'x');
+    const std::u16string page = filler + u" a@b " + filler + u" a@b" + filler;
+    const std::vector<ReplacementRule> rules = {{u"a@b", {u"T", u"S"}}};
+    const std::vector<std::uint32_t> sequence = {0};
+    const std::vector<std::uint8_t> classes = {0, 1};
+    EXPECT_EQ(InPieces(page, rules, sequence, classes), filler + u" T " + filler + u" S" + filler);
+    EXPECT_EQ(InPieces(filler, rules, sequence, {}), filler);  // no at sign at all
+
+    int calls = 0;
+    EXPECT_FALSE(ReplaceAnchoredInPieces(page, rules, sequence, classes, [&](std::u16string_view) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(AllStepsAnchored, TellsWhichSequencesTakeThePiecewiseForm) {
+    const std::vector<ReplacementRule> rules = {
+        {u"a@b", {u"x", u"y"}}, {u"ab", {u"x"}}, {u"a@b@c", {u"x"}}, {u"c@d", {u"x@y"}}, {u"e@f", {}}};
+    const std::vector<std::uint32_t> anchored = {0, 4, 0};
+    EXPECT_TRUE(AllStepsAnchored(rules, anchored));
+    for (std::uint32_t other : {1u, 2u, 3u}) {
+        const std::vector<std::uint32_t> sequence = {0, other};
+        EXPECT_FALSE(AllStepsAnchored(rules, sequence)) << other;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "riskcheck/risk_fix.h"
+#include "riskcheck/search_ma.h"
 #include "tests/riskcheck/page_reading.h"
 
 namespace glyphveil {
@@ -180,6 +181,70 @@ TEST(FixText, FixedSeedGivesTheSameResult) {
     const std::vector<FixItem> items = {{u"a@b"}, {u"c@d"}};
     EXPECT_EQ(FixText(page, items, Options(FixMethod::JavaScript, 9)),
               FixText(page, items, Options(FixMethod::JavaScript, 9)));
+}
+
+// A page with addresses in every kind of context, each several times.
+const std::u16string kContextPage =
+    u"<html><head><title>a@b.jp</title><style>p:after{content:\"c@d\"}</style>\r\n"
+    u"<script>var m = 'a@b.jp'; u='<a href=\"mailto:c@d\">';</script></head>\r\n"
+    u"<body><a href=\"mailto:a@b.jp\">a@b.jp</a> <a href=\"mailto:c@d?subject=x\">c@d</a>\r\n"
+    u"<input value=\"c@d\"> <!-- a@b.jp --> <textarea>c@d</textarea> Write to a@b.jp. or c@d@e</body></html>";
+
+std::u16string FixInPieces(std::u16string_view page, const std::vector<std::u16string_view>& items,
+                           const FixOptions& options) {
+    std::u16string joined;
+    EXPECT_TRUE(FixTextInPieces(page, items, options, [&](std::u16string_view piece) {
+        joined += piece;
+        return true;
+    }));
+    return joined;
+}
+
+// The batch fix's form: every occurrence listed, the result in pieces.
+TEST(FixTextInPieces, WritesWhatFixTextReturns) {
+    std::vector<std::u16string_view> listed = FindMailAddresses(kContextPage);
+    ASSERT_GE(listed.size(), 12u);
+    for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript, FixMethod::Delete}) {
+        for (int type : {-1, 3}) {
+            for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+                FixOptions options = Options(method, seed);
+                options.plainEncodeType = type;
+                std::vector<FixItem> items;
+                for (std::u16string_view item : listed) items.push_back({std::u16string(item), true});
+                const std::u16string whole = Fix(kContextPage, items, options);
+                options.random = std::make_shared<RandomSource>(seed);
+                EXPECT_EQ(Narrow(FixInPieces(kContextPage, listed, options)), Narrow(whole));
+            }
+        }
+    }
+    // Hand-added items (without an at sign, or with two) take the plain passes.
+    const std::vector<std::u16string_view> handAdded = {u"a@b.jp", u"Write", u"c@d@e"};
+    const std::vector<FixItem> items = {{u"a@b.jp"}, {u"Write"}, {u"c@d@e"}};
+    EXPECT_EQ(Narrow(FixInPieces(kContextPage, handAdded, Options(FixMethod::JavaScript, 4))),
+              Narrow(Fix(kContextPage, items, Options(FixMethod::JavaScript, 4))));
+
+    int calls = 0;
+    EXPECT_FALSE(FixTextInPieces(kContextPage, listed, Options(FixMethod::JavaScript),
+                                 [&](std::u16string_view) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+}
+
+// Forms for contexts in which no at sign of the page stands are left out;
+// that must change nothing that is written.
+TEST(FixText, FormsForContextsWithoutAtSignsChangeNothing) {
+    // The same item on a page without and with an at sign in a script: the
+    // same draws, so the same references in the text.
+    const std::u16string text = u"<p>a@b</p>";
+    const std::u16string withScript = text + u"<script>x='c@d'</script>";
+    const std::u16string plain = Fix(text, {{u"a@b"}}, Options(FixMethod::NormalCodes, 3));
+    const std::u16string scripted = Fix(withScript, {{u"a@b"}}, Options(FixMethod::NormalCodes, 3));
+    EXPECT_EQ(scripted.substr(0, plain.size()), plain);
+    EXPECT_EQ(scripted.substr(plain.size()), u"<script>x='c@d'</script>");
+    // A hand-added item without an at sign stands where no at sign does: in
+    // a script it is written as it is (its script form), not dropped.
+    const std::u16string page = u"<script>var s='hello';</script> a@b";
+    const std::u16string fixed = Fix(page, {{u"hello"}, {u"a@b"}}, Options(FixMethod::JavaScript));
+    EXPECT_NE(fixed.find(u"var s='hello';"), std::u16string::npos) << Narrow(fixed);
 }
 
 TEST(FixText, ItemThatDoesNotOccurChangesNothing) {

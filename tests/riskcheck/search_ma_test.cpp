@@ -44,7 +44,16 @@ TEST(SearchMailAddress, FindsAddressesByCharacterClassesOnly) {
         {u"a@b c@d e@f g@h", u"a@b\r\nc@d\r\ne@f\r\ng@h\r\n"},  // at signs in every word lane
         {u"@@@@@@@@a@b", u""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Search(c.text), c.list) << std::string(c.text.begin(), c.text.end());
+    for (const auto& c : cases) {
+        EXPECT_EQ(Search(c.text), c.list) << std::string(c.text.begin(), c.text.end());
+        // The same addresses as views into the text itself.
+        std::u16string joined;
+        for (std::u16string_view address : FindMailAddresses(c.text)) {
+            EXPECT_TRUE(address.data() >= c.text.data() && address.data() + address.size() <= c.text.data() + c.text.size());
+            joined.append(address).append(u"\r\n");
+        }
+        EXPECT_EQ(joined, c.list) << std::string(c.text.begin(), c.text.end());
+    }
 }
 
 TEST(SearchMailAddress, AppendsToTheCallersList) {
