@@ -3,16 +3,12 @@
 // so the fuzz target and the benchmarks can drive it on buffers.
 #include <algorithm>
 
+#include "frame/piece_encoder.h"
 #include "frame/text_file.h"
 #include "platform/core/text_codec.h"
 
 namespace glyphveil {
 namespace {
-
-constexpr char16_t kByteOrderMark = 0xFEFF;
-// Units encoded per call to the sink: large enough to keep calls rare, small
-// enough that the byte buffer stays a few hundred kilobytes.
-constexpr std::size_t kEncodeChunk = 1 << 16;
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
@@ -25,31 +21,6 @@ void DecodeUtf16LE(std::string_view bytes, TextFileContent& content) {
     for (std::size_t i = 0; i < units; ++i)
         content.text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
     if (bytes.size() % 2 != 0) content.oddTrailingByte = p[bytes.size() - 1];
-}
-
-void EncodeUtf16LE(std::u16string_view text, std::string& out) {
-    const std::size_t base = out.size();
-    out.resize(base + 2 * text.size());
-    char* p = out.data() + base;
-    for (char16_t unit : text) {
-        *p++ = static_cast<char>(unit & 0xFF);
-        *p++ = static_cast<char>(unit >> 8);
-    }
-}
-
-bool EncodeUnits(std::u16string_view text, TextEncoding encoding, std::string& out,
-                 std::size_t* badIndex) {
-    switch (encoding) {
-        case TextEncoding::Utf8:
-        case TextEncoding::Utf8WithMark:
-            return codec::EncodeUtf8(text, out, badIndex);
-        case TextEncoding::Cp932:
-            return codec::EncodeCp932(text, out, badIndex);
-        case TextEncoding::Utf16LE:
-            EncodeUtf16LE(text, out);
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -114,37 +85,10 @@ TextFileContent DecodeTextFileBytes(std::string_view bytes) {
 
 bool EncodeTextFile(std::u16string_view text, TextEncoding encoding, int oddTrailingByte,
                     const ByteSink& sink, std::size_t* badIndex) {
-    if (badIndex) *badIndex = std::u16string_view::npos;
-    std::string buffer;
-    buffer.reserve(kEncodeChunk * 3 + 16);
-    auto flush = [&] {
-        const bool ok = buffer.empty() || sink(buffer);
-        buffer.clear();
-        return ok;
-    };
-
-    if (encoding == TextEncoding::Utf8WithMark) buffer.append("\xEF\xBB\xBF");
-    if (encoding == TextEncoding::Utf16LE && (text.empty() || text.front() != kByteOrderMark))
-        buffer.append("\xFF\xFE");
-
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = std::min(text.size(), pos + kEncodeChunk);
-        // Keep a surrogate pair in one piece.
-        if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) ++end;
-        std::size_t bad = 0;
-        if (!EncodeUnits(text.substr(pos, end - pos), encoding, buffer, &bad)) {
-            if (badIndex) *badIndex = pos + bad;
-            return false;
-        }
-        if (!flush()) return false;
-        pos = end;
-    }
-
-    EncodeUnits(u"\r\n", encoding, buffer, nullptr);
-    if (oddTrailingByte >= 0 && oddTrailingByte <= 0xFF)
-        buffer.push_back(static_cast<char>(oddTrailingByte));
-    return flush();
+    PieceEncoder encoder(encoding, oddTrailingByte, sink);
+    const bool ok = encoder.Put(text) && encoder.Finish();
+    if (badIndex) *badIndex = encoder.BadIndex();
+    return ok;
 }
 
 QString EncodingName(TextEncoding encoding) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "frame/paths.h"
+#include "frame/streamed_text_file.h"
 #include "frame/text_file.h"
 #include "pageencode/page_encoder.h"
-#include "pageencode/streamed_text_file.h"
 #include "platform/core/atomic_file.h"
 
 namespace glyphveil {

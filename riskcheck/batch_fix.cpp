@@ -3,8 +3,8 @@
 
 #include "frame/ini_control.h"
 #include "frame/paths.h"
+#include "frame/streamed_text_file.h"
 #include "frame/text_file.h"
-#include "pageencode/streamed_text_file.h"
 #include "platform/core/atomic_file.h"
 #include "riskcheck/risk_fix.h"
 #include "riskcheck/search_ma.h"

@@ -11,7 +11,6 @@
 #include "browser_view.h"
 #include "frame/text_file.h"
 #include "pageencode/page_encoder.h"
-#include "pageencode/streamed_text_file.h"
 #include "platform/core/text_codec.h"
 
 namespace glyphveil {
@@ -197,47 +196,6 @@ TEST_F(PageFile, FailedWriteLeavesTheDestinationUntouched) {
     EXPECT_TRUE(result.error.startsWith(QStringLiteral("cannot write ") + destination)) << result.error.toStdString();
     EXPECT_EQ(ReadBytes(destination), QByteArray("old contents"));
     EXPECT_EQ(Listing().size(), 2);  // page.htm and out.htm, no temporary file
-}
-
-// The streamed writer gives exactly WriteTextFile's bytes, however the text is cut.
-TEST_F(PageFile, StreamedWriterMatchesWriteTextFile) {
-    // A byte kept as an escape (U+DC85) must come back as that byte.
-    const std::u16string escapedByte = std::u16string(u"\u8A9E\u3042") + char16_t{0xDC85} + u"z";
-    const std::u16string texts[] = {u"", u"a\r\nb", u"\uFEFFx\U0001F600y", u"x\U0001F600", escapedByte};
-    for (const TextEncoding encoding :
-         {TextEncoding::Utf8, TextEncoding::Utf8WithMark, TextEncoding::Utf16LE, TextEncoding::Cp932}) {
-        for (const std::u16string& text : texts) {
-            for (const int odd : {-1, 0x41}) {
-                QString error;
-                const QString whole = root_ + QStringLiteral("whole");
-                const bool wholeOk = WriteTextFile(whole, text, encoding, &error, odd);
-                for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-                    const QString streamed = root_ + QStringLiteral("streamed");
-                    const bool ok = WriteStreamedTextFile(
-                        streamed, encoding, odd,
-                        [&](const TextPieceSink& put) {
-                            return put(std::u16string_view(text).substr(0, cut)) &&
-                                   put(std::u16string_view(text).substr(cut));
-                        },
-                        &error);
-                    ASSERT_EQ(ok, wholeOk) << error.toStdString();
-                    if (ok) {
-                        EXPECT_EQ(ReadBytes(streamed), ReadBytes(whole)) << "cut " << cut;
-                    }
-                }
-            }
-        }
-    }
-}
-
-TEST_F(PageFile, StreamedWriterRefusesWhatTheEncodingCannotHold) {
-    const QString path = root_ + QStringLiteral("out.htm");
-    WriteBytes(path, "old");
-    QString error;
-    EXPECT_FALSE(WriteStreamedTextFile(
-        path, TextEncoding::Cp932, -1, [](const TextPieceSink& put) { return put(u"a\u20ACb"); }, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("U+20AC"))) << error.toStdString();
-    EXPECT_EQ(ReadBytes(path), QByteArray("old"));
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include "frame/piece_encoder.h"
+
+#include <algorithm>
+
+#include "platform/core/text_codec.h"
+
+namespace glyphveil {
+namespace {
+
+constexpr char16_t kByteOrderMark = 0xFEFF;
+// Bytes gathered before they go to the sink: large enough to keep calls rare.
+constexpr std::size_t kFlushBytes = 1 << 16;
+// Units encoded in one step, so a buffer holds at most kFlushBytes plus one
+// step's bytes (3 per unit at most) however large the piece.
+constexpr std::size_t kStepUnits = 1 << 14;
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+}  // namespace
+
+PieceEncoder::PieceEncoder(TextEncoding encoding, int oddTrailingByte, const ByteSink& sink)
+    : encoding_(encoding),
+      oddTrailingByte_(oddTrailingByte),
+      sink_(sink),
+      markDecided_(encoding != TextEncoding::Utf16LE) {
+    buffer_.reserve(kFlushBytes + 3 * (kStepUnits + 1) + 16);
+    if (encoding == TextEncoding::Utf8WithMark) buffer_.append("\xEF\xBB\xBF");
+}
+
+void PieceEncoder::DecideUtf16Mark(bool textStartsWithMark) {
+    if (markDecided_) return;
+    markDecided_ = true;
+    if (!textStartsWithMark) buffer_.append("\xFF\xFE");
+}
+
+bool PieceEncoder::Put(std::u16string_view piece) {
+    if (piece.empty()) return true;
+    DecideUtf16Mark(piece.front() == kByteOrderMark);
+    while (!piece.empty()) {
+        const std::size_t step = std::min(piece.size(), kStepUnits);
+        if (!PutBounded(piece.substr(0, step))) return false;
+        piece.remove_prefix(step);
+    }
+    return true;
+}
+
+// Encodes one bounded piece, keeping a surrogate pair together across the cut.
+bool PieceEncoder::PutBounded(std::u16string_view piece) {
+    if (held_ != 0) {
+        const char16_t pair[2] = {held_, piece.front()};
+        held_ = 0;
+        if (!EncodeText(std::u16string_view(pair, 2))) return false;
+        piece.remove_prefix(1);
+    }
+    if (!piece.empty() && IsHighSurrogate(piece.back())) {
+        held_ = piece.back();
+        piece.remove_suffix(1);
+    }
+    if (!EncodeText(piece)) return false;
+    return buffer_.size() < kFlushBytes || Flush();
+}
+
+bool PieceEncoder::Finish() {
+    DecideUtf16Mark(false);
+    if (held_ != 0) {
+        const char16_t lone = held_;
+        held_ = 0;
+        if (!EncodeText(std::u16string_view(&lone, 1))) return false;
+    }
+    EncodeUnits(u"\r\n", nullptr);
+    if (oddTrailingByte_ >= 0 && oddTrailingByte_ <= 0xFF)
+        buffer_.push_back(static_cast<char>(oddTrailingByte_));
+    return Flush();
+}
+
+bool PieceEncoder::EncodeText(std::u16string_view units) {
+    std::size_t bad = 0;
+    if (!EncodeUnits(units, &bad)) {
+        badIndex_ = encoded_ + bad;
+        badUnit_ = units[bad];
+        return false;
+    }
+    encoded_ += units.size();
+    return true;
+}
+
+bool PieceEncoder::EncodeUnits(std::u16string_view units, std::size_t* bad) {
+    switch (encoding_) {
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8WithMark:
+            return codec::EncodeUtf8(units, buffer_, bad);
+        case TextEncoding::Cp932:
+            return codec::EncodeCp932(units, buffer_, bad);
+        case TextEncoding::Utf16LE: {
+            const std::size_t base = buffer_.size();
+            buffer_.resize(base + 2 * units.size());
+            char* p = buffer_.data() + base;
+            for (const char16_t unit : units) {
+                *p++ = static_cast<char>(unit & 0xFF);
+                *p++ = static_cast<char>(unit >> 8);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PieceEncoder::Flush() {
+    const bool ok = buffer_.empty() || sink_(buffer_);
+    buffer_.clear();
+    return ok;
+}
+
+}  // namespace glyphveil
