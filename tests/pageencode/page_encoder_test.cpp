@@ -72,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "<a href=\"tel:+81-3-1234\">t</a><a href=\"Mailto:a@b.example\">m</a>"
                  "<a href=\"javascript:go('a b')\">j</a><a href=\"HTTP://x.example/\">h</a>"},
         PageCase{"QueryAndFragment", "<a href=\"https://x.example:8080/p/q.html?q=a+b&lang=en#top&x=%41\">h</a>"},
+        PageCase{"SchemeWrittenWithReferences",
+                 "<a href=\"&#109;&#97;&#x69;&#108;&#x74;o:&#x68;elp%40x.example\">m</a>"
+                 "<a href=\"h&#116;tp://x.example/a\">h</a>"},
         PageCase{"LegacyNamesInHref", "<a href=\"https://x.example/p?a=1&copyx=2&not=3&copy=4\">q</a>"},
         PageCase{"NonAsciiInHref", "<a href=\"mailto:a@b.example?subject=\xE3\x81\x82\xC3\xA9\">j</a>"},
         PageCase{"HrefOddForms",
