@@ -139,38 +139,37 @@ void SettingsBinding::BindCheck(QCheckBox* box, const QString& section, const QS
     });
 }
 
-void SettingsBinding::BindIndex(QComboBox* list, const QString& section, const QString& key,
-                                int defaultIndex) {
-    const QPointer<QComboBox> control(list);
+// Both kinds of list keep their selection as an index with a count; only the
+// names of the accessors differ.
+template <typename List>
+void SettingsBinding::BindListIndex(List* list, const QString& section, const QString& key,
+                                    int defaultIndex, int (List::*current)() const,
+                                    void (List::*select)(int)) {
+    const QPointer<List> control(list);
     bindings_.push_back({
         [=](const cIniControl& settings) {
             if (!control) return;
             const int count = control->count();
             const int index = ReadChecked(settings, section, key, defaultIndex,
                                           [count](int v) { return v >= 0 && v < count; });
-            control->setCurrentIndex(index >= 0 && index < count ? index : -1);
+            (control->*select)(index >= 0 && index < count ? index : -1);
         },
         [=](const cIniControl& settings) {
-            return !control || settings.WriteInt(section, key, control->currentIndex());
+            return !control || settings.WriteInt(section, key, (control->*current)());
         },
     });
 }
 
+void SettingsBinding::BindIndex(QComboBox* list, const QString& section, const QString& key,
+                                int defaultIndex) {
+    BindListIndex(list, section, key, defaultIndex, &QComboBox::currentIndex,
+                  &QComboBox::setCurrentIndex);
+}
+
 void SettingsBinding::BindIndex(QListWidget* list, const QString& section, const QString& key,
                                 int defaultIndex) {
-    const QPointer<QListWidget> control(list);
-    bindings_.push_back({
-        [=](const cIniControl& settings) {
-            if (!control) return;
-            const int count = control->count();
-            const int index = ReadChecked(settings, section, key, defaultIndex,
-                                          [count](int v) { return v >= 0 && v < count; });
-            control->setCurrentRow(index >= 0 && index < count ? index : -1);
-        },
-        [=](const cIniControl& settings) {
-            return !control || settings.WriteInt(section, key, control->currentRow());
-        },
-    });
+    BindListIndex(list, section, key, defaultIndex, &QListWidget::currentRow,
+                  &QListWidget::setCurrentRow);
 }
 
 void SettingsBinding::BindCheckMark(QAction* item, const QString& section, const QString& key,

@@ -97,6 +97,10 @@ private:
         std::function<void(const cIniControl&)> load;
         std::function<bool(const cIniControl&)> save;
     };
+    template <typename List>
+    void BindListIndex(List* list, const QString& section, const QString& key, int defaultIndex,
+                       int (List::*current)() const, void (List::*select)(int));
+
     const cIniControl& settings_;
     std::vector<Binding> bindings_;
 };
