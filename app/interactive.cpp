@@ -5,7 +5,7 @@
 #include <QFont>
 #include <cstdio>
 
-#include "frame/system_font.h"
+#include "desktop/system_font.h"
 #include "mainwindow/frm_main.h"
 
 namespace glyphveil {

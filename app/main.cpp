@@ -7,6 +7,7 @@
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
 #include "frame/paths.h"
+#include "frame/setting_keys.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
         const QString programName =
             QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
         Settings().INIFilename = DefaultSettingsPath(AppFolder(), programName);
-        SetLanguageFromSetting(Settings().ReadInt(setting::kMain, "Language", 0));
+        SetLanguageFromSetting(ReadNumber(SettingKey::Language, SettingReader::StartUp));
         request = DecideRun(QCoreApplication::arguments().mid(1));
         if (RunsWithoutWindows(request.kind)) return RunWithoutWindows(request, programName);
     }

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "pageencode/html_lexer.h"
+#include "html/html_lexer.h"
 #include "pageencode/page_encoder.h"
 
 namespace glyphveil {

@@ -1,14 +1,9 @@
 # SPDX-License-Identifier: MIT
-# One library per source folder: every .cpp in the folder (not below it) is part of it.
-# EXCLUDE names files (without folder) that belong to another library of the folder.
-function(glyphveil_folder_library name)
-  cmake_parse_arguments(ARG "" "" "LINK;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  foreach(excluded ${ARG_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "/${excluded}$")
-  endforeach()
-  add_library(${name} STATIC ${sources} ${headers})
+# One library per source folder, with its sources listed by name, so that a
+# file is part of exactly one library and a wrong include fails the build.
+function(glyphveil_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()

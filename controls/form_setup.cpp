@@ -19,7 +19,7 @@
 
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
-#include "frame/system_font.h"
+#include "desktop/system_font.h"
 
 namespace glyphveil {
 namespace {
@@ -185,6 +185,22 @@ void SettingsBinding::BindCheckMark(QAction* item, const QString& section, const
             return !control || settings.WriteBool(section, key, control->isChecked());
         },
     });
+}
+
+void SettingsBinding::BindCheck(QCheckBox* box, SettingKey key, SettingReader reader) {
+    BindCheck(box, SectionOf(key), NameOf(key), DefaultNumber(key, reader));
+}
+
+void SettingsBinding::BindIndex(QComboBox* list, SettingKey key, SettingReader reader) {
+    BindIndex(list, SectionOf(key), NameOf(key), DefaultNumber(key, reader));
+}
+
+void SettingsBinding::BindIndex(QListWidget* list, SettingKey key, SettingReader reader) {
+    BindIndex(list, SectionOf(key), NameOf(key), DefaultNumber(key, reader));
+}
+
+void SettingsBinding::BindCheckMark(QAction* item, SettingKey key, SettingReader reader) {
+    BindCheckMark(item, SectionOf(key), NameOf(key), DefaultNumber(key, reader) != 0);
 }
 
 void SettingsBinding::Load() const {

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "frame/setting_keys.h"
+
 class QAction;
 class QComboBox;
 class QCheckBox;
@@ -87,6 +89,13 @@ public:
                    int defaultIndex);
     void BindCheckMark(QAction* item, const QString& section, const QString& key,
                        bool defaultOn);
+
+    // The same through the settings table: the key's section and name, and
+    // the reader's default.
+    void BindCheck(QCheckBox* box, SettingKey key, SettingReader reader);
+    void BindIndex(QComboBox* list, SettingKey key, SettingReader reader);
+    void BindIndex(QListWidget* list, SettingKey key, SettingReader reader);
+    void BindCheckMark(QAction* item, SettingKey key, SettingReader reader);
 
     void Load() const;
     // Writes every binding whose control still exists; false when a write failed.

@@ -3,6 +3,7 @@
 
 #include "frame/ini_control.h"
 #include "frame/paths.h"
+#include "frame/setting_keys.h"
 #include "frame/string_split.h"
 
 namespace glyphveil {
@@ -34,7 +35,8 @@ RunRequest DecideRun(const QStringList& args, const IntSettingReader& readSettin
     if (findFile(path)) return {RunKind::RiskChecker, {}, {}, path};
 
     // Without a settings file a plain start opens the main window.
-    if (readSetting(QString::fromLatin1(setting::kMenu), QStringLiteral("NoShowMenu"), 1) == 1)
+    if (readSetting(SectionOf(SettingKey::NoShowMenu), NameOf(SettingKey::NoShowMenu),
+                    DefaultNumber(SettingKey::NoShowMenu, SettingReader::StartUp)) == 1)
         return {RunKind::MainWindow};
     return {RunKind::Launcher};
 }

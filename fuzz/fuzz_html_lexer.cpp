@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pageencode/html_lexer.h"
+#include "html/html_lexer.h"
 #include "pageencode/page_encoder.h"
 #include "platform/core/text_codec.h"
 

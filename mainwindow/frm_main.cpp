@@ -15,7 +15,7 @@
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
 #include "frame/paths.h"
-#include "mainwindow/help_file.h"
+#include "controls/help_file.h"
 
 namespace glyphveil {
 namespace {
@@ -191,18 +191,15 @@ void FrmMain::CaptionControls() {
 }
 
 void FrmMain::BindSettings() {
-    const QString main = QString::fromLatin1(setting::kMain);
-    settings_.BindCheck(check_[0], main, QStringLiteral("NoConvertHTMLTag"), 0);
-    settings_.BindCheck(check_[1], main, QStringLiteral("ConvertINQuotes"), 0);
-    settings_.BindCheck(check_[2], main, QStringLiteral("InsertBRTag"), 0);
-    settings_.BindCheck(check_[3], main, QStringLiteral("ConvertTwoByteWord"), 1);
-    settings_.BindIndex(combo_, main, QStringLiteral("EncodeType"), 2);
-    settings_.BindIndex(cboCode_, main, QStringLiteral("UseHexCode"), 0);
-    settings_.BindCheck(check_[4], main, QStringLiteral("RealTimeEncoding"), 0);
-    settings_.BindCheckMark(autoConvertItem_, main, QStringLiteral("MakeTag.AutoEncoding"), true);
-    settings_.Load();
-    // The output-type rule runs even when the stored type is the one shown.
-    OnOutputTypeChosen(combo_->currentIndex());
+    constexpr auto reader = SettingReader::MainWindow;
+    settings_.BindCheck(check_[0], SettingKey::NoConvertHTMLTag, reader);
+    settings_.BindCheck(check_[1], SettingKey::ConvertINQuotes, reader);
+    settings_.BindCheck(check_[2], SettingKey::InsertBRTag, reader);
+    settings_.BindCheck(check_[3], SettingKey::ConvertTwoByteWord, reader);
+    settings_.BindIndex(combo_, SettingKey::EncodeType, reader);
+    settings_.BindIndex(cboCode_, SettingKey::UseHexCode, reader);
+    settings_.BindCheck(check_[4], SettingKey::RealTimeEncoding, reader);
+    settings_.BindCheckMark(autoConvertItem_, SettingKey::MakeTagAutoEncoding, reader);
 }
 
 void FrmMain::FitWindowSize() {

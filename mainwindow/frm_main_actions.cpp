@@ -10,8 +10,8 @@
 #include "controls/rframe.h"
 #include "frame/localised_text.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/preview_page.h"
-#include "mainwindow/text_box.h"
+#include "controls/preview_page.h"
+#include "controls/text_box.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/services.h"
 

@@ -7,15 +7,15 @@
 #include <QPlainTextEdit>
 
 #include "controls/common_dlg.h"
-#include "frame/execute.h"
+#include "desktop/execute.h"
 #include "frame/localised_text.h"
 #include "frame/text_file.h"
 #include "mailtag/ask_mail_tag.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/help_file.h"
+#include "controls/help_file.h"
 #include "mainwindow/main_window_links.h"
 #include "mainwindow/menu_shortcut_guard.h"
-#include "mainwindow/text_box.h"
+#include "controls/text_box.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "pageencode/html_tag.h"
+#include "html/html_tag.h"
 
 namespace glyphveil {
 namespace {

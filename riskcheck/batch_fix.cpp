@@ -3,6 +3,7 @@
 
 #include "frame/ini_control.h"
 #include "frame/paths.h"
+#include "frame/setting_keys.h"
 #include "frame/streamed_text_file.h"
 #include "frame/text_file.h"
 #include "platform/core/atomic_file.h"
@@ -39,8 +40,8 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, std::
 
     FixOptions options;
     options.method = FixMethod::JavaScript;
-    options.useHexCode = Settings().ReadInt(QString::fromLatin1(setting::kMain), QStringLiteral("UseHexCode"), 0);
-    options.plainEncodeType = Settings().ReadInt(QString::fromLatin1(setting::kMain), QStringLiteral("EncodeType"), 2);
+    options.useHexCode = ReadNumber(SettingKey::UseHexCode, SettingReader::BatchFix);
+    options.plainEncodeType = ReadNumber(SettingKey::EncodeType, SettingReader::BatchFix);
     options.random = std::move(random);
     // Every address as often as it was found: the first of equal ones replaces
     // all their occurrences, the later ones find nothing left. The result goes

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/tessaron_core.h"
-#include "pageencode/html_lexer.h"
+#include "html/html_lexer.h"
 #include "riskcheck/multi_replace.h"
 
 namespace glyphveil {

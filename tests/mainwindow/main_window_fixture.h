@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "mainwindow/frm_main.h"
-#include "mainwindow/text_box.h"
+#include "controls/text_box.h"
 #include "tests/support/fake_services.h"
 
 namespace glyphveil::test {

@@ -5,11 +5,11 @@
 #include <random>
 #include <set>
 
-#include "browser_view.h"
+#include "tests/support/browser_view.h"
 #include "engine/tessaron_core.h"
 #include "frame/text_file.h"
-#include "pageencode/html_lexer.h"
-#include "pageencode/html_tag.h"
+#include "html/html_lexer.h"
+#include "html/html_tag.h"
 #include "pageencode/page_encoder.h"
 #include "pageencode/placeholder_feed.h"
 

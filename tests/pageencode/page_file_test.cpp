@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
-#include "browser_view.h"
+#include "tests/support/browser_view.h"
 #include "frame/text_file.h"
 #include "pageencode/page_encoder.h"
 #include "platform/core/text_codec.h"

@@ -16,7 +16,7 @@
 
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
-#include "frame/system_font.h"
+#include "desktop/system_font.h"
 #include "mainwindow/frm_main.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "browser_view.h"
+#include "tests/support/browser_view.h"
 
 #include <QString>
 
-#include "pageencode/html_char_ref.h"
-#include "pageencode/html_lexer.h"
-#include "pageencode/html_tag.h"
+#include "engine/html_char_ref.h"
+#include "html/html_lexer.h"
+#include "html/html_tag.h"
 
 namespace glyphveil::test {
 namespace {

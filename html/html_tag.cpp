@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "pageencode/html_tag.h"
+#include "html/html_tag.h"
 
 namespace glyphveil {
 

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "frame/execute.h"
+#include "desktop/execute.h"
 #include "tests/support/fake_services.h"
 
 namespace glyphveil {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frame/execute.h"
+#include "desktop/execute.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "mainwindow/preview_page.h"
+#include "controls/preview_page.h"
 
 #include <QFile>
 
-#include "frame/execute.h"
+#include "desktop/execute.h"
 #include "frame/text_file.h"
 #include "platform/gui/services.h"
 #include "platform/gui/temp_files.h"

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "frame/ini_control.h"
-#include "frame/system_font.h"
+#include "desktop/system_font.h"
 #include "tests/support/fake_services.h"
 
 namespace glyphveil {

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "frame/execute.h"
+#include "desktop/execute.h"
 #include "platform/gui/temp_files.h"
 
 namespace glyphveil {

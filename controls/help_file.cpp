@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "mainwindow/help_file.h"
+#include "controls/help_file.h"
 
 namespace glyphveil {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "pageencode/html_lexer.h"
+#include "html/html_lexer.h"
 
 #include <algorithm>
 
-#include "pageencode/html_char_ref.h"
-#include "pageencode/html_tag.h"
+#include "engine/html_char_ref.h"
+#include "html/html_tag.h"
 
 namespace glyphveil {
 namespace {

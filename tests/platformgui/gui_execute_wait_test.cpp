@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "frame/execute.h"
+#include "desktop/execute.h"
 #include "tests/support/fake_services.h"
 
 namespace glyphveil {

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "browser_view.h"
+#include "tests/support/browser_view.h"
 #include "frame/text_file.h"
-#include "pageencode/html_char_ref.h"
-#include "pageencode/html_lexer.h"
+#include "engine/html_char_ref.h"
+#include "html/html_lexer.h"
 
 namespace glyphveil {
 namespace {

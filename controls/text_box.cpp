@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "mainwindow/text_box.h"
+#include "controls/text_box.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>

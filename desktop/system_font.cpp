@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "frame/system_font.h"
+#include "desktop/system_font.h"
 
 #include <QStringList>
 
 #include "frame/ini_control.h"
+#include "frame/setting_keys.h"
 #include "platform/gui/font_database.h"
 #include "platform/gui/services.h"
 
@@ -31,10 +32,10 @@ QString& KeptChoice() {
 }  // namespace
 
 QString ChooseInterfaceFont(const cIniControl& settings, FontDatabase& fonts) {
-    const bool forced = settings.ReadBool(setting::kMain, QStringLiteral("ForcedUseSystemFont"), false);
+    const bool forced = ReadFlag(settings, SettingKey::ForcedUseSystemFont, SettingReader::FontChoice);
     if (forced) return fonts.GeneralFont();
 
-    const QString userChoice = settings.ReadINI(setting::kMain, QStringLiteral("UseFontName"), {});
+    const QString userChoice = ReadText(settings, SettingKey::UseFontName, SettingReader::FontChoice);
     if (!userChoice.isEmpty()) return userChoice;
 
     const QStringList japanese = fonts.JapaneseFamilies();

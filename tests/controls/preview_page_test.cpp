@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "mainwindow/preview_page.h"
+#include "controls/preview_page.h"
 #include "tests/support/fake_services.h"
 
 namespace glyphveil {

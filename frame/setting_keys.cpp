@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include "frame/setting_keys.h"
+
+#include <array>
+#include <climits>
+
+#include "frame/ini_control.h"
+
+namespace glyphveil {
+namespace {
+
+constexpr const char* kMain = setting::kMain;
+constexpr const char* kMenu = setting::kMenu;
+constexpr const char* kAgent = setting::kAgent;
+
+constexpr std::array<SettingSpec, 15> kSpecs{{
+    {kMain, "Language", SettingType::Number, INT_MIN, INT_MAX},
+    {kMain, "NoConvertHTMLTag", SettingType::Number, 0, 1},
+    {kMain, "ConvertINQuotes", SettingType::Number, 0, 1},
+    {kMain, "InsertBRTag", SettingType::Number, 0, 1},
+    {kMain, "ConvertTwoByteWord", SettingType::Number, 0, 1},
+    {kMain, "EncodeType", SettingType::Number, 0, 4},
+    {kMain, "UseHexCode", SettingType::Number, 0, 3},
+    {kMain, "RealTimeEncoding", SettingType::Number, 0, 1},
+    {kMain, "MakeTag.AutoEncoding", SettingType::Boolean, 0, 1},
+    {kMain, "ForcedUseSystemFont", SettingType::Boolean, 0, 1},
+    {kMain, "UseFontName", SettingType::Text, 0, 0},
+    {kMain, "ScriptWholeLink", SettingType::Boolean, 0, 1},
+    {kMenu, "NoShowMenu", SettingType::Number, INT_MIN, INT_MAX},
+    {kAgent, "Enabled", SettingType::Boolean, 0, 1},
+    {kAgent, "AutoConvert", SettingType::Boolean, 0, 1},
+}};
+
+// The defaults that differ between readers; every other reader of a key
+// uses the first value given for it here.
+struct ReaderDefault {
+    SettingKey key;
+    SettingReader reader;
+    int value;
+};
+
+constexpr ReaderDefault kReaderDefaults[] = {
+    {SettingKey::NoShowMenu, SettingReader::Launcher, 0},
+    {SettingKey::EncodeType, SettingReader::Agent, 3},
+    {SettingKey::UseHexCode, SettingReader::Agent, 1},
+    {SettingKey::UseHexCode, SettingReader::RiskChecker, 1},
+};
+
+int CommonDefault(SettingKey key) {
+    switch (key) {
+        case SettingKey::ConvertTwoByteWord:
+        case SettingKey::MakeTagAutoEncoding:
+        case SettingKey::ScriptWholeLink:
+        case SettingKey::NoShowMenu:
+        case SettingKey::AgentEnabled:
+            return 1;
+        case SettingKey::EncodeType:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+bool InRange(const SettingSpec& spec, int value) {
+    return value >= spec.minimum && value <= spec.maximum;
+}
+
+}  // namespace
+
+const SettingSpec& SpecOf(SettingKey key) { return kSpecs[static_cast<size_t>(key)]; }
+QString SectionOf(SettingKey key) { return QString::fromLatin1(SpecOf(key).section); }
+QString NameOf(SettingKey key) { return QString::fromLatin1(SpecOf(key).name); }
+
+int DefaultNumber(SettingKey key, SettingReader reader) {
+    for (const ReaderDefault& d : kReaderDefaults)
+        if (d.key == key && d.reader == reader) return d.value;
+    return CommonDefault(key);
+}
+
+QString DefaultText(SettingKey, SettingReader) { return QString(); }
+
+int ReadNumber(const cIniControl& settings, SettingKey key, SettingReader reader) {
+    const SettingSpec& spec = SpecOf(key);
+    const int fallback = DefaultNumber(key, reader);
+    if (spec.type == SettingType::Boolean)
+        return settings.ReadBool(SectionOf(key), NameOf(key), fallback != 0) ? 1 : 0;
+    const int value = settings.ReadInt(SectionOf(key), NameOf(key), fallback);
+    return InRange(spec, value) ? value : fallback;
+}
+
+bool ReadFlag(const cIniControl& settings, SettingKey key, SettingReader reader) {
+    const SettingSpec& spec = SpecOf(key);
+    const bool fallback = DefaultNumber(key, reader) != 0;
+    if (spec.type == SettingType::Number) {
+        // A check-box key stored as "0"/"1": one reading for every reader, so
+        // a value the number readers refuse is the default here too.
+        const QString text = settings.ReadINI(SectionOf(key), NameOf(key), QString());
+        if (text.compare(u"True", Qt::CaseInsensitive) == 0) return true;
+        if (text.compare(u"False", Qt::CaseInsensitive) == 0) return false;
+        return ReadNumber(settings, key, reader) != 0;
+    }
+    return settings.ReadBool(SectionOf(key), NameOf(key), fallback);
+}
+
+QString ReadText(const cIniControl& settings, SettingKey key, SettingReader reader) {
+    return settings.ReadINI(SectionOf(key), NameOf(key), DefaultText(key, reader));
+}
+
+bool WriteNumber(const cIniControl& settings, SettingKey key, int value) {
+    if (SpecOf(key).type == SettingType::Boolean) return WriteFlag(settings, key, value != 0);
+    return settings.WriteInt(SectionOf(key), NameOf(key), value);
+}
+
+bool WriteFlag(const cIniControl& settings, SettingKey key, bool value) {
+    if (SpecOf(key).type == SettingType::Number)
+        return settings.WriteInt(SectionOf(key), NameOf(key), value ? 1 : 0);
+    return settings.WriteBool(SectionOf(key), NameOf(key), value);
+}
+
+bool WriteText(const cIniControl& settings, SettingKey key, const QString& value) {
+    return settings.WriteINI(SectionOf(key), NameOf(key), value);
+}
+
+int ReadNumber(SettingKey key, SettingReader reader) { return ReadNumber(Settings(), key, reader); }
+bool ReadFlag(SettingKey key, SettingReader reader) { return ReadFlag(Settings(), key, reader); }
+QString ReadText(SettingKey key, SettingReader reader) { return ReadText(Settings(), key, reader); }
+bool WriteNumber(SettingKey key, int value) { return WriteNumber(Settings(), key, value); }
+bool WriteFlag(SettingKey key, bool value) { return WriteFlag(Settings(), key, value); }
+bool WriteText(SettingKey key, const QString& value) { return WriteText(Settings(), key, value); }
+
+}  // namespace glyphveil
