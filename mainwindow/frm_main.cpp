@@ -200,6 +200,9 @@ void FrmMain::BindSettings() {
     settings_.BindIndex(cboCode_, SettingKey::UseHexCode, reader);
     settings_.BindCheck(check_[4], SettingKey::RealTimeEncoding, reader);
     settings_.BindCheckMark(autoConvertItem_, SettingKey::MakeTagAutoEncoding, reader);
+    settings_.Load();
+    // The output-type rule runs even when the stored type is the one shown.
+    OnOutputTypeChosen(combo_->currentIndex());
 }
 
 void FrmMain::FitWindowSize() {

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 chromium xvfb xauth fonts-vlgothic
-  qt6-translations-l10n python3-html5lib
+  qt6-translations-l10n python3-html5lib librsvg2-bin
   xclip xdotool x11-utils trayer
   desktop-file-utils appstream dpkg-dev file
 )
