@@ -309,8 +309,10 @@ void HtmlLexer::EndTag(const Markup& markup) {
         }
         return;
     }
+    // "</p>" and "</br>" leave foreign content in the current standard but
+    // not in every parser in use: which one the reader has is unknown.
     if (NameIs(name, u"br") || NameIs(name, u"p")) {
-        PopToIntegrationPoint();
+        uncertain_ = true;
         return;
     }
     for (std::size_t i = depth_; i > 0; --i) {
@@ -418,6 +420,7 @@ bool HtmlLexer::Next(HtmlSpan& span) {
             span = {pos_, rawEnd_, rawContext_};
         } else if (const std::size_t ref = CharRefLength(contents, pos_)) {
             span = {pos_, pos_ + ref, HtmlContext::CharRef};
+            charRefIn_ = HtmlContext::RcData;
         } else {
             span = {pos_, TextEnd(pos_ + 1, rawEnd_, false), HtmlContext::RcData};
         }
@@ -444,6 +447,7 @@ bool HtmlLexer::Next(HtmlSpan& span) {
     }
     if (const std::size_t ref = CharRefLength(page_, pos_)) {
         span = {pos_, pos_ + ref, HtmlContext::CharRef};
+        charRefIn_ = depth_ > 0 ? HtmlContext::ForeignText : HtmlContext::Text;
     } else {
         span = {pos_, TextEnd(pos_ + 1, size, true), depth_ > 0 ? HtmlContext::ForeignText : HtmlContext::Text};
     }

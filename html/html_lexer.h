@@ -68,6 +68,10 @@ public:
     // The next span; false when the page is done.
     bool Next(HtmlSpan& span);
 
+    // For the last span given when it is a CharRef: the context of the text
+    // it stands in (Text, RcData or ForeignText).
+    HtmlContext CharRefContext() const { return charRefIn_; }
+
 private:
     struct Markup {
         std::size_t end = 0;
@@ -115,6 +119,7 @@ private:
     Open open_[kMaxOpen];
     std::size_t depth_ = 0;
     bool uncertain_ = false;
+    HtmlContext charRefIn_ = HtmlContext::Text;
 };
 
 // Splits a page into consecutive spans that cover it exactly, in order.

@@ -37,7 +37,7 @@ void PlaceholderFeed::Protect(std::size_t begin, std::size_t end) {
         return;
     }
     input_.push_back(kPlaceholder);
-    stretches_.push_back({begin, end});
+    stretches_.push_back({begin, end, {}});
     lastProtected_ = true;
     if (input_.size() >= nextCutAt_) TryCut();
 }

@@ -74,17 +74,12 @@ def generate(rng):
 def lexer_view(spans):
     """Content by kind from the lexer's spans; None when it gave up."""
     kinds = {}
-    last_text = None
     for letter, text in spans:
         if letter == "U":
             return None
-        if letter == "R":
-            # A reference belongs to the text around it (pages keep them next to letters).
-            kind = last_text or "T"
-            kinds.setdefault(kind, []).append(html.unescape(text))
-            continue
-        last_text = letter if letter in "TDF" else None
-        if letter in "TDF":
+        if letter.startswith("R"):
+            kinds.setdefault(letter[1], []).append(html.unescape(text))
+        elif letter in "TDF":
             kinds.setdefault(letter, []).append(text)
         elif letter in "SP":
             kinds.setdefault("S", []).append(text)
@@ -114,7 +109,8 @@ def comment_body(span):
 
 
 def parser_view(page):
-    document = html5lib.parse(page, treebuilder="etree", namespaceHTMLElements=True)
+    builder = html5lib.getTreeBuilder("etree", fullTree=True)
+    document = html5lib.HTMLParser(tree=builder, namespaceHTMLElements=True).parse(page)
     kinds = {}
 
     def add(kind, text):
@@ -125,6 +121,8 @@ def parser_view(page):
         tag = element.tag
         if not isinstance(tag, str):  # a comment
             add("C", element.text or "")
+            return
+        if tag == "<!DOCTYPE>":
             return
         local = tag[len(XHTML):] if tag.startswith(XHTML) else None
         inside = foreign or tag.startswith(FOREIGN)

@@ -219,13 +219,13 @@ TEST(PageEncoder, UrlsOtherThanMailAddressesKeepTheirCharacters) {
         for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
             const std::u16string out = Encode(page, seed);
             EXPECT_EQ(out.find(u'%') == std::u16string::npos, page.find(u'%') == std::u16string::npos) << U8(out);
-            EXPECT_EQ(test::DecodeReferences(out), page) << U8(out);
+            EXPECT_EQ(test::DecodeReferences(out, true), page) << U8(out);
         }
     }
     const std::u16string mail = u"<a href=\"mailto:a@b.example?subject=Hi%20there&amp;body=x\">m</a>";
     for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
         const std::u16string out = Encode(mail, seed);
-        const std::u16string decoded = test::DecodeReferences(out);
+        const std::u16string decoded = test::DecodeReferences(out, true);
         EXPECT_NE(decoded.find(u"?subject=Hi%20there&body=x\">"), std::u16string::npos) << U8(out);
     }
 }

@@ -188,10 +188,11 @@ TEST(FixText, PageCodeAndRawTextStayAndAreReportedAsSuch) {
         EXPECT_EQ(left[0], u"a@b");
     }
     // The same address in the text around is still fixed; items without an at sign stay there too.
-    const std::u16string mixed = u"a@b <xmp>a@b x</xmp> x";
-    const std::u16string fixed = Fix(mixed, {{u"a@b"}, {u"x"}}, Options(FixMethod::NormalCodes));
-    EXPECT_NE(fixed.find(u"<xmp>a@b x</xmp>"), std::u16string::npos) << Narrow(fixed);
-    EXPECT_EQ(fixed.find(u"a@b "), fixed.find(u"<xmp>") + 5) << Narrow(fixed);
+    const std::u16string mixed = u"a@b qq <xmp>a@b qq</xmp>";
+    const std::u16string fixed = Fix(mixed, {{u"a@b"}, {u"qq"}}, Options(FixMethod::NormalCodes));
+    EXPECT_TRUE(fixed.ends_with(u"<xmp>a@b qq</xmp>")) << Narrow(fixed);
+    EXPECT_EQ(fixed.find(u"a@b"), fixed.find(u"<xmp>") + 5) << Narrow(fixed);
+    EXPECT_EQ(fixed.find(u"qq"), fixed.find(u"<xmp>") + 9) << Narrow(fixed);
     EXPECT_TRUE(AddressesLeftAlone(u"<p>a@b</p>").empty());
     EXPECT_EQ(kLeftAloneReason, u"in page code, not changed");
 }
@@ -211,7 +212,7 @@ TEST(FixText, ForeignContentAndEscapedMarkupTakeReferences) {
             const std::u16string fixed = Fix(page, {{u"a@b"}}, options);
             EXPECT_EQ(fixed.find(u"<script"), std::u16string::npos) << Narrow(fixed);
             EXPECT_EQ(fixed.find(u'%'), std::u16string::npos) << Narrow(fixed);
-            EXPECT_EQ(DecodeReferences(fixed), page) << Narrow(fixed);
+            EXPECT_EQ(DecodeReferences(fixed), DecodeReferences(page)) << Narrow(fixed);
         }
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Prints the lexer's spans of each page named on the command line (UTF-8
-// files), one line per span: its context letter, a tab and its text as
+// files), one line per span: its context letter (for a character reference
+// "R" and the letter of the text it stands in), a tab and its text as
 // hexadecimal UTF-8, then a line "=" after each page. The differential test
 // against an HTML5 parser reads this.
 #include <cstdio>
@@ -48,7 +49,10 @@ int main(int argc, char** argv) {
         while (lexer.Next(span)) {
             std::string text;
             glyphveil::codec::EncodeUtf8(std::u16string_view(page).substr(span.begin, span.end - span.begin), text);
-            std::printf("%c\t", Letter(span.context));
+            if (span.context == glyphveil::HtmlContext::CharRef)
+                std::printf("R%c\t", Letter(lexer.CharRefContext()));
+            else
+                std::printf("%c\t", Letter(span.context));
             for (const unsigned char c : text) std::printf("%02x", c);
             std::printf("\n");
         }
