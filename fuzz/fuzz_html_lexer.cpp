@@ -69,6 +69,10 @@ std::vector<std::u16string> Markup(std::u16string_view page, const std::vector<H
                 break;
             case HtmlContext::Script:
             case HtmlContext::Style:
+            case HtmlContext::RawText:
+            case HtmlContext::PageCode:
+            case HtmlContext::CData:
+            case HtmlContext::Uncertain:
                 out.push_back(u"raw:" + text);
                 break;
             default:

@@ -31,6 +31,7 @@ std::size_t ReadHtmlTag(std::u16string_view page, std::size_t begin, HtmlTag* ta
     if (tag) {
         tag->endTag = endTag;
         tag->closed = false;
+        tag->selfClosing = false;
         tag->nameBegin = nameBegin;
         tag->nameEnd = i;
     }
@@ -155,7 +156,10 @@ std::size_t ReadHtmlTag(std::u16string_view page, std::size_t begin, HtmlTag* ta
                 }
                 break;
             case State::SelfClosing:
-                if (c == u'>') return finishTag(i + 1);
+                if (c == u'>') {
+                    if (tag) tag->selfClosing = true;
+                    return finishTag(i + 1);
+                }
                 state = State::BeforeName;  // a stray '/' is read as space
                 break;
         }

@@ -21,6 +21,7 @@ struct HtmlAttribute {
 struct HtmlTag {
     bool endTag = false;
     bool closed = false;  // ended by '>' (else it ran to the end of the page)
+    bool selfClosing = false;  // ended by "/>" outside a value ("<a href=x/>" is not)
     std::size_t nameBegin = 0;
     std::size_t nameEnd = 0;
 };

@@ -2,6 +2,7 @@
 #include "frame/paths.h"
 #include "frame/streamed_text_file.h"
 #include "frame/text_file.h"
+#include "html/charset_declaration.h"
 #include "pageencode/page_encoder.h"
 #include "platform/core/atomic_file.h"
 
@@ -31,6 +32,10 @@ BatchResult EncodeHTMLFile(const QString& source, const QString& destination,
     // Written in the source's own encoding, so the page's declared charset stays
     // true; streamed, so the coded page (several times the source) is never
     // held whole.
+    // A page whose charset the browser had to guess gets it declared: its
+    // bytes change, and so would the guess.
+    if (content.encoding == TextEncoding::Utf8 || content.encoding == TextEncoding::Cp932)
+        DeclareCharset(content.text, content.encoding == TextEncoding::Cp932 ? u"shift_jis" : u"utf-8");
     const std::u16string& page = content.text;
     const bool written = WriteStreamedTextFile(
         destinationPath, content.encoding, content.oddTrailingByte,

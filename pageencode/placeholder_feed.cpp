@@ -37,8 +37,15 @@ void PlaceholderFeed::Protect(std::size_t begin, std::size_t end) {
         return;
     }
     input_.push_back(kPlaceholder);
-    stretches_.push_back({begin, end});
+    stretches_.push_back({begin, end, {}});
     lastProtected_ = true;
+    if (input_.size() >= nextCutAt_) TryCut();
+}
+
+void PlaceholderFeed::Write(std::u16string_view text) {
+    input_.push_back(kPlaceholder);
+    stretches_.push_back({0, 0, text});
+    lastProtected_ = false;  // a page stretch after it must not extend it
     if (input_.size() >= nextCutAt_) TryCut();
 }
 
@@ -84,7 +91,7 @@ void PlaceholderFeed::Convert(std::size_t units) {
         if (mark == std::u16string::npos) break;
         assert(stretch < stretches_.size());
         const Stretch& s = stretches_[stretch++];
-        piece_.append(page_.substr(s.begin, s.end - s.begin));
+        piece_.append(s.written.data() != nullptr ? s.written : page_.substr(s.begin, s.end - s.begin));
         from = mark + 1;
     }
     stretches_.erase(stretches_.begin(), stretches_.begin() + static_cast<std::ptrdiff_t>(stretch));

@@ -43,6 +43,9 @@ public:
         if (input_.size() >= nextCutAt_) TryCut();
     }
     void Protect(std::size_t begin, std::size_t end);
+    // Writes text (which must outlive the feed) in place of the units the
+    // caller skips, past the engine like a protected stretch.
+    void Write(std::u16string_view text);
     // Converts what is left; false when the sink refused a piece.
     bool Finish();
     // False once the sink has refused a piece: the rest need not be fed.
@@ -52,6 +55,7 @@ private:
     struct Stretch {
         std::size_t begin;
         std::size_t end;
+        std::u16string_view written;  // set: this text instead of the page's units
     };
     bool SafeCut(std::size_t k) const;
     void TryCut();

@@ -6,6 +6,7 @@
 #include "frame/setting_keys.h"
 #include "frame/streamed_text_file.h"
 #include "frame/text_file.h"
+#include "html/charset_declaration.h"
 #include "platform/core/atomic_file.h"
 #include "riskcheck/risk_fix.h"
 #include "riskcheck/search_ma.h"
@@ -28,7 +29,7 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, std::
     if (!ReadTextFile(sourcePath, content, &error)) return BatchResult::Failure(QStringLiteral("cannot read ") + error);
 
     // Views into the page: a page may hold a hundred thousand addresses.
-    const std::vector<std::u16string_view> addresses = FindMailAddresses(content.text);
+    std::vector<std::u16string_view> addresses = FindMailAddresses(content.text);
     if (addresses.empty() || content.text.empty()) {
         // Nothing to fix: a page is never rewritten without need.
         if (destinationPath == sourcePath) return {};
@@ -36,6 +37,12 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, std::
         const bool readFailed = error.startsWith(sourcePath + QStringLiteral(": "));
         return BatchResult::Failure((readFailed ? QStringLiteral("cannot read ") : QStringLiteral("cannot write ")) +
                                     error);
+    }
+
+    // The rewritten page's bytes differ, so a charset the browser guessed is declared.
+    if (content.encoding == TextEncoding::Utf8 || content.encoding == TextEncoding::Cp932) {
+        if (DeclareCharset(content.text, content.encoding == TextEncoding::Cp932 ? u"shift_jis" : u"utf-8"))
+            addresses = FindMailAddresses(content.text);  // the views moved with the text
     }
 
     FixOptions options;

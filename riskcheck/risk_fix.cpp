@@ -7,31 +7,44 @@
 #include "engine/tessaron_core.h"
 #include "html/html_lexer.h"
 #include "riskcheck/multi_replace.h"
+#include "riskcheck/search_ma.h"
 
 namespace glyphveil {
 
 const std::u16string_view kDeletionText =
     u"&lt;&#32;情報保護のため、この部分の情報は削除されました。&#32;&gt;";
 
+const std::u16string_view kLeftAloneReason = u"in page code, not changed";
+
 namespace {
 
 // Where an occurrence stands decides what keeps the page looking the same:
 // shown text and attribute values decode character references, scripts and
-// style sheets don't, and a script block only works where elements may stand.
+// style sheets don't, and a script block only works where HTML elements may
+// stand. The link and attribute forms fit only a real tag's attribute value:
+// the same characters in text (escaped HTML shown in a <pre>) take the plain
+// form of the class they stand in.
 enum ContextClass : std::uint8_t {
     kShownText = 0,  // text: a script block is fine there
     kScriptCode = 1,
     kStyleSheet = 2,
-    kReferencesOnly = 3,  // inside a tag, title/textarea, comments: references, never a script block
+    kReferencesOnly = 3,  // title/textarea, comments, SVG/MathML text: references, never a script block
+    kInTag = 4,           // inside a start or end tag
+    kLeftAlone = 5,       // text used as written, the page's own data, or a context not known for sure
 };
 
 std::uint8_t ClassOf(HtmlContext context) {
     switch (context) {
         case HtmlContext::Script: return kScriptCode;
         case HtmlContext::Style: return kStyleSheet;
-        case HtmlContext::Tag:
+        case HtmlContext::Tag: return kInTag;
         case HtmlContext::RcData:
-        case HtmlContext::Comment: return kReferencesOnly;
+        case HtmlContext::Comment:
+        case HtmlContext::ForeignText: return kReferencesOnly;
+        case HtmlContext::RawText:
+        case HtmlContext::PageCode:
+        case HtmlContext::CData:
+        case HtmlContext::Uncertain: return kLeftAlone;
         case HtmlContext::Text:
         case HtmlContext::CharRef: break;
     }
@@ -122,6 +135,8 @@ std::u16string Quoted(std::u16string_view prefix, std::u16string_view value) {
     return out;
 }
 
+bool HoldsAtSign(std::u16string_view item) { return item.find(u'@') != std::u16string_view::npos; }
+
 // The rules of a fix: for each checked item, in list order, the link, the
 // attribute and the plain pattern, each a whole-text replacement of the text
 // the earlier ones left. Each form is converted once per item, so all its
@@ -140,8 +155,10 @@ public:
         core_.SetConvertTwoByte(true);
         core_.SetInsertBRTag(true);
         core_.SetUseHexCode(options.useHexCode);
+        std::vector<std::uint8_t> classes = ClassifyAtSigns(text);
+        HideAtSignsLeftAlone(text, classes);
         if (deleting_) return;  // the notice is the same in every context
-        atSignClasses_ = ClassifyAtSigns(text);
+        atSignClasses_ = std::move(classes);
         // An occurrence of an item with an '@' takes the context of an at sign
         // of the page (or of the occurrence that wrote it), so a form for a
         // context that no at sign of the page stands in is never written and
@@ -185,19 +202,29 @@ public:
         const ItemForms forms = ConvertItem(core_, item, plainType_);
         const std::u16string script = WithEscapedAtSign(item, u"\\u0040");
         const std::u16string style = WithEscapedAtSign(item, u"\\40 ");
-        // By class: shown text, script, style sheet, references only. A class
-        // beyond a rule's list takes its first entry, so the link and the
-        // attribute rules, whose references-only form is their shown form,
-        // store it once.
-        rules_.push_back({std::move(linkPattern),
-                          {forms.link, IfInUse(kScriptCode, Quoted(u"href=\"mailto:", script)),
-                           IfInUse(kStyleSheet, Quoted(u"href=\"mailto:", style))}});
-        rules_.push_back({std::move(attributePattern),
-                          {Quoted(u"=\"", forms.reference), IfInUse(kScriptCode, Quoted(u"=\"", script)),
-                           IfInUse(kStyleSheet, Quoted(u"=\"", style))}});
-        rules_.push_back({std::u16string(item),
-                          {forms.plain, IfInUse(kScriptCode, script), IfInUse(kStyleSheet, style),
-                           IfInUse(kReferencesOnly, forms.reference)}});
+        // By class: shown text, script, style sheet, references only, in a
+        // tag, left alone. Forms for classes no at sign of the page stands in
+        // are left empty (never written). An at sign that is left alone never
+        // reaches the rules (HideAtSigns); an item without one is written
+        // back as it is there.
+        const bool identityNeeded = !HoldsAtSign(item);
+        auto byClass = [&](std::u16string_view prefix, std::u16string_view pattern, const std::u16string& inTag) {
+            std::vector<std::u16string> forms_;
+            forms_.push_back(Quoted(prefix, forms.plain));
+            forms_.push_back(IfInUse(kScriptCode, Quoted(prefix, script)));
+            forms_.push_back(IfInUse(kStyleSheet, Quoted(prefix, style)));
+            forms_.push_back(IfInUse(kReferencesOnly, Quoted(prefix, forms.reference)));
+            forms_.push_back(IfInUse(kInTag, inTag));
+            if (identityNeeded) forms_.emplace_back(pattern);
+            return forms_;
+        };
+        const std::u16string linkPrefix = u"href=\"mailto:";
+        rules_.push_back({linkPattern, byClass(linkPrefix, linkPattern, forms.link)});
+        rules_.push_back({attributePattern, byClass(u"=\"", attributePattern, Quoted(u"=\"", forms.reference))});
+        std::vector<std::u16string> plain{forms.plain, IfInUse(kScriptCode, script), IfInUse(kStyleSheet, style),
+                                          IfInUse(kReferencesOnly, forms.reference), IfInUse(kInTag, forms.reference)};
+        if (identityNeeded) plain.emplace_back(item);
+        rules_.push_back({std::u16string(item), std::move(plain)});
     }
 
     // True when every pass is anchored at an '@' and no replacement writes
@@ -206,17 +233,57 @@ public:
     bool Anchored() const { return AllStepsAnchored(rules_, sequence_); }
 
     // The fixed text in pieces, for anchored passes; false as soon as put is.
-    bool ApplyInPieces(std::u16string_view text, const FixedTextSink& put) const {
-        return ReplaceAnchoredInPieces(text, rules_, sequence_, atSignClasses_, put);
+    // Pieces may hold hidden at signs unless restore is set (RestoreAtSigns).
+    bool ApplyInPieces(std::u16string_view text, const FixedTextSink& put, bool restore) const {
+        if (hidden_.empty() || !restore) return ReplaceAnchoredInPieces(Work(text), rules_, sequence_, atSignClasses_, put);
+        std::u16string buffer;
+        return ReplaceAnchoredInPieces(Work(text), rules_, sequence_, atSignClasses_,
+                                       [&](std::u16string_view piece) {
+                                           if (piece.find(hider_) == std::u16string_view::npos) return put(piece);
+                                           buffer.assign(piece);
+                                           RestoreAtSigns(buffer);
+                                           return put(buffer);
+                                       });
     }
 
     // The fixed text for any passes.
     std::u16string ApplyWhole(std::u16string_view text) const {
-        if (deleting_) return ReplaceAllInOrder(text, rules_, sequence_);
-        return ReplaceAllInOrder(text, rules_, sequence_, ClassifyPage(text));
+        std::u16string fixed = deleting_ ? ReplaceAllInOrder(Work(text), rules_, sequence_)
+                                         : ReplaceAllInOrder(Work(text), rules_, sequence_, ClassifyPage(text));
+        RestoreAtSigns(fixed);
+        return fixed;
+    }
+
+    // Gives back the at signs the rules were not to see.
+    void RestoreAtSigns(std::u16string& fixed) const {
+        if (hidden_.empty()) return;
+        std::replace(fixed.begin(), fixed.end(), hider_, u'@');
     }
 
 private:
+    // An at sign where the page's bytes must stay (text used as written, the
+    // page's own data, a context not known for sure) is hidden from the rules
+    // behind a unit the page does not hold, so that no pattern anchored there
+    // matches, and given back in the result. Costs a copy of the page only
+    // when it holds such an at sign.
+    void HideAtSignsLeftAlone(std::u16string_view text, std::vector<std::uint8_t>& classes) {
+        if (std::find(classes.begin(), classes.end(), kLeftAlone) == classes.end()) return;
+        hider_ = 0xE000;
+        while (text.find(hider_) != std::u16string_view::npos) ++hider_;
+        hidden_.assign(text);
+        std::size_t k = 0;
+        for (char16_t& c : hidden_) {
+            if (c != u'@') continue;
+            if (classes[k++] == kLeftAlone) c = hider_;
+        }
+        std::erase(classes, kLeftAlone);
+    }
+
+    std::u16string_view Work(std::u16string_view text) const { return hidden_.empty() ? text : hidden_; }
+
+    std::u16string hidden_;  // the page with its left-alone at signs hidden, when it has any
+    char16_t hider_ = 0;
+
     std::u16string IfInUse(std::uint8_t cls, std::u16string form) const {
         return (classesInUse_ >> cls) & 1 ? std::move(form) : std::u16string();
     }
@@ -230,8 +297,6 @@ private:
     std::vector<std::uint32_t> sequence_;
     std::unordered_map<std::u16string_view, std::uint32_t> firstRuleOf_;
 };
-
-bool HoldsAtSign(std::u16string_view item) { return item.find(u'@') != std::u16string_view::npos; }
 
 }  // namespace
 
@@ -250,14 +315,18 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
     // result is then built at its exact size.
     std::vector<std::u16string_view> pieces;
     std::size_t size = 0;
-    rules.ApplyInPieces(text, [&](std::u16string_view piece) {
-        pieces.push_back(piece);
-        size += piece.size();
-        return true;
-    });
+    rules.ApplyInPieces(
+        text,
+        [&](std::u16string_view piece) {
+            pieces.push_back(piece);
+            size += piece.size();
+            return true;
+        },
+        false);
     std::u16string fixed;
     fixed.reserve(size);
     for (std::u16string_view piece : pieces) fixed += piece;
+    rules.RestoreAtSigns(fixed);
     return fixed;
 }
 
@@ -266,8 +335,24 @@ bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_vi
     FixRules rules(text, options, std::all_of(items.begin(), items.end(), HoldsAtSign));
     rules.Reserve(items.size());
     for (std::u16string_view item : items) rules.Add(item);
-    if (rules.Anchored()) return rules.ApplyInPieces(text, put);
+    if (rules.Anchored()) return rules.ApplyInPieces(text, put, true);
     return PutInPieces(rules.ApplyWhole(text), put);
+}
+
+std::vector<std::u16string_view> AddressesLeftAlone(std::u16string_view text) {
+    std::vector<std::u16string_view> left;
+    const std::vector<std::uint8_t> classes = ClassifyAtSigns(text);
+    if (std::find(classes.begin(), classes.end(), kLeftAlone) == classes.end()) return left;
+    // Each address holds exactly one at sign of text; count the at signs
+    // before it to find its class.
+    std::size_t atSign = 0, counted = 0;
+    for (const std::u16string_view address : FindMailAddresses(text)) {
+        const auto at = static_cast<std::size_t>(address.data() - text.data()) + address.find(u'@');
+        for (; counted < at; ++counted)
+            if (text[counted] == u'@') ++atSign;
+        if (classes[atSign] == kLeftAlone) left.push_back(address);
+    }
+    return left;
 }
 
 }  // namespace glyphveil

@@ -50,4 +50,15 @@ using FixedTextSink = std::function<bool(std::u16string_view piece)>;
 bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_view> items,
                      const FixOptions& options, const FixedTextSink& put);
 
+// What the risk checker and the harvester check say of an address that a fix
+// leaves as it stands: it sits in the page's own data (a script of another
+// type than JavaScript), in text used as written (xmp, plaintext, a CDATA
+// section) or where the context can't be told for sure, so no coded form is
+// safe there.
+extern const std::u16string_view kLeftAloneReason;
+
+// The addresses of text (as FindMailAddresses gives them: one per occurrence,
+// views into text) that every fix method leaves as they stand.
+std::vector<std::u16string_view> AddressesLeftAlone(std::u16string_view text);
+
 }  // namespace glyphveil

@@ -105,10 +105,24 @@ def compare_in_browser(outputs):
     return problems, len(all_pages)
 
 
-def harvest(outputs):
+def left_alone(tool, source):
+    """The addresses of source that every fix leaves as they stand."""
+    if not tool:
+        return set()
+    done = subprocess.run([tool, str(source)], capture_output=True, check=True)
+    return {line.strip().lower() for line in done.stdout.splitlines() if line.strip()}
+
+
+def harvest(outputs, left_alone_tool=None):
     problems, searched = [], 0
     for source, results in outputs.items():
         wanted = {a.lower() for a in ADDRESS.findall(source.read_bytes())}
+        kept = left_alone(left_alone_tool, source)
+        # Addresses in the page's own data or in text used as written stay
+        # as they are (no coded form is safe there): listed, not searched for.
+        for address in sorted(kept & wanted):
+            print(f"  {source.parent.name}{source.suffix}: {address.decode()} in page code, not changed")
+        wanted -= kept
         if not wanted:
             continue
         for label, output in results:
@@ -129,6 +143,7 @@ def main():
     parser.add_argument("--pages", required=True, type=Path, nargs="+", help="pages, or folders of pages")
     parser.add_argument("--harvester-only", action="store_true")
     parser.add_argument("--keep", help="leave the pages in this folder")
+    parser.add_argument("--left-alone-tool", help="prints the addresses a fix leaves alone in a page")
     args = parser.parse_args()
     if not args.harvester_only and not browser.chromium_path():
         print("Chromium not found; skipping the browser test")
@@ -144,7 +159,7 @@ def main():
         work.mkdir(parents=True, exist_ok=True)
         outputs, problems = make_outputs(args.glyphveil, pages, work, not args.harvester_only)
         if args.harvester_only:
-            found, searched = harvest(outputs)
+            found, searched = harvest(outputs, args.left_alone_tool)
             summary = f"{searched} /E results of {len(pages)} pages searched for addresses"
         else:
             found, rendered = compare_in_browser(outputs)

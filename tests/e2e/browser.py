@@ -14,6 +14,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import urllib.parse
 from pathlib import Path
 
 SKIP = 77  # CTest's SKIP_RETURN_CODE for a machine without Chromium
@@ -35,8 +36,10 @@ function links(root) {
   // A link into the page itself keeps only its fragment, so that a copy of
   // the page in another file links the same way.
   const self = (root.ownerDocument || root).URL.split('#')[0];
-  return Array.from(root.querySelectorAll('a[href]'),
-                    a => a.href.split('#')[0] === self ? a.href.slice(self.length) : a.href);
+  // Links and the resources the page loads (style sheets, images, scripts, forms).
+  const url = el => el.href || el.src || el.action || '';
+  return Array.from(root.querySelectorAll('a[href], area[href], link[href], img[src], script[src], iframe[src], form[action]'),
+                    el => url(el).split('#')[0] === self ? url(el).slice(self.length) : url(el));
 }
 function collect(d) {
   const body = d.body;
@@ -132,16 +135,19 @@ def visible_text(text):
 
 
 def link_target(href):
-    """A link target as a mail program or web server reads it: percent codes of
-    unreserved characters and of '@' decoded (they stand for themselves), hex
-    digits in upper case; every other percent code (a delimiter such as %3F or
-    %26, or a UTF-8 byte) is kept, so a link whose meaning changed stays different."""
-    def fix(match):
-        char = chr(int(match.group(1), 16))
-        if char.isascii() and (char.isalnum() or char in "-._~@"):
-            return char
-        return "%" + match.group(1).upper()
-    return re.sub(r"%([0-9A-Fa-f]{2})", fix, href)
+    """A link target as the browser resolved it (a.href), compared as it
+    stands: a percent code that a server or a program need not decode is a
+    change. Only a mail link is read the way a mail program reads it: its
+    address, and each name and value of its query, percent-decoded once."""
+    if not href.lower().startswith("mailto:"):
+        return href
+    rest, _, fragment = href[7:].partition("#")
+    address, has_query, query = rest.partition("?")
+    target = "mailto:" + urllib.parse.unquote(address)
+    if has_query:
+        fields = [tuple(urllib.parse.unquote(part) for part in field.split("=", 1)) for field in query.split("&")]
+        target += "?" + repr(fields)
+    return target + ("#" + fragment if fragment else "")
 
 
 def view_of(text, hrefs):

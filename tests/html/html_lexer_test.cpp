@@ -24,6 +24,11 @@ char Letter(HtmlContext context) {
         case HtmlContext::Script: return 'S';
         case HtmlContext::Style: return 'Y';
         case HtmlContext::RcData: return 'D';
+        case HtmlContext::RawText: return 'X';
+        case HtmlContext::PageCode: return 'P';
+        case HtmlContext::ForeignText: return 'F';
+        case HtmlContext::CData: return 'A';
+        case HtmlContext::Uncertain: return 'U';
     }
     return '?';
 }
@@ -89,7 +94,35 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"<TEXTAREA rows=2>x&lt;y</textarea>", "G[<TEXTAREA rows=2>]D[x]R[&lt;]D[y]G[</textarea>]"},
         // An end tag never opens raw contents; an unclosed tag runs to the end.
         LexCase{"</script><b>", "G[</script>]G[<b>]"},
-        LexCase{"<a href=\"x>y", "G[<a href=\"x>y]"}));
+        LexCase{"<a href=\"x>y", "G[<a href=\"x>y]"},
+        // Elements whose contents are used as written.
+        LexCase{"<xmp>&amp;<b></xmp>t", "G[<xmp>]X[&amp;<b>]G[</xmp>]T[t]"},
+        LexCase{"<iframe><p></iframe><noembed>&lt;</noembed>", "G[<iframe>]X[<p>]G[</iframe>]G[<noembed>]X[&lt;]G[</noembed>]"},
+        LexCase{"<plaintext>a</plaintext>&amp;", "G[<plaintext>]X[a</plaintext>&amp;]"},
+        // Script escape states: "<!--" then "<script>" hides the next "</script>".
+        LexCase{"<script><!-- w('<script>x</script>') --></script>t",
+                "G[<script>]S[<!-- w('<script>x</script>') -->]G[</script>]T[t]"},
+        LexCase{"<script><!-- a </script>t", "G[<script>]S[<!-- a ]G[</script>]T[t]"},
+        LexCase{"<script><!--><script></script>t", "G[<script>]S[<!--><script>]G[</script>]T[t]"},
+        LexCase{"<script><!-- <script> --> </script>t", "G[<script>]S[<!-- <script> --> ]G[</script>]T[t]"},
+        // Scripts that are not JavaScript are the page's data.
+        LexCase{"<script type=\"text/template\">a@b</script>", "G[<script type=\"text/template\">]P[a@b]G[</script>]"},
+        LexCase{"<script type=application/ld+json>{}</script>", "G[<script type=application/ld+json>]P[{}]G[</script>]"},
+        LexCase{"<script type=\" TEXT/JavaScript \">x</script>", "G[<script type=\" TEXT/JavaScript \">]S[x]G[</script>]"},
+        LexCase{"<script type=module>x</script><script language=vbscript>y</script>",
+                "G[<script type=module>]S[x]G[</script>]G[<script language=vbscript>]P[y]G[</script>]"},
+        // SVG and MathML: title, style and textarea are markup there.
+        LexCase{"<svg><title><img title=\"</title>x\"></title></svg>t",
+                "G[<svg>]G[<title>]G[<img title=\"</title>x\">]G[</title>]G[</svg>]T[t]"},
+        LexCase{"<svg><style>a<b>c</b></style></svg><style>p</style>",
+                "G[<svg>]G[<style>]F[a]G[<b>]T[c]G[</b>]G[</style>]G[</svg>]G[<style>]Y[p]G[</style>]"},
+        LexCase{"<math><mi><textarea>&lt;</textarea></mi></math>",
+                "G[<math>]G[<mi>]G[<textarea>]R[&lt;]G[</textarea>]G[</mi>]G[</math>]"},
+        LexCase{"<svg><text>a&amp;b</text><![CDATA[x]]><p>y", "G[<svg>]G[<text>]F[a]R[&amp;]F[b]G[</text>]A[<![CDATA[x]]>]G[<p>]T[y]"},
+        LexCase{"<![CDATA[x]]>", "C[<![CDATA[x]]>]"},
+        LexCase{"<svg/><style>a</style>", "G[<svg/>]G[<style>]Y[a]G[</style>]"},
+        // An end tag that matches nothing open inside SVG: the rest is not known for sure.
+        LexCase{"<div><svg><g></div>x", "G[<div>]G[<svg>]G[<g>]G[</div>]U[x]"}));
 
 TEST(HtmlLexer, ContextAtFindsTheSpanOfEveryPosition) {
     const std::u16string page = u"ab<i>c</i>&amp;<!--d--><script>e</script>";

@@ -207,9 +207,32 @@ INSTANTIATE_TEST_SUITE_P(
                     HrefCase{"page.html?a=1;b=2+3#frag", {"?", "=", ";", "+", "#"}},
                     HrefCase{"mailto:jos\xC3\xA9@x.example?subject=\xE3\x81\x82", {"\xC3\xA9", "\xE3\x81\x82"}}));
 
+// Percent codes only in the address of a mail link: every other URL, and a
+// mail link's query, reads exactly as written once references are decoded.
+TEST(PageEncoder, UrlsOtherThanMailAddressesKeepTheirCharacters) {
+    const char* values[] = {
+        "../_static/pygments.css", "https://x.example:8080/a/b.html?x=1&y=%20#top", "s.css",
+        "Mailto:a@b.example", "xmpp:chat@example.org", "//user@example.com/", "tel:+81-3-1234",
+    };
+    for (const char* v : values) {
+        const std::u16string page = u"<link rel=stylesheet href=\"" + U16(v) + u"\">";
+        for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+            const std::u16string out = Encode(page, seed);
+            EXPECT_EQ(out.find(u'%') == std::u16string::npos, page.find(u'%') == std::u16string::npos) << U8(out);
+            EXPECT_EQ(test::DecodeReferences(out, true), page) << U8(out);
+        }
+    }
+    const std::u16string mail = u"<a href=\"mailto:a@b.example?subject=Hi%20there&amp;body=x\">m</a>";
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+        const std::u16string out = Encode(mail, seed);
+        const std::u16string decoded = test::DecodeReferences(out, true);
+        EXPECT_NE(decoded.find(u"?subject=Hi%20there&body=x\">"), std::u16string::npos) << U8(out);
+    }
+}
+
 TEST(PageEncoder, PercentCodesOnlyInHrefValues) {
     const std::u16string page =
-        u"<p class=\"c\">plain text with letters a-z_0~9</p><a href=\"http://x.example/path\">link</a>"
+        u"<p class=\"c\">plain text with letters a-z_0~9</p><a href=\"mailto:x@x.example\">link</a>"
         u"<img alt=\"value text\"><title>the title</title>";
     bool sawPercentInHref = false;
     for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {

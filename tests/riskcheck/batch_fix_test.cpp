@@ -173,7 +173,7 @@ TEST_F(FixHTMLFileTest, BadSettingsCountAsDefaults) {
 // The page is written to the file piece by piece as it is produced; the
 // bytes must be those of the whole fixed text.
 TEST_F(FixHTMLFileTest, LargePageGetsTheWholeFixedText) {
-    std::u16string text;
+    std::u16string text = u"<meta charset=\"utf-8\">";  // declared: the fix adds no declaration
     for (int i = 0; i < 3000; ++i) {
         const std::u16string address = u"user" + std::u16string(1, u'a' + i % 26) + u"@example.jp";
         text += u"<p>\u65E5\u672C <a href=\"mailto:" + address + u"\">" + address + u"</a> or " + address +
@@ -199,7 +199,8 @@ TEST_F(FixHTMLFileTest, ShiftJisPageStaysShiftJis) {
     Write("sjis.htm", page);
     ASSERT_TRUE(Fix(Path("sjis.htm"), Path("out.htm")).ok);
     const QByteArray fixed = Read("out.htm");
-    EXPECT_TRUE(fixed.startsWith("<p>\x93\xfa\x96\x7b\x8c\xea ")) << fixed.toStdString();
+    // The browser guessed the page's charset; the rewritten page declares it.
+    EXPECT_TRUE(fixed.startsWith("<meta charset=\"shift_jis\"><p>\x93\xfa\x96\x7b\x8c\xea ")) << fixed.toStdString();
     EXPECT_FALSE(fixed.contains('@'));
     EXPECT_TRUE(fixed.endsWith("</p>\r\n"));
 }

@@ -169,6 +169,54 @@ TEST(FixText, ContextDecidesTheForm) {
     }
 }
 
+// Where no coded form is safe (the page's own data, text used as written, a
+// context not known for sure) every method leaves the bytes alone, and the
+// scan says so; SVG/MathML text and escaped markup in text get references.
+TEST(FixText, PageCodeAndRawTextStayAndAreReportedAsSuch) {
+    const std::u16string leftAlone[] = {
+        u"<script type=\"text/template\"><p>a@b</p></script>",
+        u"<xmp>a@b</xmp>",
+        u"<plaintext>a@b",
+        u"<svg><![CDATA[a@b]]></svg>",
+        u"<div><svg><g></div>a@b",
+    };
+    for (const auto& page : leftAlone) {
+        for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript, FixMethod::Delete})
+            EXPECT_EQ(Fix(page, {{u"a@b"}}, Options(method)), page) << Narrow(page);
+        const auto left = AddressesLeftAlone(page);
+        ASSERT_EQ(left.size(), 1u) << Narrow(page);
+        EXPECT_EQ(left[0], u"a@b");
+    }
+    // The same address in the text around is still fixed; items without an at sign stay there too.
+    const std::u16string mixed = u"a@b qq <xmp>a@b qq</xmp>";
+    const std::u16string fixed = Fix(mixed, {{u"a@b"}, {u"qq"}}, Options(FixMethod::NormalCodes));
+    EXPECT_TRUE(fixed.ends_with(u"<xmp>a@b qq</xmp>")) << Narrow(fixed);
+    EXPECT_EQ(fixed.find(u"a@b"), fixed.find(u"<xmp>") + 5) << Narrow(fixed);
+    EXPECT_EQ(fixed.find(u"qq"), fixed.find(u"<xmp>") + 9) << Narrow(fixed);
+    EXPECT_TRUE(AddressesLeftAlone(u"<p>a@b</p>").empty());
+    EXPECT_EQ(kLeftAloneReason, u"in page code, not changed");
+}
+
+TEST(FixText, ForeignContentAndEscapedMarkupTakeReferences) {
+    const std::u16string pages[] = {
+        u"<svg><text>a@b</text></svg>",
+        u"<math><mi>a@b</mi></math>",
+        u"<svg><style><img title=\"</style>a@b <img src=x onerror=alert(1)>\"></style></svg>",
+        u"<pre>&lt;a href=\"mailto:a@b\"&gt;a@b&lt;/a&gt; value=\"a@b\"</pre>",
+    };
+    for (const auto& page : pages) {
+        for (int hex = 0; hex <= 3; ++hex) {
+            FixOptions options = Options(FixMethod::JavaScript);
+            options.useHexCode = hex;
+            options.plainEncodeType = page.starts_with(u"<pre>") ? 2 : 4;
+            const std::u16string fixed = Fix(page, {{u"a@b"}}, options);
+            EXPECT_EQ(fixed.find(u"<script"), std::u16string::npos) << Narrow(fixed);
+            EXPECT_EQ(fixed.find(u'%'), std::u16string::npos) << Narrow(fixed);
+            EXPECT_EQ(DecodeReferences(fixed), DecodeReferences(page)) << Narrow(fixed);
+        }
+    }
+}
+
 TEST(FixText, ExistingReferencesAndPercentCodesAreNotCodedAgain) {
     const std::u16string page = u"<p>&#64; %40 &amp; &lt;x&gt; <a href=\"mailto:x%40y\">a@b</a></p>";
     const std::u16string fixed = Fix(page, {{u"a@b"}}, Options(FixMethod::NormalCodes));

@@ -132,6 +132,7 @@ std::vector<std::u16string> BrowserView(std::u16string_view page) {
         switch (span.context) {
             case HtmlContext::Text:
             case HtmlContext::RcData:
+            case HtmlContext::ForeignText:
             case HtmlContext::CharRef: {
                 const std::u16string shown =
                     span.context == HtmlContext::CharRef ? DecodeReferences(raw, false) : std::u16string(raw);
@@ -153,6 +154,12 @@ std::vector<std::u16string> BrowserView(std::u16string_view page) {
                 break;
             case HtmlContext::Style:
                 view.push_back(u"style:" + std::u16string(raw));
+                break;
+            case HtmlContext::RawText:
+            case HtmlContext::PageCode:
+            case HtmlContext::CData:
+            case HtmlContext::Uncertain:
+                view.push_back(u"as written:" + std::u16string(raw));
                 break;
         }
         lastWasText = false;
