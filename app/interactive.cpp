@@ -2,25 +2,12 @@
 #include "app/interactive.h"
 
 #include <QApplication>
-#include <QFont>
 #include <cstdio>
 
-#include "desktop/system_font.h"
+#include "controls/application_look.h"
 #include "mainwindow/frm_main.h"
 
 namespace glyphveil {
-namespace {
-
-// Message boxes and dialogs that no form sets up take the interface font too.
-void ApplyApplicationFont() {
-    const QString family = GetSystemFontName();
-    if (family.isEmpty()) return;
-    QFont font = QApplication::font();
-    font.setFamily(family);
-    QApplication::setFont(font);
-}
-
-}  // namespace
 
 int RunInteractive(const RunRequest& request, int argc, char** argv) {
     if (request.kind == RunKind::Agent) {
@@ -34,7 +21,7 @@ int RunInteractive(const RunRequest& request, int argc, char** argv) {
                    stderr);
 
     QApplication app(argc, argv);
-    ApplyApplicationFont();
+    SetUpApplicationLook(app);
     // The main window also stands in for the task launcher until that exists;
     // the program ends when the last window closes.
     auto* window = new FrmMain;

@@ -5,6 +5,7 @@
 
 #include "desktop/execute.h"
 #include "frame/text_file.h"
+#include "frame/u16_text.h"
 #include "platform/gui/services.h"
 #include "platform/gui/temp_files.h"
 
@@ -29,11 +30,8 @@ bool ShowPreviewPage(const QString& code, QWidget* owner) {
     const QString page = PreviewPageText(code);
     const bool shown =
         pageCreated &&
-        WriteTextFile(pageFile,
-                      std::u16string_view(reinterpret_cast<const char16_t*>(page.utf16()),
-                                          static_cast<std::size_t>(page.size())),
-                      TextEncoding::Utf8, nullptr) &&
-        cExecute().ShellX(pageFile, 1, owner, true, QString());
+        WriteTextFile(pageFile, U16View(page), TextEncoding::Utf8, nullptr) &&
+        OpenDocumentAndWait(pageFile, owner);
     if (!shown) {
         if (pageCreated) QFile::remove(pageFile);
         QFile::remove(tempFile);

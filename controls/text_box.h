@@ -12,4 +12,8 @@ namespace glyphveil {
 // because it turns no-break spaces into plain spaces.
 QString BoxText(const QPlainTextEdit* box);
 
+// Replaces the whole text of a box as one edit the user can take back with
+// Ctrl+Z (setPlainText and clear() would wipe the box's undo history).
+void ReplaceBoxText(QPlainTextEdit* box, const QString& text);
+
 }  // namespace glyphveil

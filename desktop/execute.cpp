@@ -104,6 +104,18 @@ bool cExecute::ShellX(const QString& strCommandLine, int WindowStyle, QWidget* l
     return StartProgram(*services.programs, program, words, blnWait, CurrentDir, cancel);
 }
 
+namespace {
+constexpr int kNormalWindow = 1;
+}  // namespace
+
+bool OpenDocumentAndWait(const QString& commandLine, QWidget* owner) {
+    return cExecute().ShellX(commandLine, kNormalWindow, owner, true, QString());
+}
+
+bool OpenDocument(const QString& commandLine, QWidget* owner) {
+    return cExecute().ShellX(commandLine, kNormalWindow, owner, false, QString());
+}
+
 QString TempFolder() { return CurrentServices().tempFiles->Folder(); }
 
 QString GetTempFile() {

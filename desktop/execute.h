@@ -34,6 +34,13 @@ private:
     std::shared_ptr<bool> cancelWait;
 };
 
+// The two ways the windows launch: a document (or program) opened in a
+// normal window from our own folder, either waited for (while the interface
+// keeps running) or left to run on its own. False when nothing could be
+// opened or started.
+bool OpenDocumentAndWait(const QString& commandLine, QWidget* owner);
+bool OpenDocument(const QString& commandLine, QWidget* owner);
+
 // A command line taken apart into the file to open and its parameters.
 struct ShellCommand {
     QString file;

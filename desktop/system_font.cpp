@@ -11,10 +11,14 @@
 namespace glyphveil {
 namespace {
 
-// Japanese interface fonts of the common Linux distributions, best first.
+// Japanese interface fonts of the common Linux distributions, best first:
+// the proportional families before the ones whose Latin letters are all of
+// one width (IPAGothic, VL Gothic, TakaoGothic), which make captions and
+// English text look typed on a terminal.
 constexpr const char* kPreferredJapaneseFamilies[] = {
-    "Noto Sans CJK JP", "IPAGothic",  "VL Gothic", "Source Han Sans JP",
-    "IPAPGothic",       "VL PGothic", "TakaoGothic", "TakaoPGothic",
+    "Noto Sans CJK JP", "Source Han Sans JP", "IPAexGothic", "IPAPGothic",
+    "VL PGothic",       "TakaoPGothic",       "IPAGothic",   "VL Gothic",
+    "TakaoGothic",
 };
 
 // The database's own spelling of family, or "" when it is not among them.

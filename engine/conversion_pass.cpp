@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/conversion_pass.h"
 
+#include "engine/ascii.h"
 #include "engine/character_rule.h"
 
 namespace glyphveil {
@@ -35,8 +36,6 @@ constexpr bool MayBeginUrlPrefix(char16_t c) {
     return c == u'm' || c == u'h' || c == u'f' || c == u'/';
 }
 
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
-
 // True when the output of this pass so far holds at least six units and ends
 // in "href=" (any letter case). No other character lower-cases to these five.
 bool OutputEndsWithHref(std::u16string_view written) {
@@ -44,7 +43,7 @@ bool OutputEndsWithHref(std::u16string_view written) {
     if (written.size() < 6) return false;
     const std::u16string_view tail = written.substr(written.size() - kHref.size());
     for (std::size_t i = 0; i < kHref.size(); ++i)
-        if (LowerAscii(tail[i]) != kHref[i]) return false;
+        if (AsciiLower(tail[i]) != kHref[i]) return false;
     return true;
 }
 

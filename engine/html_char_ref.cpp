@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/ascii.h"
+
 namespace glyphveil {
 namespace {
 
@@ -40,12 +42,6 @@ constexpr std::array<LegacyEntity, 106> kLegacyEntities{{
 }};
 constexpr std::size_t kLongestLegacyName = 6;
 constexpr std::size_t kShortestLegacyName = 2;
-
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsAsciiHexDigit(char16_t c) {
-    return IsAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
 
 std::size_t SkipWhile(std::u16string_view page, std::size_t pos, bool (*accept)(char16_t)) {
     while (pos < page.size() && accept(page[pos])) ++pos;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/ascii.h"
 #include "engine/html_char_ref.h"
 #include "html/html_tag.h"
 
@@ -10,8 +11,6 @@ namespace glyphveil {
 namespace {
 
 constexpr auto npos = std::u16string_view::npos;
-
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // One past the first '>' at or after from, or the end of the page.
 std::size_t PastNextGreater(std::u16string_view page, std::size_t from) {

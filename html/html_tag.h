@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/ascii.h"
+
 namespace glyphveil {
 
 // One attribute of a tag, as positions in the page.
@@ -41,10 +43,6 @@ std::size_t ReadHtmlTag(std::u16string_view page, std::size_t begin, HtmlTag* ta
 // True for the units the tokenizer treats as space between attributes.
 constexpr bool IsHtmlSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-constexpr char16_t AsciiLower(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
 }
 
 // Compares a stretch of the page with a lower-case ASCII name, ignoring case.

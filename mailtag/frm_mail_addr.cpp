@@ -2,11 +2,13 @@
 #include "mailtag/frm_mail_addr.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "controls/form_setup.h"
 #include "mailtag/mail_tag.h"
@@ -16,6 +18,8 @@ namespace {
 
 constexpr int kDesignWidthTwips = 4800;
 constexpr int kButtonWidthTwips = 1215;
+// Room beside the title for the window manager's icon and buttons, in lines.
+constexpr int kTitleBarExtraLines = 6;
 
 QLabel* CaptionFor(QWidget* field, int index, const QString& text, QWidget* form) {
     auto* label = Named(new QLabel(text, form), ArrayName(QStringLiteral("Lbl"), index));
@@ -61,8 +65,6 @@ FrmMailAddr::FrmMailAddr(QWidget* owner)
     buttons->addWidget(cmdContinue_);
     buttons->addWidget(cmdCancel);
     form->addLayout(buttons);
-    form->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(TwipsToPixels(kDesignWidthTwips, this));
 
     connect(txtSendAddr_, &QLineEdit::textChanged, this, &FrmMailAddr::UpdateContinue);
     connect(txtShowText_, &QLineEdit::textChanged, this, &FrmMailAddr::UpdateContinue);
@@ -72,6 +74,23 @@ FrmMailAddr::FrmMailAddr(QWidget* owner)
 
     ApplyInterfaceFont(this);
     UpdateContinue();
+    FitSize();
+}
+
+void FrmMailAddr::FitSize() {
+    // Fixed, like the design, at the design's width or what this desktop's
+    // fonts need for the fields' captions and for the title with the title
+    // bar's buttons beside it, whichever is widest. (A fixed-size layout
+    // constraint would shrink it to the captions and cut the title.)
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    const int titleWidth =
+        metrics.horizontalAdvance(windowTitle()) + kTitleBarExtraLines * metrics.height();
+    const QSize needed = layout()->sizeHint();
+    const int width =
+        std::max({TwipsToPixels(kDesignWidthTwips, this), needed.width(), titleWidth});
+    setFixedSize(width, layout()->hasHeightForWidth() ? layout()->heightForWidth(width)
+                                                      : needed.height());
 }
 
 void FrmMailAddr::UpdateContinue() {

@@ -23,6 +23,7 @@ public:
     QString MailTag() const { return mailTag_; }
 
 private:
+    void FitSize();
     void UpdateContinue();
     void OnShowAddressClicked();
     void OnContinue();

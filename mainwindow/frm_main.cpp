@@ -11,11 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/file_drop.h"
+#include "controls/help_file.h"
 #include "controls/rframe.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
 #include "frame/paths.h"
-#include "controls/help_file.h"
 
 namespace glyphveil {
 namespace {
@@ -71,57 +72,60 @@ void FrmMain::BuildControls() {
 
     // Left column: source, result (with the no-script frame over it), and the
     // button that shows that frame.
-    text1_ = TextBox(QStringLiteral("Text1"), central);
-    lblSource_ = Label(0, text1_, central);
+    sourceBox_ = TextBox(QStringLiteral("Text1"), central);
+    lblSource_ = Label(0, sourceBox_, central);
     auto* resultArea = new QWidget(central);
-    text2_ = TextBox(QStringLiteral("Text2"), resultArea);
-    text2_->setReadOnly(true);
-    lblResult_ = Label(1, text2_, resultArea);
+    resultBox_ = TextBox(QStringLiteral("Text2"), resultArea);
+    resultBox_->setReadOnly(true);
+    lblResult_ = Label(1, resultBox_, resultArea);
     noScriptFrame_ = new RFrame(QStringLiteral("NoScriptFrame"), resultArea);
     // Painted in full, so the frame hides the result it lies on.
     noScriptFrame_->setAutoFillBackground(true);
-    txtNoScript_ = TextBox(QStringLiteral("txtNoScript"), noScriptFrame_);
+    noScriptBox_ = TextBox(QStringLiteral("txtNoScript"), noScriptFrame_);
     auto* frameLayout = new QVBoxLayout(noScriptFrame_);
-    frameLayout->addWidget(txtNoScript_);
+    frameLayout->addWidget(noScriptBox_);
     noScriptFrame_->hide();
     auto* resultLayout = new QGridLayout(resultArea);
     resultLayout->setContentsMargins(0, 0, 0, 0);
     resultLayout->addWidget(lblResult_, 0, 0);
-    resultLayout->addWidget(text2_, 1, 0);
+    resultLayout->addWidget(resultBox_, 1, 0);
     resultLayout->addWidget(noScriptFrame_, 0, 0, 2, 1);
     resultLayout->setRowStretch(1, 1);
-    cmdNoScript_ = Named(new QPushButton(central), QStringLiteral("CmdNoScript"));
+    noScriptButton_ = Named(new QPushButton(central), QStringLiteral("CmdNoScript"));
 
     auto* left = new QVBoxLayout;
     left->addWidget(lblSource_);
-    left->addWidget(text1_, 1);
+    left->addWidget(sourceBox_, 1);
     left->addWidget(resultArea, 1);
-    left->addWidget(cmdNoScript_);
+    left->addWidget(noScriptButton_);
 
     // Right column: options, lists, commands.
     auto* right = new QVBoxLayout;
+    QCheckBox** const checkBoxes[] = {&noConvertTagBox_, &convertInQuotesBox_, &insertBrBox_,
+                                      &convertTwoByteBox_, &realTimeBox_};
     for (int i = 0; i < 5; ++i) {
-        check_[i] = Named(new QCheckBox(central), ArrayName(QStringLiteral("Check"), i));
-        right->addWidget(check_[i]);
+        *checkBoxes[i] = Named(new QCheckBox(central), ArrayName(QStringLiteral("Check"), i));
+        right->addWidget(*checkBoxes[i]);
     }
-    cboCode_ = Named(new QComboBox(central), QStringLiteral("CboCode"));
-    combo_ = Named(new QComboBox(central), QStringLiteral("Combo"));
-    for (QComboBox* list : {cboCode_, combo_}) {
-        // Long entries widen the drop-down, not the window.
-        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        list->setMinimumContentsLength(12);
-    }
-    lblCode_ = Label(4, cboCode_, central);
-    lblOutputType_ = Label(2, combo_, central);
+    numberFormList_ = Named(new QComboBox(central), QStringLiteral("CboCode"));
+    outputTypeList_ = Named(new QComboBox(central), QStringLiteral("Combo"));
+    // As wide as the longest entry, so that no choice shows cut; the window
+    // grows where the captions of this language need it.
+    for (QComboBox* list : {numberFormList_, outputTypeList_})
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lblCode_ = Label(4, numberFormList_, central);
+    lblOutputType_ = Label(2, outputTypeList_, central);
     right->addSpacing(TwipsToPixels(60, this));
     right->addWidget(lblCode_);
-    right->addWidget(cboCode_);
+    right->addWidget(numberFormList_);
     right->addWidget(lblOutputType_);
-    right->addWidget(combo_);
+    right->addWidget(outputTypeList_);
     right->addStretch(1);
+    QPushButton** const buttons[] = {&convertButton_, &clearButton_, &copyButton_,
+                                     &previewButton_};
     for (int i = 0; i < 4; ++i) {
-        cmd_[i] = Named(new QPushButton(central), ArrayName(QStringLiteral("Cmd"), i));
-        right->addWidget(cmd_[i]);
+        *buttons[i] = Named(new QPushButton(central), ArrayName(QStringLiteral("Cmd"), i));
+        right->addWidget(*buttons[i]);
     }
     auto* rightColumn = new QWidget(central);
     rightColumn->setLayout(right);
@@ -129,33 +133,34 @@ void FrmMain::BuildControls() {
     // As wide as its captions need; the boxes take the rest of the width.
     rightColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    status_ = Label(3, nullptr, central);
-    status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    status_->setMinimumHeight(status_->fontMetrics().height() + 4);
+    statusLine_ = Label(3, nullptr, central);
+    statusLine_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusLine_->setMinimumHeight(statusLine_->fontMetrics().height() + 4);
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
     columns->addWidget(rightColumn);
     auto* outer = new QVBoxLayout(central);
     outer->addLayout(columns, 1);
-    outer->addWidget(status_);
+    outer->addWidget(statusLine_);
 
     // The state of a new window, before the settings are applied.
-    check_[1]->setEnabled(false);
-    check_[3]->setChecked(true);
-    cmd_[0]->setEnabled(false);
-    cmd_[2]->setEnabled(false);
-    cmd_[3]->setEnabled(false);
+    convertInQuotesBox_->setEnabled(false);
+    convertTwoByteBox_->setChecked(true);
+    convertButton_->setEnabled(false);
+    copyButton_->setEnabled(false);
+    previewButton_->setEnabled(false);
 
-    connect(text1_, &QPlainTextEdit::textChanged, this, &FrmMain::OnSourceChanged);
-    connect(text2_, &QPlainTextEdit::textChanged, this, &FrmMain::OnResultChanged);
-    connect(check_[0], &QCheckBox::toggled, this, &FrmMain::OnNoConvertTagToggled);
-    connect(combo_, &QComboBox::currentIndexChanged, this, &FrmMain::OnOutputTypeChosen);
-    connect(cmd_[0], &QPushButton::clicked, this, &FrmMain::Convert);
-    connect(cmd_[1], &QPushButton::clicked, this, &FrmMain::Clear);
-    connect(cmd_[2], &QPushButton::clicked, this, &FrmMain::Copy);
-    connect(cmd_[3], &QPushButton::clicked, this, &FrmMain::Preview);
-    connect(cmdNoScript_, &QPushButton::clicked, this, &FrmMain::ToggleNoScriptFrame);
+    connect(sourceBox_, &QPlainTextEdit::textChanged, this, &FrmMain::OnSourceChanged);
+    new FileDropTaker(sourceBox_, [this](const QStringList& paths) { OpenDroppedFiles(paths); });
+    connect(resultBox_, &QPlainTextEdit::textChanged, this, &FrmMain::OnResultChanged);
+    connect(noConvertTagBox_, &QCheckBox::toggled, this, &FrmMain::OnNoConvertTagToggled);
+    connect(outputTypeList_, &QComboBox::currentIndexChanged, this, &FrmMain::OnOutputTypeChosen);
+    connect(convertButton_, &QPushButton::clicked, this, &FrmMain::Convert);
+    connect(clearButton_, &QPushButton::clicked, this, &FrmMain::Clear);
+    connect(copyButton_, &QPushButton::clicked, this, &FrmMain::Copy);
+    connect(previewButton_, &QPushButton::clicked, this, &FrmMain::Preview);
+    connect(noScriptButton_, &QPushButton::clicked, this, &FrmMain::ToggleNoScriptFrame);
 }
 
 void FrmMain::CaptionControls() {
@@ -183,22 +188,22 @@ void FrmMain::CaptionControls() {
         {QStringLiteral("Mhelp"), 140}, {QStringLiteral("CHelp(0)"), 141},
         {QStringLiteral("CHelp(3)"), 142},
     });
-    FillList(cboCode_, 171, 174);
-    FillList(combo_, 181, 185);
+    FillList(numberFormList_, 171, 174);
+    FillList(outputTypeList_, 181, 185);
     // A new window shows no choice until the settings give one.
-    cboCode_->setCurrentIndex(-1);
-    combo_->setCurrentIndex(-1);
+    numberFormList_->setCurrentIndex(-1);
+    outputTypeList_->setCurrentIndex(-1);
 }
 
 void FrmMain::BindSettings() {
     constexpr auto reader = SettingReader::MainWindow;
-    settings_.BindCheck(check_[0], SettingKey::NoConvertHTMLTag, reader);
-    settings_.BindCheck(check_[1], SettingKey::ConvertINQuotes, reader);
-    settings_.BindCheck(check_[2], SettingKey::InsertBRTag, reader);
-    settings_.BindCheck(check_[3], SettingKey::ConvertTwoByteWord, reader);
-    settings_.BindIndex(combo_, SettingKey::EncodeType, reader);
-    settings_.BindIndex(cboCode_, SettingKey::UseHexCode, reader);
-    settings_.BindCheck(check_[4], SettingKey::RealTimeEncoding, reader);
+    settings_.BindCheck(noConvertTagBox_, SettingKey::NoConvertHTMLTag, reader);
+    settings_.BindCheck(convertInQuotesBox_, SettingKey::ConvertINQuotes, reader);
+    settings_.BindCheck(insertBrBox_, SettingKey::InsertBRTag, reader);
+    settings_.BindCheck(convertTwoByteBox_, SettingKey::ConvertTwoByteWord, reader);
+    settings_.BindIndex(outputTypeList_, SettingKey::EncodeType, reader);
+    settings_.BindIndex(numberFormList_, SettingKey::UseHexCode, reader);
+    settings_.BindCheck(realTimeBox_, SettingKey::RealTimeEncoding, reader);
     settings_.BindCheckMark(autoConvertItem_, SettingKey::MakeTagAutoEncoding, reader);
     settings_.Load();
     // The output-type rule runs even when the stored type is the one shown.

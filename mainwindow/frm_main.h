@@ -2,6 +2,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include "controls/form_setup.h"
 #include "mainwindow/main_conversion.h"
@@ -44,6 +45,9 @@ public:
     void Preview();
     void ToggleNoScriptFrame();
     void OpenTextFile();
+    // Loads the one file of a drop into the source box as Open does; more
+    // than one file, or a folder, is refused with a message.
+    void OpenDroppedFiles(const QStringList& paths);
     void SaveConvertedText();
     void PasteSourceText();
     void OpenHelp();
@@ -73,29 +77,39 @@ private:
     MainConversionOptions CurrentOptions() const;
     void ShowResult(const QString& text);
     void ShowFileError(const QString& description);
+    void LoadSourceFile(const QString& path);
+    void ReplaceSourceText(const QString& text);
 
     Setup setup_;
     SettingsBinding settings_;
 
-    QLabel* lblSource_ = nullptr;       // lbl(0)
-    QPlainTextEdit* text1_ = nullptr;   // source
-    QLabel* lblResult_ = nullptr;       // lbl(1)
-    QPlainTextEdit* text2_ = nullptr;   // result, read-only
-    RFrame* noScriptFrame_ = nullptr;
-    QPlainTextEdit* txtNoScript_ = nullptr;
-    QPushButton* cmdNoScript_ = nullptr;
-    QCheckBox* check_[5] = {};
-    QLabel* lblOutputType_ = nullptr;   // lbl(2)
-    QLabel* lblCode_ = nullptr;         // lbl(4)
-    QComboBox* cboCode_ = nullptr;
-    QComboBox* combo_ = nullptr;
-    QPushButton* cmd_[4] = {};
-    QLabel* status_ = nullptr;          // lbl(3)
+    QLabel* lblSource_ = nullptr;               // lbl(0)
+    QPlainTextEdit* sourceBox_ = nullptr;       // Text1
+    QLabel* lblResult_ = nullptr;               // lbl(1)
+    QPlainTextEdit* resultBox_ = nullptr;       // Text2, read-only
+    RFrame* noScriptFrame_ = nullptr;           // NoScriptFrame
+    QPlainTextEdit* noScriptBox_ = nullptr;     // txtNoScript
+    QPushButton* noScriptButton_ = nullptr;     // CmdNoScript
+    QCheckBox* noConvertTagBox_ = nullptr;      // Check(0)
+    QCheckBox* convertInQuotesBox_ = nullptr;   // Check(1)
+    QCheckBox* insertBrBox_ = nullptr;          // Check(2)
+    QCheckBox* convertTwoByteBox_ = nullptr;    // Check(3)
+    QCheckBox* realTimeBox_ = nullptr;          // Check(4)
+    QLabel* lblOutputType_ = nullptr;           // lbl(2)
+    QLabel* lblCode_ = nullptr;                 // lbl(4)
+    QComboBox* numberFormList_ = nullptr;       // CboCode
+    QComboBox* outputTypeList_ = nullptr;       // Combo
+    QPushButton* convertButton_ = nullptr;      // Cmd(0)
+    QPushButton* clearButton_ = nullptr;        // Cmd(1)
+    QPushButton* copyButton_ = nullptr;         // Cmd(2)
+    QPushButton* previewButton_ = nullptr;      // Cmd(3)
+    QLabel* statusLine_ = nullptr;              // lbl(3)
 
     QMenu* editMenu_ = nullptr;
     QAction* saveItem_ = nullptr;       // CFile(3)
     QAction* convertItem_ = nullptr;    // CEdit(0)
     QAction* pasteItem_ = nullptr;      // CEdit(1)
+    QAction* copyItem_ = nullptr;       // CEdit(2)
     QAction* previewItem_ = nullptr;    // CEdit(4)
     QAction* autoConvertItem_ = nullptr;  // MHtmlSub(3)
     QAction* helpItem_ = nullptr;       // CHelp(0)

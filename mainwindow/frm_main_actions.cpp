@@ -7,11 +7,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "controls/preview_page.h"
 #include "controls/rframe.h"
+#include "controls/text_box.h"
 #include "frame/localised_text.h"
 #include "mainwindow/frm_main.h"
-#include "controls/preview_page.h"
-#include "controls/text_box.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/services.h"
 
@@ -22,64 +22,67 @@ namespace {
 // browsers without scripts.
 bool IsScriptType(int index) { return index >= 3; }
 
+constexpr int kNoPreview = 198;
+
 }  // namespace
 
 MainConversionOptions FrmMain::CurrentOptions() const {
     MainConversionOptions options;
-    options.noConvertHtmlTag = check_[0]->isChecked();
-    options.convertInQuotes = check_[1]->isChecked();
-    options.insertBrTag = check_[2]->isChecked();
-    options.convertTwoByte = check_[3]->isChecked();
-    options.encodeType = combo_->currentIndex();
-    options.useHexCode = cboCode_->currentIndex();
+    options.noConvertHtmlTag = noConvertTagBox_->isChecked();
+    options.convertInQuotes = convertInQuotesBox_->isChecked();
+    options.insertBrTag = insertBrBox_->isChecked();
+    options.convertTwoByte = convertTwoByteBox_->isChecked();
+    options.encodeType = outputTypeList_->currentIndex();
+    options.useHexCode = numberFormList_->currentIndex();
     return options;
 }
 
-void FrmMain::ShowResult(const QString& text) { text2_->setPlainText(text); }
+void FrmMain::ShowResult(const QString& text) { resultBox_->setPlainText(text); }
 
 void FrmMain::Convert() {
-    const QString source = BoxText(text1_);
+    const QString source = BoxText(sourceBox_);
     noScriptFrame_->hide();
-    text2_->clear();
-    ShowResult(ConvertMainText(CurrentOptions(), source, BoxText(txtNoScript_),
+    resultBox_->clear();
+    ShowResult(ConvertMainText(CurrentOptions(), source, BoxText(noScriptBox_),
                                setup_.randomSource));
 }
 
 void FrmMain::OnSourceChanged() {
-    const bool hasSource = !text1_->document()->isEmpty();
-    cmd_[0]->setEnabled(hasSource);
+    const bool hasSource = !sourceBox_->document()->isEmpty();
+    convertButton_->setEnabled(hasSource);
     convertItem_->setEnabled(hasSource);
-    status_->clear();
-    if (!check_[4]->isChecked()) return;
+    statusLine_->clear();
+    if (!realTimeBox_->isChecked()) return;
     if (!hasSource) {
-        text2_->clear();
+        resultBox_->clear();
         return;
     }
     // While typing, the script types get no no-script text: it is written
     // once, by the convert command. The frame stays as it is.
-    ShowResult(ConvertMainText(CurrentOptions(), BoxText(text1_), QString(),
+    ShowResult(ConvertMainText(CurrentOptions(), BoxText(sourceBox_), QString(),
                                setup_.randomSource));
 }
 
 void FrmMain::OnResultChanged() {
-    const bool hasResult = !text2_->document()->isEmpty();
-    cmd_[2]->setEnabled(hasResult);
-    cmd_[3]->setEnabled(hasResult);
+    const bool hasResult = !resultBox_->document()->isEmpty();
+    copyButton_->setEnabled(hasResult);
+    copyItem_->setEnabled(hasResult);
+    previewButton_->setEnabled(hasResult);
     saveItem_->setEnabled(hasResult);
     previewItem_->setEnabled(hasResult);
-    status_->clear();
+    statusLine_->clear();
 }
 
 void FrmMain::OnNoConvertTagToggled() {
     // Quoted texts are a choice only while tags are left alone; every change
     // starts that choice afresh.
-    check_[1]->setChecked(false);
-    check_[1]->setEnabled(check_[0]->isChecked());
+    convertInQuotesBox_->setChecked(false);
+    convertInQuotesBox_->setEnabled(noConvertTagBox_->isChecked());
 }
 
 void FrmMain::OnOutputTypeChosen(int index) {
     const bool script = IsScriptType(index);
-    cmdNoScript_->setEnabled(script);
+    noScriptButton_->setEnabled(script);
     if (!script) noScriptFrame_->hide();
 }
 
@@ -89,27 +92,34 @@ void FrmMain::ToggleNoScriptFrame() {
 }
 
 void FrmMain::Clear() {
-    text1_->clear();
-    text2_->clear();
-    txtNoScript_->clear();
+    // Undoable in the boxes the user writes in; the result is made anew.
+    ReplaceSourceText(QString());
+    resultBox_->clear();
+    ReplaceBoxText(noScriptBox_, QString());
 }
 
 void FrmMain::Copy() {
+    // No result, nothing to copy: the clipboard keeps what the user put there.
+    // Setting the text replaces the old one, so the clipboard is never
+    // emptied first (a failed write would then lose the user's text).
+    if (resultBox_->document()->isEmpty()) return;
     Clipboard& clipboard = *CurrentServices().clipboard;
-    clipboard.Clear();
-    if (clipboard.SetText(BoxText(text2_)))
-        status_->setText(LoadText(104));
+    if (clipboard.SetText(BoxText(resultBox_)))
+        statusLine_->setText(LoadText(104));
     else
-        status_->clear();
+        statusLine_->clear();
 }
 
-void FrmMain::Preview() { ShowPreviewPage(BoxText(text2_), this); }
+void FrmMain::Preview() {
+    // Without a browser to take the page nothing would appear at all; say so.
+    if (!ShowPreviewPage(BoxText(resultBox_), this)) statusLine_->setText(LoadText(kNoPreview));
+}
 
 void FrmMain::InsertMailTag(const QString& tag) {
-    text1_->setPlainText(tag);
-    text2_->clear();
-    if (!check_[0]->isChecked()) check_[0]->setChecked(true);
-    if (!check_[1]->isChecked()) check_[1]->setChecked(true);
+    ReplaceSourceText(tag);
+    resultBox_->clear();
+    if (!noConvertTagBox_->isChecked()) noConvertTagBox_->setChecked(true);
+    if (!convertInQuotesBox_->isChecked()) convertInQuotesBox_->setChecked(true);
     if (autoConvertItem_->isChecked()) Convert();
 }
 

@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The main window's menu bar and the commands only the menus give.
 #include <QAction>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
 #include "controls/common_dlg.h"
+#include "controls/help_file.h"
+#include "controls/text_box.h"
 #include "desktop/execute.h"
+#include "frame/box_text_file.h"
 #include "frame/localised_text.h"
 #include "frame/text_file.h"
+#include "frame/u16_text.h"
 #include "mailtag/ask_mail_tag.h"
 #include "mainwindow/frm_main.h"
-#include "controls/help_file.h"
 #include "mainwindow/main_window_links.h"
 #include "mainwindow/menu_shortcut_guard.h"
-#include "controls/text_box.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
@@ -24,10 +27,14 @@ namespace glyphveil {
 namespace {
 
 // The file dialogs, their filter and the file error box are Japanese in both
-// languages.
+// languages. The save dialog says that it saves.
 constexpr int kFileDialogTitle = 102;
 constexpr int kFileDialogFilter = 103;
 constexpr int kFileErrorTitle = 90;
+constexpr int kSaveDialogTitle = 105;
+// Refusals of a drop, in the interface's language.
+constexpr int kOneFileOnly = 196;
+constexpr int kNoFolders = 197;
 
 QMenu* Menu(const QString& name, QMenuBar* bar, QWidget* owner) {
     auto* menu = Named(new QMenu(owner), name);
@@ -60,10 +67,6 @@ QAction* LinkedItem(QMenu* menu, const QString& base, int index,
     return item;
 }
 
-std::u16string_view View(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 }  // namespace
 
 void FrmMain::BuildMenus() {
@@ -94,8 +97,11 @@ void FrmMain::BuildMenus() {
     connect(convertItem_, &QAction::triggered, this, &FrmMain::Convert);
     pasteItem_ = Item(editMenu_, edit, 1, QKeySequence(Qt::CTRL | Qt::Key_V));
     connect(pasteItem_, &QAction::triggered, this, &FrmMain::PasteSourceText);
-    QAction* copyItem = Item(editMenu_, edit, 2, QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(copyItem, &QAction::triggered, this, &FrmMain::Copy);
+    // Usable only while there is a result: copying nothing must not wipe the
+    // user's clipboard, and with the item off Ctrl+C copies in the box.
+    copyItem_ = Item(editMenu_, edit, 2, QKeySequence(Qt::CTRL | Qt::Key_C));
+    copyItem_->setEnabled(false);
+    connect(copyItem_, &QAction::triggered, this, &FrmMain::Copy);
     Separator(editMenu_, edit, 3);
     previewItem_ = Item(editMenu_, edit, 4);
     previewItem_->setEnabled(false);
@@ -121,10 +127,10 @@ void FrmMain::BuildMenus() {
     LinkedItem(helpMenu, help, 3, &MainWindowLinks::openVersion, this);
 
     // The menus' keys win over the text boxes' own copy, paste and select-all.
-    auto* guard = new MenuShortcutGuard({saveItem_, pasteItem_, copyItem, convertItem_, openItem,
+    auto* guard = new MenuShortcutGuard({saveItem_, pasteItem_, copyItem_, convertItem_, openItem,
                                          launcherItem, quitItem},
                                         this);
-    for (QPlainTextEdit* box : {text1_, text2_, txtNoScript_}) box->installEventFilter(guard);
+    for (QPlainTextEdit* box : {sourceBox_, resultBox_, noScriptBox_}) box->installEventFilter(guard);
 }
 
 void FrmMain::OnEditMenuOpening() {
@@ -133,12 +139,24 @@ void FrmMain::OnEditMenuOpening() {
 
 void FrmMain::PasteSourceText() {
     Clipboard& clipboard = *CurrentServices().clipboard;
-    if (clipboard.HasText()) text1_->setPlainText(clipboard.GetText());
+    if (clipboard.HasText()) ReplaceSourceText(clipboard.GetText());
 }
 
 void FrmMain::ShowFileError(const QString& description) {
     CurrentServices().messages->Show(this, description, MsgIcon::Warning, MsgButtons::Ok,
                                      LoadJapaneseText(kFileErrorTitle));
+}
+
+void FrmMain::ReplaceSourceText(const QString& text) { ReplaceBoxText(sourceBox_, text); }
+
+void FrmMain::LoadSourceFile(const QString& path) {
+    QString text;
+    QString error;
+    if (!ReadTextFileForBox(path, text, &error)) {
+        ShowFileError(error);
+        return;
+    }
+    ReplaceSourceText(text);
 }
 
 void FrmMain::OpenTextFile() {
@@ -148,38 +166,44 @@ void FrmMain::OpenTextFile() {
     dialog.SetFilter(LoadJapaneseText(kFileDialogFilter));
     dialog.ShowOpen();
     if (dialog.Filename.isEmpty()) return;
-    TextFileContent content;
-    QString error;
-    if (!ReadTextFile(dialog.Filename, content, &error)) {
-        ShowFileError(error);
+    LoadSourceFile(dialog.Filename);
+}
+
+void FrmMain::OpenDroppedFiles(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    MessageBoxes& messages = *CurrentServices().messages;
+    if (paths.size() > 1) {
+        messages.Show(this, LoadText(kOneFileOnly), MsgIcon::Warning, MsgButtons::Ok);
         return;
     }
-    text1_->setPlainText(
-        QString::fromUtf16(content.text.data(), static_cast<qsizetype>(content.text.size())));
+    if (QFileInfo(paths.first()).isDir()) {
+        messages.Show(this, LoadText(kNoFolders), MsgIcon::Warning, MsgButtons::Ok);
+        return;
+    }
+    LoadSourceFile(paths.first());
 }
 
 void FrmMain::SaveConvertedText() {
     cCommonDlg dialog;
     dialog.SetForm(this);
-    dialog.DialogTitle = LoadJapaneseText(kFileDialogTitle);
+    dialog.DialogTitle = LoadJapaneseText(kSaveDialogTitle);
     dialog.SetFilter(LoadJapaneseText(kFileDialogFilter));
     dialog.ShowSave();
     if (dialog.Filename.isEmpty()) return;
-    const QString result = BoxText(text2_);
+    const QString result = BoxText(resultBox_);
     QString error;
-    if (!WriteTextFile(dialog.Filename, View(result), TextEncoding::Utf8, &error))
+    if (!WriteTextFile(dialog.Filename, U16View(result), TextEncoding::Utf8, &error))
         ShowFileError(error);
 }
 
 void FrmMain::OpenHelp() {
-    cExecute().ShellX(QuoteFileNameForLaunch(HelpFilePath(setup_.programFolder)), 1, this, false,
-                      QString());
+    OpenDocument(QuoteFileNameForLaunch(HelpFilePath(setup_.programFolder)), this);
 }
 
 void FrmMain::BackToLauncher() {
     const MainWindowLinks::Opener openLauncher = CurrentMainWindowLinks().openLauncher;
     if (!openLauncher) return;
-    if (!text1_->document()->isEmpty() || !text2_->document()->isEmpty()) {
+    if (!sourceBox_->document()->isEmpty() || !resultBox_->document()->isEmpty()) {
         const MsgAnswer answer = CurrentServices().messages->Show(
             this, LoadText(101), MsgIcon::Question, MsgButtons::YesNo);
         if (answer != MsgAnswer::Yes) return;

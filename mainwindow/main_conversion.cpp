@@ -2,6 +2,7 @@
 #include "mainwindow/main_conversion.h"
 
 #include "engine/tessaron_core.h"
+#include "frame/u16_text.h"
 
 namespace glyphveil {
 
@@ -14,12 +15,7 @@ QString ConvertMainText(const MainConversionOptions& options, const QString& sou
     if (!options.convertTwoByte) engine.SetConvertTwoByte(false);
     engine.SetEncodeType(options.encodeType);
     engine.SetUseHexCode(options.useHexCode);
-    const std::u16string result = engine.ConvertStrings(
-        std::u16string_view(reinterpret_cast<const char16_t*>(source.utf16()),
-                            static_cast<std::size_t>(source.size())),
-        std::u16string_view(reinterpret_cast<const char16_t*>(noScriptText.utf16()),
-                            static_cast<std::size_t>(noScriptText.size())));
-    return QString::fromUtf16(result.data(), static_cast<qsizetype>(result.size()));
+    return FromU16(engine.ConvertStrings(U16View(source), U16View(noScriptText)));
 }
 
 }  // namespace glyphveil

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "riskcheck/replace_text.h"
 
+#include "frame/u16_text.h"
 #include "riskcheck/occurrence_finder.h"
 
 namespace glyphveil {
@@ -21,11 +22,8 @@ std::u16string cReplaceText::ReplaceText(std::u16string_view OrgText, std::u16st
 
 QString cReplaceText::ReplaceText(const QString& OrgText, const QString& String1,
                                   const QString& String2) const {
-    const auto view = [](const QString& s) {
-        return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()),
-                                   static_cast<std::size_t>(s.size()));
-    };
-    return QString::fromStdU16String(ReplaceText(view(OrgText), view(String1), view(String2)));
+    return QString::fromStdU16String(
+        ReplaceText(U16View(OrgText), U16View(String1), U16View(String2)));
 }
 
 }  // namespace glyphveil

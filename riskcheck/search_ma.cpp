@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frame/u16_text.h"
+
 namespace glyphveil {
 namespace {
 
@@ -77,8 +79,7 @@ void cSearchMA::SearchMailAddress(std::u16string_view strText, std::u16string& R
 }
 
 void cSearchMA::SearchMailAddress(const QString& strText, QString& ResultBuffer) const {
-    const std::u16string_view text(reinterpret_cast<const char16_t*>(strText.utf16()),
-                                   static_cast<std::size_t>(strText.size()));
+    const std::u16string_view text = U16View(strText);
     ForEachAddress(text, [&](std::size_t begin, std::size_t end) {
         ResultBuffer.append(QStringView(text.data() + begin, static_cast<qsizetype>(end - begin)));
         ResultBuffer.append(QStringLiteral("\r\n"));

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Pictures of the main window in Japanese and in English, with a converted
-# result and with the no-script frame open, taken on a virtual X server with
-# a real Japanese font: docs/screenshots/*.png. GLYPHVEIL_BUILD_DIR picks
-# another build folder than build/release.
+# result and with the no-script frame open, and of the detailed mail-tag
+# dialog, taken on a virtual X server with a real Japanese font:
+# docs/screenshots/*.png at 96 dpi for the README, and the same at 144 dpi in
+# <build>/screenshots-144dpi/ to check that nothing is cut at a larger scale.
+# GLYPHVEIL_BUILD_DIR picks another build folder than build/release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,6 +19,8 @@ mkdir -p docs/screenshots
 XDG_CONFIG_HOME="$(mktemp -d)"
 export XDG_CONFIG_HOME
 for lang in ja en; do
-  xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$tool" "$lang" docs/screenshots
+  QT_FONT_DPI=96 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$tool" "$lang" docs/screenshots
+  QT_FONT_DPI=144 xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 144" \
+    "$tool" "$lang" "$build/screenshots-144dpi"
 done
-ls -l docs/screenshots
+ls -l docs/screenshots "$build/screenshots-144dpi"

@@ -16,7 +16,8 @@ public:
     virtual bool Open(const QString& target) = 0;
 };
 
-// QDesktopServices::openUrl (xdg-open on Linux); never a shell interpreter.
+// xdg-open on Linux, whose exit status tells when no program took the
+// document; QDesktopServices::openUrl elsewhere. Never a shell interpreter.
 class QtDocumentOpener final : public DocumentOpener {
 public:
     bool Open(const QString& target) override;

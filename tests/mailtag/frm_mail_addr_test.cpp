@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "controls/form_setup.h"
 #include "frame/localised_text.h"
 #include "mailtag/ask_mail_tag.h"
 #include "mailtag/frm_mail_addr.h"
@@ -50,6 +51,23 @@ TEST(FrmMailAddrTest, FixedJapaneseTextsInEitherLanguage) {
     EXPECT_FALSE(d.form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(d.form.windowFlags() & Qt::WindowMinimizeButtonHint);
     SetUseJapanese(wasJapanese);
+}
+
+TEST(FrmMailAddrTest, NothingIsCutAndTheDesignWidthIsKept) {
+    Dialog d;
+    QApplication::processEvents();
+    const int width = d.form.width();
+    EXPECT_GE(width, TwipsToPixels(4800, &d.form));
+    // The title with room for the title bar's buttons.
+    EXPECT_GE(width, d.form.fontMetrics().horizontalAdvance(d.form.windowTitle()));
+    for (QWidget* child : d.form.findChildren<QWidget*>()) {
+        if (!child->isVisible()) continue;
+        EXPECT_GE(child->width(), child->minimumSizeHint().width())
+            << child->objectName().toStdString();
+        EXPECT_GE(child->height(), child->minimumSizeHint().height())
+            << child->objectName().toStdString();
+    }
+    EXPECT_EQ(d.form.minimumSize(), d.form.maximumSize());  // fixed, like the design
 }
 
 TEST(FrmMailAddrTest, ContinueNeedsAnAddressAndALinkText) {

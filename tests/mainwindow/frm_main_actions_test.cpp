@@ -23,6 +23,7 @@ protected:
         EXPECT_EQ(Cmd(3)->isEnabled(), copy);
         EXPECT_EQ(Item(QStringLiteral("CFile(3)"))->isEnabled(), copy);
         EXPECT_EQ(Item(QStringLiteral("CEdit(4)"))->isEnabled(), copy);
+        EXPECT_EQ(Item(QStringLiteral("CEdit(2)"))->isEnabled(), copy);
         return copy;
     }
 };
@@ -153,16 +154,20 @@ TEST_F(FrmMainActionsTest, CopyPutsTheResultOnTheClipboardAndSaysSo) {
     Click(Cmd(0));
     Click(Cmd(2));
     EXPECT_EQ(fakes_.clipboard.text, QStringLiteral("&#97;"));
-    EXPECT_GE(fakes_.clipboard.clears, 1);
+    EXPECT_EQ(fakes_.clipboard.clears, 0);  // replaced, never emptied first
     EXPECT_EQ(Status()->text(), QStringLiteral("変換後の文字列はクリップボードにコピーされました。"));
     Type(Text1(), QStringLiteral("b"));  // the next keystroke clears the message
     EXPECT_TRUE(Status()->text().isEmpty());
 
-    // The menu item is always enabled: with no result it copies an empty text.
+    // With no result there is nothing to copy: the item is off, and even when
+    // reached the command leaves the user's clipboard alone and says nothing.
     Click(Cmd(1));
-    Item(QStringLiteral("CEdit(2)"))->trigger();
-    EXPECT_EQ(fakes_.clipboard.text, QString());
-    EXPECT_EQ(Status()->text(), LoadText(104));
+    EXPECT_FALSE(Item(QStringLiteral("CEdit(2)"))->isEnabled());
+    fakes_.clipboard.text = QStringLiteral("the user's own text");
+    window_->Copy();
+    EXPECT_EQ(fakes_.clipboard.text, QStringLiteral("the user's own text"));
+    EXPECT_EQ(fakes_.clipboard.clears, 0);
+    EXPECT_TRUE(Status()->text().isEmpty());
 }
 
 TEST_F(FrmMainActionsTest, CopyThatCannotReachTheClipboardEmptiesTheStatusQuietly) {

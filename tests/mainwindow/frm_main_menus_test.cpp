@@ -20,14 +20,6 @@ protected:
         SetMainWindowLinks({});
         MainWindowTest::TearDown();
     }
-    // An active window, so that its menu keys work.
-    void OpenActive() {
-        Store(QStringLiteral("EncodeType"), QStringLiteral("0"));
-        Open();
-        QApplication::setActiveWindow(window_.get());
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    }
     void WriteFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -154,7 +146,7 @@ TEST_F(FrmMainMenusTest, SaveWritesTheResultAsUtf8AndAFailureKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(path), QByteArray("&#97;\r\n"));
     const FileDialogRequest& request = fakes_.dialogs.fileCalls.back().request;
     EXPECT_TRUE(fakes_.dialogs.fileCalls.back().save);
-    EXPECT_EQ(request.title, QStringLiteral("ファイルを開く"));
+    EXPECT_EQ(request.title, QStringLiteral("ファイルを保存"));  // a save dialog says so
 
     // Kanji from U+8000 stay as they are (and are written as UTF-8); an
     // unpaired surrogate can't be written at all.

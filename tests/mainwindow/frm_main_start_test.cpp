@@ -49,7 +49,7 @@ TEST_F(FrmMainStartTest, FirstStartWithoutSettingsFile) {
     for (const Enabled& e :
          {Enabled{"CFile(0)", false}, {"CFile(2)", true}, {"CFile(3)", false}, {"CFile(5)", false},
           {"CFile(6)", false}, {"CFile(7)", false}, {"CFile(10)", true}, {"CEdit(0)", false},
-          {"CEdit(1)", true}, {"CEdit(2)", true}, {"CEdit(4)", false}, {"MHtmlSub(0)", true},
+          {"CEdit(1)", true}, {"CEdit(2)", false}, {"CEdit(4)", false}, {"MHtmlSub(0)", true},
           {"MHtmlSub(1)", true}, {"MHtmlSub(3)", true}, {"MConfigSub(0)", false},
           {"CHelp(0)", false}, {"CHelp(3)", false}}) {
         EXPECT_EQ(Item(QString::fromLatin1(e.name))->isEnabled(), e.enabled) << e.name;

@@ -36,6 +36,14 @@ FrmMain& MainWindowTest::Open() {
     return *window_;
 }
 
+void MainWindowTest::OpenActive() {
+    Store(QStringLiteral("EncodeType"), QStringLiteral("0"));
+    Open();
+    QApplication::setActiveWindow(window_.get());
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+}
+
 void MainWindowTest::CloseWindow() {
     ASSERT_TRUE(window_);
     window_->close();

@@ -28,6 +28,9 @@ protected:
     // Opens the window, replacing one already open (which is not closed, so
     // its settings are not saved).
     FrmMain& Open();
+    // Opens it with decimal output (EncodeType 0) as the active window, so
+    // that its menu keys work.
+    void OpenActive();
     // Closes it as the user would, which saves its settings.
     void CloseWindow();
 

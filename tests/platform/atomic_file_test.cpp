@@ -5,32 +5,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <string>
 
 #include "platform/core/atomic_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace glyphveil {
 namespace {
 
 using namespace std::string_literals;
 
-class AtomicFile : public ::testing::Test {
+class AtomicFile : public test::TempFolderTest {
   protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-    QString PathOf(const QString& name) const { return dir_.filePath(name); }
+    QString PathOf(const QString& name) const { return Path(name); }
 
     static void Put(const QString& path, const std::string& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        ASSERT_TRUE(test::WriteBytes(path, QByteArray::fromStdString(bytes)));
     }
-    static std::string Get(const QString& path) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
-        return f.readAll().toStdString();
-    }
+    static std::string Get(const QString& path) { return test::ReadBytes(path).toStdString(); }
     QStringList Entries() const {
         return QDir(dir_.path())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -47,8 +39,6 @@ class AtomicFile : public ::testing::Test {
         QFile::remove(probe);
         return enforced;
     }
-
-    QTemporaryDir dir_;
 };
 
 TEST_F(AtomicFile, WritesChunksInOrderAndLeavesNoTemporaryFile) {

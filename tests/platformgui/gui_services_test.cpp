@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
 #include "platform/gui/clipboard.h"
 #include "platform/gui/document_opener.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/temp_folder.h"
 
 namespace glyphveil {
 namespace {
@@ -74,6 +79,33 @@ TEST(QtDocumentOpenerTest, RecognisesAddressesAndRefusesMissingFiles) {
     EXPECT_FALSE(opener.Open(QStringLiteral("/no/such/folder/page.htm")));
     EXPECT_FALSE(opener.Open(QString()));
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// The desktop's opener tells when nothing took the document (no program set
+// up for the type, or one that failed), so a preview can say so.
+TEST(QtDocumentOpenerTest, ReportsWhatTheDesktopsOpenerAnswers) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString page = bin.filePath(QStringLiteral("page.htm"));
+    ASSERT_TRUE(test::WriteBytes(page, "<p>x</p>"));
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char* script;
+        bool opened;
+    };
+    for (const Case& c : {Case{"exit 0", true}, Case{"exit 3", false}, Case{"exit 4", false},
+                          Case{"sleep 2", true}}) {
+        const QString tool = bin.filePath(QStringLiteral("xdg-open"));
+        ASSERT_TRUE(test::WriteBytes(tool, QByteArray("#!/bin/sh\n") + c.script + "\n"));
+        QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        EXPECT_EQ(QtDocumentOpener().Open(page), c.opened) << c.script;
+        qputenv("PATH", path);
+    }
+    QTest::qWait(1000);  // the handler still running ends, and its watcher goes
+}
+#endif
 
 }  // namespace
 }  // namespace glyphveil

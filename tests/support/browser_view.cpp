@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "engine/html_char_ref.h"
+#include "frame/u16_text.h"
 #include "html/html_lexer.h"
 #include "html/html_tag.h"
 
@@ -175,11 +176,11 @@ std::string Describe(const std::vector<std::u16string>& view) {
 
 std::u16string U16(std::string_view utf8) {
     const QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
+    return std::u16string(U16View(s));
 }
 
 std::string U8(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+    return FromU16(text).toStdString();
 }
 
 }  // namespace glyphveil::test

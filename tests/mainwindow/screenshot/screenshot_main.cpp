@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // glyphveil_screenshot ja|en FOLDER: saves FOLDER/main-window-<lang>.png (a
-// converted result, copied) and FOLDER/no-script-frame-<lang>.png (a
-// JavaScript type with the no-script frame open).
+// converted result, copied), FOLDER/no-script-frame-<lang>.png (a JavaScript
+// type with the no-script frame open) and FOLDER/mail-tag-dialog-<lang>.png
+// (the detailed mail-send tag dialog, filled in).
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFont>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,9 +14,12 @@
 #include <QTimer>
 #include <cstdio>
 
+#include <QLineEdit>
+
+#include "controls/application_look.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
-#include "desktop/system_font.h"
+#include "mailtag/frm_mail_addr.h"
 #include "mainwindow/frm_main.h"
 
 namespace {
@@ -60,12 +63,7 @@ int main(int argc, char** argv) {
     QTemporaryDir settingsFolder;
     Settings().INIFilename = settingsFolder.filePath(QStringLiteral("glyphveil.ini"));
     SetUseJapanese(japanese);
-    const QString family = GetSystemFontName();
-    if (!family.isEmpty()) {
-        QFont font = QApplication::font();
-        font.setFamily(family);
-        QApplication::setFont(font);
-    }
+    SetUpApplicationLook(app);
 
     FrmMain window;
     window.show();
@@ -83,6 +81,15 @@ int main(int argc, char** argv) {
         ->setPlainText(japanese ? QStringLiteral("メールアドレスは JavaScript を有効にすると表示されます。")
                                 : QStringLiteral("Turn on JavaScript to see the address."));
     if (!Save(&window, folder + QStringLiteral("/no-script-frame") + suffix)) return 1;
+
+    FrmMailAddr dialog(&window);
+    dialog.setModal(false);
+    dialog.show();
+    Find<QLineEdit>(&dialog, "txtSendAddr")->setText(QStringLiteral("info@example.jp"));
+    Find<QLineEdit>(&dialog, "txtShowText")
+        ->setText(japanese ? QStringLiteral("お問い合わせ") : QStringLiteral("Contact us"));
+    if (!Save(&dialog, folder + QStringLiteral("/mail-tag-dialog") + suffix)) return 1;
+    dialog.close();
     window.close();
     return 0;
 }
