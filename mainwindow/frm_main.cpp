@@ -207,7 +207,7 @@ void FrmMain::BindSettings() {
     settings_.BindCheckMark(autoConvertItem_, SettingKey::MakeTagAutoEncoding, reader);
     settings_.Load();
     // The output-type rule runs even when the stored type is the one shown.
-    OnOutputTypeChosen(combo_->currentIndex());
+    OnOutputTypeChosen(outputTypeList_->currentIndex());
 }
 
 void FrmMain::FitWindowSize() {
