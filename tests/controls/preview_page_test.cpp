@@ -7,19 +7,16 @@
 
 #include "controls/preview_page.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/temp_folder.h"
 
 namespace glyphveil {
 namespace {
 
 using test::InstalledFakes;
+using test::ReadBytes;
 
 QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 TEST(PreviewPageTest, PageWrapsTheCodeUnchanged) {

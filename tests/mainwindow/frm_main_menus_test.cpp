@@ -10,6 +10,7 @@
 #include "frame/localised_text.h"
 #include "main_window_fixture.h"
 #include "mainwindow/main_window_links.h"
+#include "tests/support/temp_folder.h"
 
 namespace glyphveil::test {
 namespace {
@@ -19,15 +20,6 @@ protected:
     void TearDown() override {
         SetMainWindowLinks({});
         MainWindowTest::TearDown();
-    }
-    void WriteFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 };
 
@@ -106,7 +98,7 @@ TEST_F(FrmMainMenusTest, OpenReadsTheFileAsTheProgramReadsTextFiles) {
     };
     for (const FileCase& c : cases) {
         const QString path = folder_.filePath(QStringLiteral("in.txt"));
-        WriteFile(path, c.bytes);
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
         fakes_.dialogs.fileAnswers.push_back(path);
         Item(QStringLiteral("CFile(2)"))->trigger();
         EXPECT_EQ(BoxText(Text1()), c.expected) << c.what;
@@ -143,7 +135,7 @@ TEST_F(FrmMainMenusTest, SaveWritesTheResultAsUtf8AndAFailureKeepsTheOldFile) {
     const QString path = folder_.filePath(QStringLiteral("out.txt"));
     fakes_.dialogs.fileAnswers.push_back(path);
     Item(QStringLiteral("CFile(3)"))->trigger();
-    EXPECT_EQ(ReadFile(path), QByteArray("&#97;\r\n"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("&#97;\r\n"));
     const FileDialogRequest& request = fakes_.dialogs.fileCalls.back().request;
     EXPECT_TRUE(fakes_.dialogs.fileCalls.back().save);
     EXPECT_EQ(request.title, QStringLiteral("ファイルを保存"));  // a save dialog says so
@@ -156,7 +148,7 @@ TEST_F(FrmMainMenusTest, SaveWritesTheResultAsUtf8AndAFailureKeepsTheOldFile) {
     ASSERT_EQ(fakes_.messages.boxes.size(), 1u);
     EXPECT_EQ(fakes_.messages.boxes[0].title, QStringLiteral("エラーが発生しました"));
     EXPECT_EQ(fakes_.messages.boxes[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(ReadFile(path), QByteArray("&#97;\r\n"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("&#97;\r\n"));
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files).size(), 2)  // ini and out: no leftovers
         << QDir(folder_.path()).entryList(QDir::Files).join(u' ').toStdString();
 }
@@ -167,7 +159,7 @@ TEST_F(FrmMainMenusTest, HelpOpensTheDocumentBesideTheProgramWhenItExists) {
     EXPECT_TRUE(fakes_.opener.opened.isEmpty());
 
     const QString help = programFolder_ + QStringLiteral("Tessaron.html");
-    WriteFile(help, "<html></html>");
+    ASSERT_TRUE(WriteBytes(help, "<html></html>"));
     OpenActive();
     EXPECT_TRUE(Item(QStringLiteral("CHelp(0)"))->isEnabled());
     QTest::keyClick(window_.get(), Qt::Key_F1);
