@@ -277,6 +277,28 @@ bool EncodeCp932(std::u16string_view text, std::string& out, std::size_t* badInd
                         });
 }
 
+std::u16string DecodeAsciiBytes(std::string_view bytes) {
+    std::u16string out(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = b < 0x80 ? char16_t{b} : EscapeByte(b);
+    }
+    return out;
+}
+
+bool EncodeAsciiBytes(std::u16string_view text, std::string& out, std::size_t* badIndex) {
+    return EncodeBlocks(text, out, badIndex, 1, [](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
+        const char16_t u = s[i];
+        if (u < 0x80) {
+            *p++ = static_cast<char>(u);
+            return 1;
+        }
+        if (!IsEscape(u)) return 0;
+        *p++ = static_cast<char>(u - kEscapeBase);
+        return 1;
+    });
+}
+
 int Cp932Length(char16_t unit) {
     if (unit < 0x80 || IsEscape(unit)) return 1;
     const std::uint16_t bytes = Tables().encode[unit];

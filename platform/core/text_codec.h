@@ -24,6 +24,11 @@ std::u16string DecodeCp932(std::string_view bytes);    // invalid bytes escaped
 bool EncodeUtf8(std::u16string_view text, std::string& out, std::size_t* badIndex = nullptr);
 bool EncodeCp932(std::u16string_view text, std::string& out, std::size_t* badIndex = nullptr);
 
+// ASCII as text, every other byte as its escape; and back (a unit that is
+// neither fails).
+std::u16string DecodeAsciiBytes(std::string_view bytes);
+bool EncodeAsciiBytes(std::u16string_view text, std::string& out, std::size_t* badIndex = nullptr);
+
 // Code page 932 length of one UTF-16 unit: 1, 2, or 0 when it cannot be written.
 int Cp932Length(char16_t unit);
 
