@@ -1,19 +1,33 @@
 // SPDX-License-Identifier: MIT
 #include "app/batch_run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <new>
 
+#include "frame/setting_keys.h"
 #include "pageencode/page_encoder.h"
+#include "platform/core/native_name.h"
 #include "riskcheck/batch_fix.h"
 
 namespace glyphveil {
 
 namespace {
 
+// File names in messages go out with the bytes they were given as.
 void Print(std::FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs(NativeFileName(text).constData(), stream);
     std::fflush(stream);
+}
+
+// /E's output type and number form, read from the settings here so that the
+// fix logic itself reads no settings.
+BatchFixOptions BatchFixOptionsFromSettings() {
+    BatchFixOptions options;
+    options.useHexCode = ReadNumber(SettingKey::UseHexCode, SettingReader::BatchFix);
+    options.encodeType = ReadNumber(SettingKey::EncodeType, SettingReader::BatchFix);
+    return options;
 }
 
 // A script reading our stderr relies on exactly one line per failure.
@@ -33,10 +47,17 @@ int RunBatch(const RunRequest& request, const QString& programName) {
                          .arg(switchName));
         return 2;
     }
+    // A file size limit or a reader that went away must come back as an
+    // error of the write that met it ("File too large", "Broken pipe"), not
+    // end the process by a signal halfway through a destination.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     BatchResult result;
     try {
         result = pageEncode ? EncodeHTMLFile(request.source, request.destination)
-                            : FixHTMLFile(request.source, request.destination);
+                            : FixHTMLFile(request.source, request.destination, BatchFixOptionsFromSettings());
+    } catch (const std::bad_alloc&) {
+        result = BatchResult::Failure(QStringLiteral("%1 failed: out of memory").arg(switchName));
     } catch (const std::exception& e) {
         // Writes are atomic, so the destination is still as it was.
         result = BatchResult::Failure(QStringLiteral("%1 failed: %2").arg(switchName, e.what()));

@@ -8,8 +8,25 @@
 #include "mainwindow/frm_main.h"
 
 namespace glyphveil {
+namespace {
+
+// Qt aborts (with a hint to reinstall) when it finds no display; a user who
+// mistyped a switch in a terminal or a script deserves one line saying why.
+bool DisplayAvailable() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return true;
+    return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+}
+
+}  // namespace
 
 int RunInteractive(const RunRequest& request, int argc, char** argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (!DisplayAvailable()) {
+        std::fputs("glyphveil: no display; batch switches are /FE and /E, see --help\n", stderr);
+        return 2;
+    }
+#endif
     if (request.kind == RunKind::Agent) {
         std::fputs("glyphveil: the clipboard agent (/B) is not available in this build yet\n",
                    stderr);

@@ -9,6 +9,7 @@
 #include "frame/paths.h"
 #include "frame/setting_keys.h"
 #include "frame/startup.h"
+#include "platform/core/native_name.h"
 
 int main(int argc, char** argv) {
     using namespace glyphveil;
@@ -21,7 +22,11 @@ int main(int argc, char** argv) {
             QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
         Settings().INIFilename = DefaultSettingsPath(AppFolder(), programName);
         SetLanguageFromSetting(ReadNumber(SettingKey::Language, SettingReader::StartUp));
-        request = DecideRun(QCoreApplication::arguments().mid(1));
+        // File names keep the bytes they were given as, even where those are
+        // not UTF-8 (QCoreApplication::arguments() would replace them).
+        QStringList args;
+        for (int i = 1; i < argc; ++i) args << FileNameFromNative(QByteArray(argv[i]));
+        request = DecideRun(args);
         if (RunsWithoutWindows(request.kind)) return RunWithoutWindows(request, programName);
     }
     // The windows need a QApplication, which may only exist once the core one is gone.

@@ -19,11 +19,13 @@ bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 }  // namespace
 
-PieceEncoder::PieceEncoder(TextEncoding encoding, int oddTrailingByte, const ByteSink& sink)
+PieceEncoder::PieceEncoder(TextEncoding encoding, int oddTrailingByte, const ByteSink& sink,
+                           bool closingLineEnd)
     : encoding_(encoding),
       oddTrailingByte_(oddTrailingByte),
+      closingLineEnd_(closingLineEnd),
       sink_(sink),
-      markDecided_(encoding != TextEncoding::Utf16LE) {
+      markDecided_(encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE) {
     buffer_.reserve(kFlushBytes + 3 * (kStepUnits + 1) + 16);
     if (encoding == TextEncoding::Utf8WithMark) buffer_.append("\xEF\xBB\xBF");
 }
@@ -31,7 +33,8 @@ PieceEncoder::PieceEncoder(TextEncoding encoding, int oddTrailingByte, const Byt
 void PieceEncoder::DecideUtf16Mark(bool textStartsWithMark) {
     if (markDecided_) return;
     markDecided_ = true;
-    if (!textStartsWithMark) buffer_.append("\xFF\xFE");
+    if (!textStartsWithMark)
+        buffer_.append(encoding_ == TextEncoding::Utf16BE ? "\xFE\xFF" : "\xFF\xFE");
 }
 
 bool PieceEncoder::Put(std::u16string_view piece) {
@@ -68,7 +71,7 @@ bool PieceEncoder::Finish() {
         held_ = 0;
         if (!EncodeText(std::u16string_view(&lone, 1))) return false;
     }
-    EncodeUnits(u"\r\n", nullptr);
+    if (closingLineEnd_) EncodeUnits(u"\r\n", nullptr);
     if (oddTrailingByte_ >= 0 && oddTrailingByte_ <= 0xFF)
         buffer_.push_back(static_cast<char>(oddTrailingByte_));
     return Flush();
@@ -92,13 +95,17 @@ bool PieceEncoder::EncodeUnits(std::u16string_view units, std::size_t* bad) {
             return codec::EncodeUtf8(units, buffer_, bad);
         case TextEncoding::Cp932:
             return codec::EncodeCp932(units, buffer_, bad);
-        case TextEncoding::Utf16LE: {
+        case TextEncoding::AsciiBytes:
+            return codec::EncodeAsciiBytes(units, buffer_, bad);
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE: {
             const std::size_t base = buffer_.size();
             buffer_.resize(base + 2 * units.size());
             char* p = buffer_.data() + base;
+            const bool little = encoding_ == TextEncoding::Utf16LE;
             for (const char16_t unit : units) {
-                *p++ = static_cast<char>(unit & 0xFF);
-                *p++ = static_cast<char>(unit >> 8);
+                *p++ = static_cast<char>(little ? unit & 0xFF : unit >> 8);
+                *p++ = static_cast<char>(little ? unit >> 8 : unit & 0xFF);
             }
             return true;
         }

@@ -10,14 +10,14 @@
 namespace glyphveil {
 
 // Turns a text given piece by piece into a text file's bytes: the mark the
-// encoding wants, the encoded text, one closing CR LF and the odd trailing
-// byte. However the text is cut, the bytes are those of the whole text, so the
+// encoding wants, the encoded text, one closing CR LF (unless the text keeps
+// its own line ends) and the odd trailing byte. However the text is cut, the bytes are those of the whole text, so the
 // whole-text writer and the streamed writer share this one encoder. Bytes go to
 // sink in blocks of bounded size; a large piece is never encoded whole first.
 class PieceEncoder {
 public:
     // sink must outlive the encoder.
-    PieceEncoder(TextEncoding encoding, int oddTrailingByte, const ByteSink& sink);
+    PieceEncoder(TextEncoding encoding, int oddTrailingByte, const ByteSink& sink, bool closingLineEnd = true);
 
     // Appends the next piece of the text. Returns false when sink fails or a
     // unit can't be written (see BadIndex); the encoder is then spent.
@@ -41,6 +41,7 @@ private:
 
     TextEncoding encoding_;
     int oddTrailingByte_;
+    bool closingLineEnd_;
     const ByteSink& sink_;
     std::string buffer_;
     // A UTF-16 text that doesn't begin with U+FEFF gets the mark in front; its

@@ -14,16 +14,17 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
 }
 
-void DecodeUtf16LE(std::string_view bytes, TextFileContent& content) {
+}  // namespace
+
+void DecodeUtf16(std::string_view bytes, TextFileContent& content) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t units = bytes.size() / 2;
+    const int low = content.encoding == TextEncoding::Utf16BE ? 1 : 0;
     content.text.resize(units);
     for (std::size_t i = 0; i < units; ++i)
-        content.text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+        content.text[i] = static_cast<char16_t>(p[2 * i + low] | (p[2 * i + 1 - low] << 8));
     if (bytes.size() % 2 != 0) content.oddTrailingByte = p[bytes.size() - 1];
 }
-
-}  // namespace
 
 void GatherLines(std::u16string& text) {
     const std::size_t size = text.size();
@@ -64,9 +65,10 @@ void GatherLines(std::u16string& text) {
 
 TextFileContent DecodeTextFileBytes(std::string_view bytes) {
     TextFileContent content;
-    if (StartsWith(bytes, "\xFF\xFE")) {
-        content.encoding = TextEncoding::Utf16LE;
-        DecodeUtf16LE(bytes, content);
+    const bool little = StartsWith(bytes, "\xFF\xFE");
+    if (little || StartsWith(bytes, "\xFE\xFF")) {
+        content.encoding = little ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+        DecodeUtf16(bytes, content);
         return content;
     }
     if (StartsWith(bytes, "\xEF\xBB\xBF")) {
@@ -84,8 +86,8 @@ TextFileContent DecodeTextFileBytes(std::string_view bytes) {
 }
 
 bool EncodeTextFile(std::u16string_view text, TextEncoding encoding, int oddTrailingByte,
-                    const ByteSink& sink, std::size_t* badIndex) {
-    PieceEncoder encoder(encoding, oddTrailingByte, sink);
+                    const ByteSink& sink, std::size_t* badIndex, bool closingLineEnd) {
+    PieceEncoder encoder(encoding, oddTrailingByte, sink, closingLineEnd);
     const bool ok = encoder.Put(text) && encoder.Finish();
     if (badIndex) *badIndex = encoder.BadIndex();
     return ok;
@@ -98,6 +100,10 @@ QString EncodingName(TextEncoding encoding) {
             return QStringLiteral("UTF-8");
         case TextEncoding::Utf16LE:
             return QStringLiteral("UTF-16");
+        case TextEncoding::Utf16BE:
+            return QStringLiteral("UTF-16 (big-endian)");
+        case TextEncoding::AsciiBytes:
+            return QStringLiteral("the page's own encoding (only ASCII is rewritten)");
         case TextEncoding::Cp932:
             return QStringLiteral("Shift_JIS (code page 932)");
     }

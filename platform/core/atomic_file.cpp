@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -267,6 +268,12 @@ bool WriteThroughWithBackup(const QByteArray& target, const ByteProducer& produc
     return true;
 }
 
+bool WriteThroughDescriptor(int fd, const ByteProducer& produce, QString* reason) {
+    QString why;
+    if (!ProduceInto(fd, produce, &why)) return Fail(reason, why);
+    return true;
+}
+
 // A FIFO, a character device or a terminal gets the bytes as they come;
 // there is nothing to replace and nothing to take back.
 bool WriteThroughDirectly(const QByteArray& target, const ByteProducer& produce, QString* reason) {
@@ -284,22 +291,32 @@ bool WriteThroughDirectly(const QByteArray& target, const ByteProducer& produce,
 
 bool WriteDestination(const QString& path, const ByteProducer& produce, QString* reason) {
     if (path.isEmpty()) return Fail(reason, QStringLiteral("no file name given"));
-    QByteArray target;
-    int errorNumber = 0;
-    if (!FinalTarget(NativeFileName(path), target, errorNumber)) return Fail(reason, SystemReason(errorNumber));
+    // Standard output is whatever the caller's shell made it (a pipe, a
+    // terminal, a file it redirected into): written through, never replaced.
+    if (path == QStringLiteral("/dev/stdout")) return WriteThroughDescriptor(STDOUT_FILENO, produce, reason);
+    const QByteArray native = NativeFileName(path);
     struct stat st {};
-    if (::stat(target.constData(), &st) != 0) {
+    if (::stat(native.constData(), &st) != 0) {
         if (errno != ENOENT) return Fail(reason, SystemReason(errno));
+        // A new file, possibly at the end of a dangling link: the link stays.
+        QByteArray target;
+        int errorNumber = 0;
+        if (!FinalTarget(native, target, errorNumber)) return Fail(reason, SystemReason(errorNumber));
         bool ownerLost = false;
         return ReplaceAtomically(target, nullptr, produce, reason, &ownerLost);
     }
     if (S_ISDIR(st.st_mode)) return Fail(reason, SystemReason(EISDIR));
-    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return WriteThroughDirectly(target, produce, reason);
+    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return WriteThroughDirectly(native, produce, reason);
     if (!S_ISREG(st.st_mode))
         return Fail(reason, QStringLiteral("not a regular file, FIFO or character device; left as it is"));
     // Renaming over a read-only file would replace it, though its owner made
     // it read-only to keep it as it is.
-    if (::access(target.constData(), W_OK) != 0) return Fail(reason, SystemReason(errno));
+    if (::access(native.constData(), W_OK) != 0) return Fail(reason, SystemReason(errno));
+    // The file itself, wherever links lead, is what gets replaced; the links stay.
+    char* resolved = ::realpath(native.constData(), nullptr);
+    if (!resolved) return Fail(reason, SystemReason(errno));
+    const QByteArray target(resolved);
+    std::free(resolved);
     if (st.st_nlink > 1) return WriteThroughWithBackup(target, produce, reason);
     bool ownerLost = false;
     if (ReplaceAtomically(target, &st, produce, reason, &ownerLost)) return true;

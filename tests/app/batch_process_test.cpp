@@ -2,6 +2,7 @@
 // Runs the glyphveil binary the way a script or a Makefile would: no display,
 // settings isolated in a temporary XDG_CONFIG_HOME.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -49,14 +50,29 @@ protected:
     }
 
     // Batch runs must need no display at all: both display variables are removed.
-    ProcessResult Run(const QStringList& args) const {
+    ProcessResult Run(const QStringList& args, const QByteArray& input = QByteArray()) const {
+        return RunProgram(QStringLiteral(GLYPHVEIL_BINARY_DIR "/app/glyphveil"), args, input);
+    }
+
+    // A command line through the shell, for pipes and names that aren't UTF-8;
+    // "$G" is the program.
+    ProcessResult Shell(const QString& script) const {
+        return RunProgram(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("G=\"$0\"; ") + script,
+                           QStringLiteral(GLYPHVEIL_BINARY_DIR "/app/glyphveil")},
+                          QByteArray());
+    }
+
+    ProcessResult RunProgram(const QString& program, const QStringList& args, const QByteArray& input) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
         env.insert("XDG_CONFIG_HOME", Path("config"));
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir_.path());
-        p.start(QStringLiteral(GLYPHVEIL_BINARY_DIR "/app/glyphveil"), args);
+        p.start(program, args);
+        p.write(input);
+        p.closeWriteChannel();
         ProcessResult r;
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
             ADD_FAILURE() << "glyphveil did not finish normally: " << p.errorString().toStdString();
@@ -154,6 +170,94 @@ TEST_F(BatchProcessTest, BatchFixReadsOutputTypeFromIsolatedSettings) {
     WriteSettings("[Setting.Main]\r\nEncodeType=3\r\n");
     ASSERT_EQ(Run({"/E", "page.html", "script.html"}).exitCode, 0);
     EXPECT_TRUE(Read("script.html").contains("document.write"));
+}
+
+// Out-of-range and unreadable values count as the defaults (type 2, decimal).
+TEST_F(BatchProcessTest, BatchFixTakesDefaultsForBadSettings) {
+    WriteSettings("[Setting.Main]\r\nEncodeType=three\r\nUseHexCode=\r\n");
+    ASSERT_EQ(Run({"/E", "page.html", "out.html"}).exitCode, 0);
+    const QByteArray out = Read("out.html");
+    EXPECT_FALSE(out.contains("script")) << out.toStdString();
+    EXPECT_FALSE(out.contains("&#x")) << out.toStdString();
+}
+
+// Sources that are pipes are read once: the page without addresses is copied
+// from what was read, not opened a second time.
+TEST_F(BatchProcessTest, PipedSourcesAreReadOnce) {
+    const QByteArray page = "<p>no addr</p>\n";
+    for (const char* source : {"-", "/dev/stdin"}) {
+        SCOPED_TRACE(source);
+        QFile::remove(Path("out.html"));
+        const ProcessResult r = Run({"/E", source, Path("out.html")}, page);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(Read("out.html"), page);
+    }
+    const ProcessResult fixed = Shell(QStringLiteral("cat page.html | \"$G\" /E /dev/stdin - | cat"));
+    EXPECT_EQ(fixed.exitCode, 0) << fixed.err.toStdString();
+    EXPECT_FALSE(fixed.out.contains("info@example.jp"));
+    EXPECT_TRUE(fixed.out.startsWith("<html><head><meta charset=\"utf-8\">"));
+}
+
+// Standard output, a pipe behind /dev/stdout and a character device are
+// written through, never replaced by a regular file.
+TEST_F(BatchProcessTest, StreamsAndDevicesAreWrittenThrough) {
+    const ProcessResult dash = Run({"/FE", "page.html", "-"});
+    EXPECT_EQ(dash.exitCode, 0) << dash.err.toStdString();
+    EXPECT_TRUE(dash.out.startsWith("<html><head><meta charset=\"utf-8\">")) << dash.out.toStdString();
+    const ProcessResult piped = Shell(QStringLiteral("\"$G\" /FE page.html /dev/stdout | wc -c"));
+    EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_GT(piped.out.trimmed().toInt(), 100);
+    const ProcessResult null = Run({"/FE", "page.html", "/dev/null"});
+    EXPECT_EQ(null.exitCode, 0) << null.err.toStdString();
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    // A full disk says so.
+    const ProcessResult full = Run({"/FE", "page.html", "/dev/full"});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "glyphveil: cannot write /dev/full: No space left on device\n");
+}
+
+TEST_F(BatchProcessTest, EndlessDeviceSourceIsRefused) {
+    const ProcessResult r = Run({"/FE", "/dev/zero", "out.html"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "glyphveil: cannot read /dev/zero: not a regular file, pipe or terminal\n");
+    EXPECT_FALSE(QFile::exists(Path("out.html")));
+}
+
+// A name that isn't UTF-8 reaches the file system with its own bytes.
+TEST_F(BatchProcessTest, FileNamesKeepTheirBytes) {
+    const ProcessResult r = Shell(QStringLiteral("\"$G\" /E page.html \"$(printf 'out\\351.html')\""));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Shell(QStringLiteral("test -f \"$(printf 'out\\351.html')\"")).exitCode, 0);
+    EXPECT_NE(Shell(QStringLiteral("test -e \"$(printf 'out\\357\\277\\275.html')\"")).exitCode, 0);
+}
+
+// An in-place rewrite by root keeps the file's owner, group and mode.
+TEST_F(BatchProcessTest, InPlaceRewriteKeepsOwnerGroupAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+    const QByteArray path = Path("page.html").toLocal8Bit();
+    ASSERT_EQ(chown(path.constData(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(path.constData(), 0640), 0);
+    for (const char* sw : {"/E", "/FE"}) {
+        ASSERT_EQ(Run({sw, "page.html", "page.html"}).exitCode, 0);
+        struct stat st {};
+        ASSERT_EQ(stat(path.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+}
+
+// Without a display, anything that would open a window (a mistyped switch
+// included) says so in one line instead of aborting inside the toolkit.
+TEST_F(BatchProcessTest, WindowRunsWithoutDisplaySayWhatToDo) {
+    for (const char* arg : {"/fe", "-h", "--HELP"}) {
+        SCOPED_TRACE(arg);
+        const ProcessResult r = Run({arg});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "glyphveil: no display; batch switches are /FE and /E, see --help\n");
+    }
 }
 
 TEST_F(BatchProcessTest, HelpAndVersionGoToStdout) {

@@ -46,7 +46,7 @@ const DecodeCase kDecodeCases[] = {
     {"EfBbWithoutBfIsNoMark", "\xEF\xBBx", u"\xDCEF\uFF7Bx", TextEncoding::Cp932},
     {"ValidUtf8", "\xE3\x81\x82\r\n", u"\u3042", TextEncoding::Utf8},
     {"InvalidUtf8IsShiftJis", "\x82\xA0\xB1\r\n", u"\u3042\uFF71", TextEncoding::Cp932},
-    {"BigEndianMarkIsNoMark", "\xFE\xFF\0a"s, u"\xDCFE\xDCFF\0a"s, TextEncoding::Cp932},
+    {"BigEndianUtf16", "\xFE\xFF\0a\0\r\0\n"s, u"\uFEFFa\r\n", TextEncoding::Utf16BE},
     {"Utf16KeepsMarkNoLineHandling",
      "\xFF\xFE"
      "a\0\r\0\n\0\r\0"s,

@@ -71,7 +71,8 @@ protected:
     QString savedCurrent_;
 };
 
-TEST_F(PageFile, EmptyNamesTouchNothing) {
+// A missing name is said, as /E says it, and nothing is touched.
+TEST_F(PageFile, EmptyNamesFailAndTouchNothing) {
     const QString page = Copy(QStringLiteral("encode-sample-utf8.htm"), QStringLiteral("page.htm"));
     const QByteArray before = ReadBytes(page);
     const QStringList listing = Listing();
@@ -79,8 +80,10 @@ TEST_F(PageFile, EmptyNamesTouchNothing) {
          {std::pair{QStringLiteral("page.htm"), QString()}, std::pair{QString(), QStringLiteral("page.htm")},
           std::pair{QString(), QString()}}) {
         const BatchResult result = EncodeHTMLFile(source, destination, Seeded());
-        EXPECT_TRUE(result.ok);
-        EXPECT_TRUE(result.error.isEmpty());
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error == QStringLiteral("no source file given") ||
+                    result.error == QStringLiteral("no destination file given"))
+            << result.error.toStdString();
     }
     EXPECT_EQ(ReadBytes(page), before);
     EXPECT_EQ(Listing(), listing);
@@ -127,7 +130,9 @@ TEST_P(PageFileEncoding, StaysInTheSourcesEncoding) {
     EXPECT_EQ(Describe(BrowserView(after)), Describe(BrowserView(before)));
     const QByteArray bytes = ReadBytes(root_ + QStringLiteral("out.htm"));
     EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), GetParam().encoding == TextEncoding::Utf8WithMark);
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    // The page's own last line end, no more.
+    EXPECT_TRUE(bytes.endsWith("</html>\r\n"));
+    EXPECT_FALSE(bytes.endsWith("\r\n\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PageFileEncoding,
@@ -193,7 +198,9 @@ TEST_F(PageFile, FailedWriteLeavesTheDestinationUntouched) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.startsWith(QStringLiteral("cannot write ") + destination)) << result.error.toStdString();
+    EXPECT_EQ(result.error, QStringLiteral("cannot write ") + destination + QStringLiteral(": File too large"));
+    ASSERT_TRUE(result.failure.has_value());
+    EXPECT_EQ(result.failure->action, FileFailure::Action::Write);
     EXPECT_EQ(ReadBytes(destination), QByteArray("old contents"));
     EXPECT_EQ(Listing().size(), 2);  // page.htm and out.htm, no temporary file
 }

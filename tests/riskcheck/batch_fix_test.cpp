@@ -43,8 +43,10 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     std::u16string ReadText(const QString& name) const { return QString::fromUtf8(Read(name)).toStdU16String(); }
-    BatchResult Fix(const QString& source, const QString& destination, std::uint64_t seed = 1) const {
-        return FixHTMLFile(source, destination, std::make_shared<RandomSource>(seed));
+    // Without options: what /E uses without a settings file.
+    BatchResult Fix(const QString& source, const QString& destination, std::uint64_t seed = 1,
+                    BatchFixOptions options = {}) const {
+        return FixHTMLFile(source, destination, options, std::make_shared<RandomSource>(seed));
     }
 
     QTemporaryDir dir_;
@@ -65,7 +67,7 @@ TEST_F(FixHTMLFileTest, RewritesTheSameFileInPlace) {
     EXPECT_EQ(fixed.find(u"script"), std::u16string::npos);
     EXPECT_EQ(fixed.find(u"%40"), std::u16string::npos);
     EXPECT_EQ(fixed.find(u"&#x"), std::u16string::npos);
-    EXPECT_EQ(DecodeReferences(fixed), QString::fromUtf8(kPage + "\r\n").toStdU16String());
+    EXPECT_EQ(DecodeReferences(fixed), QString::fromUtf8(kPage).toStdU16String());  // no line end added
 }
 
 TEST_F(FixHTMLFileTest, LeavesTheSameFileWithoutAddressesUntouched) {
@@ -132,10 +134,8 @@ TEST_F(FixHTMLFileTest, ReportsWhatCouldNotBeReadOrWritten) {
 }
 
 TEST_F(FixHTMLFileTest, ScriptTextTypeKeepsReferencesForLinksAndAttributes) {
-    ASSERT_TRUE(Settings().WriteInt("Setting.Main", "EncodeType", 3));
-    ASSERT_TRUE(Settings().WriteInt("Setting.Main", "UseHexCode", 2));
     Write("page.htm", kPage);
-    ASSERT_TRUE(Fix(Path("page.htm"), Path("out.htm")).ok);
+    ASSERT_TRUE(Fix(Path("page.htm"), Path("out.htm"), 1, BatchFixOptions{3, 2}).ok);
     const std::u16string fixed = ReadText("out.htm");
     EXPECT_EQ(fixed.find(u'@'), std::u16string::npos);
     const std::size_t link = fixed.find(u"<a href=\"");
@@ -155,21 +155,6 @@ TEST_F(FixHTMLFileTest, ScriptTextTypeKeepsReferencesForLinksAndAttributes) {
     EXPECT_EQ(DecodeReferences(ScriptOutput(fixed.substr(second))), u"me@example.org");
 }
 
-TEST_F(FixHTMLFileTest, BadSettingsCountAsDefaults) {
-    ASSERT_TRUE(Settings().WriteINI("Setting.Main", "EncodeType", "three"));
-    ASSERT_TRUE(Settings().WriteINI("Setting.Main", "UseHexCode", ""));
-    Write("page.htm", kPage);
-    ASSERT_TRUE(Fix(Path("page.htm"), Path("out.htm")).ok);
-    const std::u16string fixed = ReadText("out.htm");
-    EXPECT_EQ(fixed.find(u"script"), std::u16string::npos);
-    EXPECT_EQ(fixed.find(u"&#x"), std::u16string::npos);
-    // Mixed code (type 2) leaves some letters as they are; a value read as 0 would code them all.
-    const std::size_t again = fixed.find(u"again ") + 6;
-    const std::u16string plain = fixed.substr(again, fixed.find(u"\r\n", again) - again);
-    EXPECT_EQ(DecodeReferences(plain), u"me@example.org");
-    EXPECT_LT(plain.size(), 14u * 5u);
-}
-
 // The page is written to the file piece by piece as it is produced; the
 // bytes must be those of the whole fixed text.
 TEST_F(FixHTMLFileTest, LargePageGetsTheWholeFixedText) {
@@ -179,7 +164,7 @@ TEST_F(FixHTMLFileTest, LargePageGetsTheWholeFixedText) {
         text += u"<p>\u65E5\u672C <a href=\"mailto:" + address + u"\">" + address + u"</a> or " + address +
                 u".</p>\r\n<input value=\"" + address + u"\"><script>m='" + address + u"';</script>\r\n";
     }
-    text += u"</body>";  // the reader drops a break after the last line
+    text += u"</body>\n";  // a last line end of its own kind stays as it is
     Write("big.htm", QString::fromStdU16String(text).toUtf8());
     ASSERT_TRUE(Fix(Path("big.htm"), Path("out.htm"), 5).ok);
 
@@ -190,7 +175,7 @@ TEST_F(FixHTMLFileTest, LargePageGetsTheWholeFixedText) {
     options.useHexCode = 0;
     options.plainEncodeType = 2;
     options.random = std::make_shared<RandomSource>(5);
-    EXPECT_TRUE(ReadText("out.htm") == FixText(text, items, options) + u"\r\n");
+    EXPECT_TRUE(ReadText("out.htm") == FixText(text, items, options));
 }
 
 TEST_F(FixHTMLFileTest, ShiftJisPageStaysShiftJis) {
@@ -202,7 +187,7 @@ TEST_F(FixHTMLFileTest, ShiftJisPageStaysShiftJis) {
     // The browser guessed the page's charset; the rewritten page declares it.
     EXPECT_TRUE(fixed.startsWith("<meta charset=\"shift_jis\"><p>\x93\xfa\x96\x7b\x8c\xea ")) << fixed.toStdString();
     EXPECT_FALSE(fixed.contains('@'));
-    EXPECT_TRUE(fixed.endsWith("</p>\r\n"));
+    EXPECT_TRUE(fixed.endsWith("</p>"));
 }
 
 TEST_F(FixHTMLFileTest, Utf16PageStaysUtf16) {

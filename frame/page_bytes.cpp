@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// How a page's bytes become text for the routines that rewrite pages: the
+// page's own declaration first, as a browser reads it, and nothing changed
+// that the rewrite doesn't change.
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "frame/text_file.h"
+#include "platform/core/text_codec.h"
+
+namespace glyphveil {
+namespace {
+
+constexpr std::size_t kPrescanBytes = 1024;
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+    return bytes.substr(0, prefix.size()) == prefix;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view bytes, std::size_t at, std::string_view word) {
+    if (bytes.size() - at < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (Lower(bytes[at + i]) != word[i]) return false;
+    return true;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// The value after "charset" inside one tag (from a <meta charset=...> or
+// the content of an http-equiv declaration), lower case, or empty.
+std::string CharsetInTag(std::string_view tag) {
+    for (std::size_t at = 0; at + 7 <= tag.size(); ++at) {
+        if (!StartsWithNoCase(tag, at, "charset")) continue;
+        std::size_t i = at + 7;
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) ++i;
+        std::string name;
+        for (; i < tag.size(); ++i) {
+            const char c = tag[i];
+            if (IsSpace(c) || c == '"' || c == '\'' || c == ';' || c == '>' || c == '/') break;
+            name.push_back(Lower(c));
+        }
+        if (!name.empty()) return name;
+    }
+    return {};
+}
+
+bool OneOf(const std::string& name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Mostly valid UTF-8: a page saved as UTF-8 that picked up a stray byte or
+// two (a pasted Latin-1 sign) stays UTF-8, while a code page 932 page, whose
+// byte pairs only now and then happen to form UTF-8 (a level-2 kanji before
+// a kana), has many times more bytes that don't decode than characters that do.
+bool MostlyUtf8(const std::u16string& decoded) {
+    std::size_t good = 0, bad = 0;
+    for (const char16_t unit : decoded) {
+        if (unit < 0x80) continue;
+        if (unit >= 0xDC80 && unit <= 0xDCFF)
+            ++bad;
+        else if (unit < 0xDC00 || unit > 0xDFFF)
+            ++good;  // one per character (a pair counts once, by its high half)
+    }
+    return bad == 0 || good >= 2 * bad;
+}
+
+}  // namespace
+
+std::string DeclaredCharset(std::string_view bytes) {
+    bytes = bytes.substr(0, kPrescanBytes);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (StartsWith(bytes.substr(i), "<!--")) {
+            const std::size_t end = bytes.find("-->", i + 4);
+            if (end == std::string_view::npos) return {};
+            i = end + 3;
+            continue;
+        }
+        if (StartsWithNoCase(bytes, i, "<meta") && i + 5 < bytes.size() &&
+            (IsSpace(bytes[i + 5]) || bytes[i + 5] == '/')) {
+            const std::size_t end = bytes.find('>', i);
+            const std::string name = CharsetInTag(bytes.substr(i, end == std::string_view::npos ? bytes.npos : end - i));
+            if (!name.empty()) return name;
+            if (end == std::string_view::npos) return {};
+            i = end + 1;
+            continue;
+        }
+        ++i;
+    }
+    return {};
+}
+
+bool DecodePageBytes(std::string_view bytes, TextFileContent& out, QString* reason) {
+    out = TextFileContent{};
+    out.closingLineEnd = false;
+    const bool little = StartsWith(bytes, "\xFF\xFE");
+    if (little || StartsWith(bytes, "\xFE\xFF")) {
+        out.encoding = little ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+        DecodeUtf16(bytes, out);
+        return true;
+    }
+    if (StartsWith(bytes, "\xEF\xBB\xBF")) {
+        out.encoding = TextEncoding::Utf8WithMark;
+        out.text = codec::DecodeUtf8(bytes.substr(3));
+        return true;
+    }
+    const std::string declared = DeclaredCharset(bytes);
+    if (OneOf(declared, {"shift_jis", "shift-jis", "sjis", "x-sjis", "ms_kanji", "csshiftjis", "windows-31j",
+                         "ms932", "cp932", "x-ms-cp932"})) {
+        out.encoding = TextEncoding::Cp932;
+        out.text = codec::DecodeCp932(bytes);
+        return true;
+    }
+    if (OneOf(declared, {"utf-7", "iso-2022-jp", "csiso2022jp", "iso-2022-kr", "iso-2022-cn", "hz-gb-2312"})) {
+        if (reason)
+            *reason = QStringLiteral("the page is declared as %1, whose text can't be told from markup; "
+                                     "it was left as it is")
+                          .arg(QString::fromStdString(declared));
+        return false;
+    }
+    // A page declared as UTF-16 without a mark is read as UTF-8, as browsers do.
+    const bool declaredUtf8 = OneOf(declared, {"utf-8", "utf8", "unicode-1-1-utf-8", "x-unicode20utf8",
+                                               "utf-16", "utf-16le", "utf-16be", "unicode"});
+    if (!declared.empty() && !declaredUtf8) {
+        out.encoding = TextEncoding::AsciiBytes;
+        out.text = codec::DecodeAsciiBytes(bytes);
+        return true;
+    }
+    std::u16string utf8 = codec::DecodeUtf8(bytes);
+    if (declaredUtf8 || MostlyUtf8(utf8)) {
+        out.encoding = TextEncoding::Utf8;
+        out.text = std::move(utf8);
+        return true;
+    }
+    utf8 = std::u16string();
+    out.encoding = TextEncoding::Cp932;
+    out.text = codec::DecodeCp932(bytes);
+    return true;
+}
+
+}  // namespace glyphveil

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "frame/page_file_transform.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "frame/paths.h"
+#include "frame/piece_encoder.h"
+#include "frame/text_file.h"
+#include "platform/core/atomic_file.h"
+#include "platform/core/source_file.h"
+
+namespace glyphveil {
+namespace {
+
+const QString kStandardStream = QStringLiteral("-");
+
+FileFailure ReadFailure(const QString& path, const QString& reason) {
+    return {FileFailure::Action::Read, path == kStandardStream ? QStringLiteral("standard input") : path, reason};
+}
+
+FileFailure WriteFailure(const QString& path, const QString& reason) {
+    return {FileFailure::Action::Write, path == kStandardStream ? QStringLiteral("standard output") : path, reason};
+}
+
+QString WriteTarget(const QString& path) {
+    return path == kStandardStream ? QStringLiteral("/dev/stdout") : path;
+}
+
+QString CharacterProblem(char16_t unit, TextEncoding encoding) {
+    const QString code = QString::number(unit, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return QStringLiteral("the character U+") + code + QStringLiteral(" cannot be written in ") +
+           EncodingName(encoding);
+}
+
+BatchResult Transform(const QString& source, const QString& destination, const PagePlan& plan) {
+    if (source.isEmpty()) return BatchResult::Failure(QStringLiteral("no source file given"));
+    // Without a destination the resolved name would be the source's folder;
+    // a user who forgot the second name expects to be told.
+    if (destination.isEmpty()) return BatchResult::Failure(QStringLiteral("no destination file given"));
+    const bool sourceIsStream = source == kStandardStream;
+    const QString sourcePath = sourceIsStream ? source : ResolvePath(source, CurrentFolder());
+    const QString destinationPath =
+        destination == kStandardStream ? destination
+                                       : ResolvePath(destination, sourceIsStream ? CurrentFolder() : FolderOf(sourcePath));
+
+    std::string bytes;
+    QString reason;
+    if (!ReadWholeSource(sourcePath, bytes, &reason)) return BatchResult::Failure(ReadFailure(sourcePath, reason));
+    TextFileContent page;
+    if (!DecodePageBytes(bytes, page, &reason)) return BatchResult::Failure(ReadFailure(sourcePath, reason));
+
+    const std::u16string_view guessedCharset = page.encoding == TextEncoding::Utf8    ? u"utf-8"
+                                               : page.encoding == TextEncoding::Cp932 ? u"shift_jis"
+                                                                                      : u"";
+    const PageRewrite rewrite = plan(page.text, guessedCharset);
+    if (!rewrite) {
+        // Nothing to change: a page is never rewritten without need, and a
+        // copy goes over from the bytes already read (a pipe can't be read twice).
+        if (!sourceIsStream && SameExistingFile(sourcePath, destinationPath)) return {};
+        const std::string_view original(bytes);
+        if (!WriteDestination(WriteTarget(destinationPath),
+                              [original](const ByteSink& sink, QString*) { return sink(original); }, &reason))
+            return BatchResult::Failure(WriteFailure(destinationPath, reason));
+        return {};
+    }
+    // The bytes are not needed any more: a large page is held once as text.
+    bytes = std::string();
+    const bool written = WriteDestination(
+        WriteTarget(destinationPath),
+        [&](const ByteSink& sink, QString* error) {
+            PieceEncoder encoder(page.encoding, page.oddTrailingByte, sink, page.closingLineEnd);
+            const TextPieceSink put = [&](std::u16string_view piece) { return encoder.Put(piece); };
+            const bool ok = rewrite(put) && encoder.Finish();
+            if (!ok && encoder.BadUnit() != 0) *error = CharacterProblem(encoder.BadUnit(), page.encoding);
+            return ok;
+        },
+        &reason);
+    if (!written) return BatchResult::Failure(WriteFailure(destinationPath, reason));
+    return {};
+}
+
+}  // namespace
+
+BatchResult TransformPageFile(const QString& source, const QString& destination, const PagePlan& plan) {
+    try {
+        return Transform(source, destination, plan);
+    } catch (const std::bad_alloc&) {
+        // Writes are atomic or backed up, so every file is still as it was.
+        return BatchResult::Failure(QStringLiteral("out of memory: the page is too large for this machine"));
+    } catch (const std::length_error&) {
+        return BatchResult::Failure(QStringLiteral("out of memory: the page is too large for this machine"));
+    }
+}
+
+}  // namespace glyphveil
