@@ -15,6 +15,10 @@
 //   BM_FixTextInPieces           the batch fix's work: every occurrence listed,
 //                                the result handed on in pieces
 //   BM_FixHTMLFile / BM_EncodeHTMLFile   /E and /FE from file to file
+//   BM_FixShape / BM_EncodeShape   the batch fix's work and the page
+//       encoding's on 10 MB pages shaped to stress the fix: 5,000 distinct
+//       addresses, one distinct address per line, "a@" repeated, one address
+//       written 1 million times (the fix must stay within 3x the encoding)
 //
 //   bench_riskcheck --write-page=PATH   only writes the page (for timing whole
 //                                        runs of the program with /E and /FE)
@@ -23,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -195,7 +200,7 @@ void BM_FixHTMLFile(benchmark::State& state) {
     Settings().INIFilename = TempPath("none.ini");  // defaults
     const QString out = TempPath("fixed.htm");
     for (auto _ : state)
-        if (!FixHTMLFile(PageFile(), out).ok) state.SkipWithError("FixHTMLFile failed");
+        if (!FixHTMLFile(PageFile(), out, BatchFixOptions{}).ok) state.SkipWithError("FixHTMLFile failed");
     QFile::remove(out);
     SetPageBytes(state);
 }
@@ -209,6 +214,73 @@ void BM_EncodeHTMLFile(benchmark::State& state) {
     SetPageBytes(state);
 }
 BENCHMARK(BM_EncodeHTMLFile)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+enum Shape { kDistinct5000, kOnePerLine, kAtRepeated, kOneAddressMillion };
+
+const std::u16string& ShapePage(int shape) {
+    static std::u16string pages[4];
+    std::u16string& page = pages[shape];
+    if (!page.empty()) return page;
+    auto number = [](std::size_t i, int width) {
+        std::u16string digits;
+        for (char c : std::to_string(i)) digits += static_cast<char16_t>(c);
+        return std::u16string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(digits.size()))), u'0') +
+               digits;
+    };
+    switch (shape) {
+        case kDistinct5000:
+            page = TestPage().text;
+            break;
+        case kOnePerLine:
+            for (std::size_t i = 0; page.size() < kPageBytes; ++i) page += u"u" + number(i, 8) + u"@example.jp<br>\n";
+            break;
+        case kAtRepeated:
+            for (std::size_t i = 0; i < kPageBytes / 2; ++i) page += u"a@";
+            break;
+        case kOneAddressMillion:
+            for (int i = 0; i < 1000000; ++i) page += u"info@example.jp\n";
+            break;
+    }
+    return page;
+}
+
+const char* ShapeName(int shape) {
+    static const char* kNames[] = {"distinct-5000", "one-per-line", "at-repeated", "one-address-1m"};
+    return kNames[shape];
+}
+
+void BM_FixShape(benchmark::State& state) {
+    const std::u16string& page = ShapePage(static_cast<int>(state.range(0)));
+    FixOptions options;
+    options.random = std::make_shared<RandomSource>(1);
+    options.plainEncodeType = 2;
+    std::size_t items = 0;
+    for (auto _ : state) {
+        const std::vector<std::u16string_view> found = FindMailAddresses(page);
+        items = found.size();
+        FixTextInPieces(page, found, options, [](std::u16string_view piece) {
+            benchmark::DoNotOptimize(piece.data());
+            return true;
+        });
+    }
+    state.SetLabel(ShapeName(static_cast<int>(state.range(0))));
+    state.counters["items"] = static_cast<double>(items);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+BENCHMARK(BM_FixShape)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_EncodeShape(benchmark::State& state) {
+    const std::u16string& page = ShapePage(static_cast<int>(state.range(0)));
+    const auto random = std::make_shared<RandomSource>(1);
+    for (auto _ : state)
+        StreamPageText(page, [](std::u16string_view piece) {
+            benchmark::DoNotOptimize(piece.data());
+            return true;
+        }, random);
+    state.SetLabel(ShapeName(static_cast<int>(state.range(0))));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+BENCHMARK(BM_EncodeShape)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

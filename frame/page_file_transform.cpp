@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "frame/paths.h"
-#include "frame/piece_encoder.h"
 #include "frame/text_file.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/source_file.h"
@@ -25,12 +24,6 @@ FileFailure WriteFailure(const QString& path, const QString& reason) {
 
 QString WriteTarget(const QString& path) {
     return path == kStandardStream ? QStringLiteral("/dev/stdout") : path;
-}
-
-QString CharacterProblem(char16_t unit, TextEncoding encoding) {
-    const QString code = QString::number(unit, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    return QStringLiteral("the character U+") + code + QStringLiteral(" cannot be written in ") +
-           EncodingName(encoding);
 }
 
 BatchResult Transform(const QString& source, const QString& destination, const PagePlan& plan) {
@@ -68,14 +61,7 @@ BatchResult Transform(const QString& source, const QString& destination, const P
     bytes = std::string();
     const bool written = WriteDestination(
         WriteTarget(destinationPath),
-        [&](const ByteSink& sink, QString* error) {
-            PieceEncoder encoder(page.encoding, page.oddTrailingByte, sink, page.closingLineEnd);
-            const TextPieceSink put = [&](std::u16string_view piece) { return encoder.Put(piece); };
-            const bool ok = rewrite(put) && encoder.Finish();
-            if (!ok && encoder.BadUnit() != 0) *error = CharacterProblem(encoder.BadUnit(), page.encoding);
-            return ok;
-        },
-        &reason);
+        StreamedTextBytes(page.encoding, page.oddTrailingByte, page.closingLineEnd, rewrite), &reason);
     if (!written) return BatchResult::Failure(WriteFailure(destinationPath, reason));
     return {};
 }

@@ -2,30 +2,32 @@
 #include "frame/streamed_text_file.h"
 
 #include "frame/piece_encoder.h"
-#include "platform/core/atomic_file.h"
 
 namespace glyphveil {
 
+ByteProducer StreamedTextBytes(TextEncoding encoding, int oddTrailingByte, bool closingLineEnd,
+                               const TextProducer& produce) {
+    return [=](const ByteSink& sink, QString* error) {
+        PieceEncoder encoder(encoding, oddTrailingByte, sink, closingLineEnd);
+        const TextPieceSink put = [&](std::u16string_view piece) { return encoder.Put(piece); };
+        const bool ok = produce(put) && encoder.Finish();
+        // A failed sink is reported by the writer with the system's reason.
+        if (!ok && encoder.BadUnit() != 0 && error) {
+            const QString code =
+                QString::number(encoder.BadUnit(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            *error = QStringLiteral("the character U+") + code + QStringLiteral(" cannot be written in ") +
+                     EncodingName(encoding);
+        }
+        return ok;
+    };
+}
+
 bool WriteStreamedTextFile(const QString& path, TextEncoding encoding, int oddTrailingByte,
-                           const std::function<bool(const TextPieceSink& put)>& produce,
-                           QString* error) {
-    return WriteFileAtomically(
-        path,
-        [&](const ByteSink& sink, QString* produceError) {
-            PieceEncoder encoder(encoding, oddTrailingByte, sink);
-            const TextPieceSink put = [&](std::u16string_view piece) { return encoder.Put(piece); };
-            const bool ok = produce(put) && encoder.Finish();
-            // A failed sink is reported by WriteFileAtomically with the system's reason.
-            if (!ok && encoder.BadUnit() != 0 && produceError) {
-                const QString code = QString::number(encoder.BadUnit(), 16)
-                                         .toUpper()
-                                         .rightJustified(4, QLatin1Char('0'));
-                *produceError = path + QStringLiteral(": the character U+") + code +
-                                QStringLiteral(" cannot be written in ") + EncodingName(encoding);
-            }
-            return ok;
-        },
-        error);
+                           const TextProducer& produce, QString* error) {
+    QString reason;
+    if (WriteDestination(path, StreamedTextBytes(encoding, oddTrailingByte, true, produce), &reason)) return true;
+    if (error) *error = path + QStringLiteral(": ") + reason;
+    return false;
 }
 
 }  // namespace glyphveil

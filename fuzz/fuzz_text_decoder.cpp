@@ -65,7 +65,7 @@ std::string Encoded(const TextFileContent& content) {
             out.append(chunk);
             return true;
         },
-        &bad));
+        &bad, content.closingLineEnd));
     return out;
 }
 
@@ -93,10 +93,11 @@ void CheckReader(std::string_view bytes) {
     const TextFileContent content = DecodeTextFileBytes(bytes);
     const std::string written = Encoded(content);
 
-    if (content.encoding == TextEncoding::Utf16LE) {
+    if (content.encoding == TextEncoding::Utf16LE || content.encoding == TextEncoding::Utf16BE) {
         // No line handling: the same bytes with the writer's CR LF before the odd byte.
         std::string expected(bytes.substr(0, bytes.size() & ~std::size_t{1}));
-        expected += std::string("\r\0\n\0", 4);
+        expected += content.encoding == TextEncoding::Utf16LE ? std::string("\r\0\n\0", 4)
+                                                               : std::string("\0\r\0\n", 4);
         if (bytes.size() % 2) expected += bytes.back();
         FUZZ_CHECK(written == expected);
         return;
@@ -142,11 +143,28 @@ void CheckReader(std::string_view bytes) {
 
 }  // namespace
 
+// A page read for rewriting and written back unchanged gives back its bytes,
+// whatever they are: the batch routines change nothing they don't mean to.
+void CheckPageReader(std::string_view bytes) {
+    TextFileContent page;
+    if (!DecodePageBytes(bytes, page, nullptr)) return;
+    FUZZ_CHECK(!page.closingLineEnd);
+    const std::string written = Encoded(page);
+    if (page.encoding == TextEncoding::Cp932) {
+        // Characters with two code page 932 forms are written in the usual one.
+        std::string usual;
+        codec::EncodeCp932(codec::DecodeCp932(bytes), usual);
+        if (usual != bytes) return;
+    }
+    FUZZ_CHECK(written == bytes);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes =
         size == 0 ? std::string_view()
                   : std::string_view(reinterpret_cast<const char*>(data), size);
     CheckCodecs(bytes);
     CheckReader(bytes);
+    CheckPageReader(bytes);
     return 0;
 }

@@ -12,9 +12,14 @@ memory of the process (os.wait4, no GNU time needed). Then checks:
     too short to judge and only shown);
   - peak memory is at most 12x the input size (pages of 10 MB and up; a
     1 MB page is below the fixed size of any Qt process, shown for reference).
+Then /E on pages shaped to stress it (about --shape-mb MB each): 5,000
+distinct addresses, one distinct address per line, "a@" repeated, and one
+address written 1 million times; each must take at most 3x the time of /FE on
+the same page and peak at most 12x the page in memory.
 Prints a table, writes whole_process.json, exits 1 when a check fails.
 
 usage: bench_whole_process.py --glyphveil PATH --out DIR [--sizes 1,10,100] [--repeat N]
+                              [--shape-mb 10] [--shapes distinct-5000,one-per-line,...|none]
 """
 import argparse
 import json
@@ -65,6 +70,40 @@ def make_page(path, size, seed=1):
     return count
 
 
+def shape_page(path, shape, size):
+    """Writes a page of one address arrangement; returns its number of addresses."""
+    head = '<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>Shape</title></head><body>\n'
+    tail = "</body></html>\n"
+    room = max(0, size - len(head) - len(tail))
+    if shape == "distinct-5000":
+        # 5,000 distinct addresses, each as link target, link text and plain
+        # text, spread over ordinary text.
+        filler = "<p>" + " ".join(["ordinary words of a page"] * 40) + "</p>\n"
+        lines, count, i = [], 5000, 0
+        per_address = max(0, room // count)
+        for i in range(count):
+            a = f"member.{i:05d}@example{i % 7}.jp"
+            line = f'<p><a href="mailto:{a}">{a}</a> or {a}</p>\n'
+            lines.append(line + filler * max(0, (per_address - len(line)) // len(filler)))
+        body = "".join(lines)
+    elif shape == "one-per-line":
+        count = room // 24
+        body = "".join(f"u{i:08d}@example.jp<br>\n" for i in range(count))
+    elif shape == "at-repeated":
+        count = room // 2
+        body = "a@" * count
+    elif shape == "one-address-1m":
+        count = 1_000_000
+        body = "info@example.jp\n" * count
+    else:
+        raise SystemExit(f"unknown shape {shape}")
+    path.write_text(head + body + tail, encoding="utf-8", newline="\n")
+    return count
+
+
+SHAPES = ("distinct-5000", "one-per-line", "at-repeated", "one-address-1m")
+
+
 def measure(command, cwd, env, timeout):
     """Runs a command; returns (seconds, peak RSS in bytes, exit status, stderr)."""
     start = time.perf_counter()
@@ -92,6 +131,8 @@ def main():
     parser.add_argument("--sizes", default="1,10,100", help="page sizes in MB")
     parser.add_argument("--repeat", type=int, default=2, help="runs per measurement (best time kept)")
     parser.add_argument("--timeout", type=int, default=3600)
+    parser.add_argument("--shape-mb", type=int, default=10, help="size of the /E stress pages in MB")
+    parser.add_argument("--shapes", default=",".join(SHAPES), help="stress pages to run, or none")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
     pages = args.out / "pages"
@@ -134,7 +175,48 @@ def main():
             print(f"{switch:>3} {size_mb:>4} MB ({r['addresses']:>6} addresses): {shown}, "
                   f"peak {peak / MB:8.1f} MB = {peak / size:5.2f}x input" + (f"  [{problem}]" if problem else ""))
 
+    shape_rows = []
+    for shape in [] if args.shapes == "none" else args.shapes.split(","):
+        page = pages / f"shape-{shape}-{args.shape_mb}mb.html"
+        marker = pages / f"shape-{shape}-{args.shape_mb}mb.addresses"
+        if not page.exists() or not marker.exists():
+            marker.write_text(str(shape_page(page, shape, args.shape_mb * MB)))
+        size = page.stat().st_size
+        runs = {}
+        for switch in ("/FE", "/E"):
+            best, peak, problem = None, 0, None
+            for _ in range(max(1, args.repeat)):
+                output = pages / "out.html"
+                seconds, rss, status, err = measure(
+                    [str(args.glyphveil.resolve()), switch, page.name, output.name], pages, env, args.timeout)
+                output.unlink(missing_ok=True)
+                if status != 0:
+                    problem = f"exit {status}: {err.decode(errors='replace').strip()}"
+                    break
+                best = seconds if best is None else min(best, seconds)
+                peak = max(peak, rss)
+            runs[switch] = {"seconds": best, "peak_rss": peak, "problem": problem}
+        row = {"shape": shape, "bytes": size, "addresses": int(marker.read_text()), "runs": runs}
+        shape_rows.append(row)
+        fe, e = runs["/FE"], runs["/E"]
+        def shown(r):
+            return f"{r['seconds']:7.2f} s" if r["seconds"] is not None else "  failed"
+        print(f"{shape:>15} {size / MB:6.1f} MB ({row['addresses']:>8} at signs or addresses): "
+              f"/FE {shown(fe)} peak {fe['peak_rss'] / MB:7.1f} MB, /E {shown(e)} peak {e['peak_rss'] / MB:7.1f} MB"
+              f" = {e['peak_rss'] / size:5.2f}x page" + "".join(f"  [{r['problem']}]" for r in (fe, e) if r["problem"]))
+
     checks = []
+    for row in shape_rows:
+        fe, e = row["runs"]["/FE"], row["runs"]["/E"]
+        for switch, r in row["runs"].items():
+            if r["problem"]:
+                checks.append((False, f"{switch} on the {row['shape']} page ran: {r['problem']}"))
+        if fe["seconds"] and e["seconds"]:
+            ratio = e["seconds"] / fe["seconds"]
+            checks.append((ratio <= 3, f"/E within 3x /FE on the {row['shape']} page: {ratio:.2f}x"))
+        if e["peak_rss"]:
+            ratio = e["peak_rss"] / row["bytes"]
+            checks.append((ratio <= 12, f"/E peak memory on the {row['shape']} page {ratio:.2f}x the page (limit 12x)"))
     by = {(r["switch"], r["size_mb"]): r for r in rows}
     for r in rows:
         if r["problem"]:
@@ -161,7 +243,8 @@ def main():
     for ok, text in checks:
         print({True: "PASS ", False: "FAIL ", None: "INFO "}[ok] + text)
     (args.out / "whole_process.json").write_text(json.dumps(
-        {"startup_seconds": startup, "baseline_rss": baseline, "runs": rows, "checks": [{"ok": ok, "check": t} for ok, t in checks]},
+        {"startup_seconds": startup, "baseline_rss": baseline, "runs": rows, "shapes": shape_rows,
+         "checks": [{"ok": ok, "check": t} for ok, t in checks]},
         indent=2))
     print(f"\nfigures written to {args.out / 'whole_process.json'}")
     return 0 if all(ok is not False for ok, _ in checks) else 1

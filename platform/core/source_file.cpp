@@ -34,7 +34,9 @@ bool ReadDescriptor(int fd, std::size_t expected, std::string& bytes, QString* r
         have += static_cast<std::size_t>(got);
     }
     bytes.resize(have);
-    bytes.shrink_to_fit();
+    // A pipe's buffer grew by doubling; give back a large unused part (a
+    // regular file's buffer was sized to fit and is kept as it is).
+    if (bytes.capacity() - have > have / 4 + 65536) bytes.shrink_to_fit();
     return true;
 }
 

@@ -40,7 +40,8 @@ TEST_F(StreamedTextFile, StreamedWriterMatchesWriteTextFile) {
     const std::u16string escapedByte = std::u16string(u"\u8A9E\u3042") + char16_t{0xDC85} + u"z";
     const std::u16string texts[] = {u"", u"a\r\nb", u"\uFEFFx\U0001F600y", u"x\U0001F600", escapedByte};
     for (const TextEncoding encoding :
-         {TextEncoding::Utf8, TextEncoding::Utf8WithMark, TextEncoding::Utf16LE, TextEncoding::Cp932}) {
+         {TextEncoding::Utf8, TextEncoding::Utf8WithMark, TextEncoding::Utf16LE, TextEncoding::Utf16BE,
+          TextEncoding::Cp932}) {
         for (const std::u16string& text : texts) {
             for (const int odd : {-1, 0x41}) {
                 QString error;
