@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "riskcheck/batch_fix.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "frame/page_file_transform.h"
@@ -9,6 +11,30 @@
 #include "riskcheck/search_ma.h"
 
 namespace glyphveil {
+namespace {
+
+// The addresses without repeats, each where it first stood. A repeat's passes
+// come after the first one's, which already replaced every occurrence, so
+// they find nothing; dropping them keeps a page that names one address a
+// million times from holding a million passes. Sorting indices costs four
+// bytes per address, where a hash set of them would cost ten times that.
+void KeepFirstOfEqual(std::vector<std::u16string_view>& addresses) {
+    std::vector<std::uint32_t> order(addresses.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return addresses[a] < addresses[b]; });
+    std::vector<bool> repeat(addresses.size(), false);
+    for (std::size_t k = 1; k < order.size(); ++k)
+        if (addresses[order[k]] == addresses[order[k - 1]]) repeat[order[k]] = true;
+    order = std::vector<std::uint32_t>();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+        if (!repeat[i]) addresses[kept++] = addresses[i];
+    addresses.resize(kept);
+    addresses.shrink_to_fit();
+}
+
+}  // namespace
 
 BatchResult FixHTMLFile(const QString& source, const QString& destination, const BatchFixOptions& batchOptions,
                         std::shared_ptr<RandomSource> random) {
@@ -26,8 +52,7 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
         // The rewritten page's bytes differ, so a charset the browser guessed is declared.
         if (!guessedCharset.empty() && DeclareCharset(text, guessedCharset))
             addresses = FindMailAddresses(text);  // the views moved with the text
-        // Every address as often as it was found: the first of equal ones
-        // replaces all their occurrences, the later ones find nothing left.
+        KeepFirstOfEqual(addresses);
         return [&text, &addresses, &options](const TextPieceSink& put) {
             return FixTextInPieces(text, addresses, options, put);
         };

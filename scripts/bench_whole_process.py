@@ -79,13 +79,15 @@ def shape_page(path, shape, size):
         # 5,000 distinct addresses, each as link target, link text and plain
         # text, spread over ordinary text.
         filler = "<p>" + " ".join(["ordinary words of a page"] * 40) + "</p>\n"
-        lines, count, i = [], 5000, 0
-        per_address = max(0, room // count)
+        count = 5000
+        lines = []
         for i in range(count):
             a = f"member.{i:05d}@example{i % 7}.jp"
-            line = f'<p><a href="mailto:{a}">{a}</a> or {a}</p>\n'
-            lines.append(line + filler * max(0, (per_address - len(line)) // len(filler)))
-        body = "".join(lines)
+            lines.append(f'<p><a href="mailto:{a}">{a}</a> or {a}</p>\n')
+        used = sum(len(line) for line in lines)
+        fillers = max(0, (room - used) // len(filler))
+        body = "".join(line + filler * (fillers * (i + 1) // count - fillers * i // count)
+                       for i, line in enumerate(lines))
     elif shape == "one-per-line":
         count = room // 24
         body = "".join(f"u{i:08d}@example.jp<br>\n" for i in range(count))
