@@ -2,7 +2,8 @@
 // /E and /FE change the addresses or the visible text of a page and nothing
 // else: every other byte (stray bytes that aren't characters, line ends of
 // every kind, the last line end or its absence, marks, odd trailing bytes)
-// comes out as it went in, whatever the page's encoding.
+// comes out as it went in, whatever the page's encoding. (A page whose
+// charset a browser would have to guess also gets it declared.)
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "frame/text_file.h"
+#include "html/charset_declaration.h"
 #include "pageencode/page_encoder.h"
 #include "riskcheck/batch_fix.h"
 #include "tests/riskcheck/page_reading.h"
@@ -97,8 +99,22 @@ protected:
         TextFileContent page;
         EXPECT_TRUE(DecodePageBytes(std::string_view(output.constData(), output.size()), page, nullptr));
         EXPECT_EQ(page.encoding, expected);
+        return Encoded(DecodeReferences(page.text), page);
+    }
+
+    // The source as the routines must leave it: a guessed charset declared.
+    static QByteArray Expected() {
+        TextFileContent page;
+        const QByteArray& source = GetParam().bytes;
+        EXPECT_TRUE(DecodePageBytes(std::string_view(source.constData(), source.size()), page, nullptr));
+        if (page.encoding == TextEncoding::Utf8) DeclareCharset(page.text, u"utf-8");
+        if (page.encoding == TextEncoding::Cp932) DeclareCharset(page.text, u"shift_jis");
+        return Encoded(page.text, page);
+    }
+
+    static QByteArray Encoded(const std::u16string& text, const TextFileContent& page) {
         std::string bytes;
-        EncodeTextFile(DecodeReferences(page.text), page.encoding, page.oddTrailingByte,
+        EncodeTextFile(text, page.encoding, page.oddTrailingByte,
                        [&](std::string_view chunk) {
                            bytes.append(chunk);
                            return true;
@@ -113,13 +129,13 @@ protected:
 TEST_P(PageBytesKept, BatchFixChangesOnlyTheAddresses) {
     const QByteArray output = Run(false);
     EXPECT_FALSE(output.contains("me@example.org"));
-    EXPECT_EQ(Undone(output, GetParam().encoding).toHex(' '), GetParam().bytes.toHex(' '));
+    EXPECT_EQ(Undone(output, GetParam().encoding).toHex(' '), Expected().toHex(' '));
 }
 
 TEST_P(PageBytesKept, PageEncodingChangesOnlyTheVisibleText) {
     const QByteArray output = Run(true);
     EXPECT_NE(output, GetParam().bytes);
-    EXPECT_EQ(Undone(output, GetParam().encoding).toHex(' '), GetParam().bytes.toHex(' '));
+    EXPECT_EQ(Undone(output, GetParam().encoding).toHex(' '), Expected().toHex(' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, PageBytesKept, testing::ValuesIn(Cases()),
