@@ -49,6 +49,7 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, std::
     options.method = FixMethod::JavaScript;
     options.useHexCode = ReadNumber(SettingKey::UseHexCode, SettingReader::BatchFix);
     options.plainEncodeType = ReadNumber(SettingKey::EncodeType, SettingReader::BatchFix);
+    options.scriptWholeLink = ReadFlag(SettingKey::ScriptWholeLink, SettingReader::BatchFix);
     options.random = std::move(random);
     // Every address as often as it was found: the first of equal ones replaces
     // all their occurrences, the later ones find nothing left. The result goes
