@@ -7,6 +7,7 @@
 
 #include "html/html_lexer.h"
 #include "html/html_tag.h"
+#include "riskcheck/search_ma.h"
 
 namespace glyphveil {
 namespace {
@@ -25,11 +26,12 @@ bool IsInlineElement(std::u16string_view name) {
                        [&](std::u16string_view known) { return EqualsIgnoringAsciiCase(name, known); });
 }
 
-// The address of a "mailto:" link value: up to its query or fragment.
-std::optional<std::u16string_view> MailAddressOf(std::u16string_view value) {
-    if (value.size() < 7 || !EqualsIgnoringAsciiCase(value.substr(0, 7), u"mailto:")) return std::nullopt;
-    const std::u16string_view rest = value.substr(7);
-    return rest.substr(0, std::min(rest.find(u'?'), rest.find(u'#')));
+// A "mailto:" link value that holds an address to hide: as its recipient,
+// one of several, a copy's recipient in its query, or partly coded already.
+bool HoldsFixedAddress(std::u16string_view value, const AddressTest& isFixed) {
+    if (value.size() < 7 || !EqualsIgnoringAsciiCase(value.substr(0, 7), u"mailto:")) return false;
+    const std::vector<std::u16string_view> found = FindMailAddresses(value);
+    return std::any_of(found.begin(), found.end(), isFixed);
 }
 
 }  // namespace
@@ -82,8 +84,7 @@ std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTes
             candidate.reset();
             linkOpen = true;
             if (nested || !plain || tag.selfClosing || hiddenDepth > 0 || !href) continue;
-            const std::optional<std::u16string_view> address = MailAddressOf(*href);
-            if (address && !address->empty() && isFixed(*address))
+            if (HoldsFixedAddress(*href, isFixed))
                 candidate = WholeLink{span.begin, span.end, span.end, span.end};
             continue;
         }

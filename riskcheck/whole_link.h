@@ -21,8 +21,8 @@ struct WholeLink {
 // Tells whether an address is one the fix is to hide.
 using AddressTest = std::function<bool(std::u16string_view address)>;
 
-// The <a> elements of page, in page order, whose href is "mailto:" and an
-// address that isFixed accepts (a query may follow), that stand where HTML's
+// The <a> elements of page, in page order, whose href is a "mailto:" value
+// that holds an address isFixed accepts (anywhere in it), that stand where HTML's
 // own rules hold (not inside svg or math, noscript or template, nor inside
 // another link), whose start tag is complete and whose content holds only
 // text, character references and the tags of simple inline elements up to

@@ -70,6 +70,7 @@ TEST(WholeLink, HidesTheAddressOfEveryLinkItWrites) {
         {u"<a class=x href=\"mailto:a@b.example\" title=\"a@b.example\"><b>a@b.example</b> &amp; <i>co</i></a>", 1,
          0},
         {u"<a href='mailto:a@b.example?subject=Hi%20there&amp;body=x'>mail</a>", 1, 1},
+        {u"<a href=\"mailto:c@d.example,a@b.example?cc=&#101;@b.example\">both</a>", 1, 1},
         {u"<a href=\"mailto:a@b.example\">one</a> <A HREF=\"MAILTO:a@b.example\">two</A>", 2, 2},
         // The text occurrence gets the plain (script) form of its own.
         {u"<a href=\"mailto:a@b.example\">mail</a> or write to a@b.example.", 2, 1},
