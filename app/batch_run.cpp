@@ -27,6 +27,7 @@ BatchFixOptions BatchFixOptionsFromSettings() {
     BatchFixOptions options;
     options.useHexCode = ReadNumber(SettingKey::UseHexCode, SettingReader::BatchFix);
     options.encodeType = ReadNumber(SettingKey::EncodeType, SettingReader::BatchFix);
+    options.scriptWholeLink = ReadFlag(SettingKey::ScriptWholeLink, SettingReader::BatchFix);
     return options;
 }
 

@@ -80,6 +80,11 @@ void AppendScriptStringText(std::u16string& out, std::u16string_view chunk, char
 }
 
 std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& random) {
+    return BuildScriptBlock(converted, random, {});
+}
+
+std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& random,
+                                std::span<const ScriptCut> cuts) {
     constexpr std::u16string_view kHead = u"<script type=\"text/javascript\">\r\n<!--";
     constexpr std::u16string_view kLineStart = u"\r\ndocument.write(\"";
     constexpr std::u16string_view kLineEnd = u"\");";
@@ -94,10 +99,17 @@ std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& ran
     // escape: the '<' ends one string.
     const std::uint64_t m = HalfToEven(converted.size());
     std::size_t position = 0;
+    std::size_t cut = 0;
     do {
         const std::uint64_t k = DrawChunkLength(random, m);
         const std::size_t left = converted.size() - position;
         std::size_t length = k >= left ? left : static_cast<std::size_t>(k);
+        // A line that starts inside a cut has cut it already.
+        while (cut < cuts.size() && cuts[cut].begin <= position) ++cut;
+        if (cut < cuts.size() && position + length > cuts[cut].end) {
+            const ScriptCut& c = cuts[cut];
+            length = c.begin - position + random.Draw(static_cast<std::uint32_t>(c.end - c.begin + 1));
+        }
         // A surrogate pair stays on one line: a half alone can't be written
         // to the page as UTF-8 and would show as U+FFFD.
         if (length < left && IsHighSurrogate(converted[position + length - 1]) &&

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,20 @@ void AppendScriptStringText(std::u16string& out, std::u16string_view chunk, char
 // length (1 to HalfToEven(L) units each, at least one line; a line that would
 // end between the halves of a surrogate pair takes the second half too).
 std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& random);
+
+// A stretch of the converted text that some line must end in: from begin to
+// end, both included as places where one line ends and the next begins.
+struct ScriptCut {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// The same, where every cut (in order, not overlapping, each begin < end)
+// holds the end of a line: a line that would run over a whole cut ends at a
+// random place inside it instead. Keeps a text that the block writes together
+// (an address written with its link) from standing whole on one line.
+std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& random,
+                                std::span<const ScriptCut> cuts);
 
 // Appends the <noscript> element with the converted fallback text; on its own
 // line when a script block comes before it.

@@ -72,6 +72,11 @@ public:
     // it stands in (Text, RcData or ForeignText).
     HtmlContext CharRefContext() const { return charRefIn_; }
 
+    // After the last span: false while an svg or math element is open (or
+    // the rest of the page is uncertain), where HTML's own rules for
+    // elements and scripts may not hold.
+    bool InPlainHtml() const { return depth_ == 0 && !uncertain_; }
+
 private:
     struct Markup {
         std::size_t end = 0;

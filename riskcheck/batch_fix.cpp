@@ -42,6 +42,7 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
     options.method = FixMethod::JavaScript;
     options.useHexCode = batchOptions.useHexCode;
     options.plainEncodeType = batchOptions.encodeType;
+    options.scriptWholeLink = batchOptions.scriptWholeLink;
     options.random = std::move(random);
     // Views into the page: a page may hold a hundred thousand addresses.
     std::vector<std::u16string_view> addresses;

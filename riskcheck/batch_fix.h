@@ -13,6 +13,7 @@ namespace glyphveil {
 struct BatchFixOptions {
     int encodeType = 2;
     int useHexCode = 0;
+    bool scriptWholeLink = true;  // script types write whole mail links
 };
 
 // /E: encodes every plainly written mail address of source into destination

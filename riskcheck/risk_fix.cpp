@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "engine/script_output.h"
 #include "engine/tessaron_core.h"
 #include "html/html_lexer.h"
 #include "riskcheck/multi_replace.h"
 #include "riskcheck/search_ma.h"
+#include "riskcheck/whole_link.h"
 
 namespace glyphveil {
 
@@ -137,15 +140,40 @@ std::u16string Quoted(std::u16string_view prefix, std::u16string_view value) {
 
 bool HoldsAtSign(std::u16string_view item) { return item.find(u'@') != std::u16string_view::npos; }
 
+// A unit of the private use area that text does not hold and that differs
+// from taken (0 for none).
+char16_t UnusedUnit(std::u16string_view text, char16_t taken1 = 0, char16_t taken2 = 0) {
+    char16_t unit = 0xE000;
+    while (unit == taken1 || unit == taken2 || text.find(unit) != std::u16string_view::npos) ++unit;
+    return unit;
+}
+
+// The checked items, and whether the whole-link form may be used for them:
+// only when each is made of address characters, so that no occurrence of one
+// can reach across the '<' or '>' that bound a link.
+struct CheckedItems {
+    std::unordered_set<std::u16string_view> items;
+    bool allAddressText = true;
+
+    void Add(std::u16string_view item) {
+        items.insert(item);
+        allAddressText = allAddressText && IsPlainAddressText(item);
+    }
+};
+
 // The rules of a fix: for each checked item, in list order, the link, the
 // attribute and the plain pattern, each a whole-text replacement of the text
 // the earlier ones left. Each form is converted once per item, so all its
 // occurrences in one kind of context get the same references.
 class FixRules {
 public:
-    // everyItemHasAtSign: each item that will be added holds an '@'.
-    FixRules(std::u16string_view text, const FixOptions& options, bool everyItemHasAtSign)
-        : core_(options.random),
+    // everyItemHasAtSign: each item that will be added holds an '@'; checked:
+    // the items that will be added.
+    FixRules(std::u16string_view text, const FixOptions& options, bool everyItemHasAtSign,
+             const CheckedItems& checked)
+        : text_(text),
+          random_(options.random ? options.random : std::make_shared<RandomSource>()),
+          core_(random_),
           deleting_(options.method == FixMethod::Delete),
           plainType_(options.plainEncodeType >= 0                ? options.plainEncodeType
                      : options.method == FixMethod::NormalCodes ? 2
@@ -156,6 +184,11 @@ public:
         core_.SetInsertBRTag(true);
         core_.SetUseHexCode(options.useHexCode);
         std::vector<std::uint8_t> classes = ClassifyAtSigns(text);
+        if (!deleting_ && options.scriptWholeLink && options.method == FixMethod::JavaScript && plainType_ >= 3 &&
+            checked.allAddressText && !checked.items.empty()) {
+            links_ = FindWholeLinks(text, [&](std::u16string_view address) { return checked.items.contains(address); });
+            ReferencesInsideLinks(text, classes);
+        }
         HideAtSignsLeftAlone(text, classes);
         if (deleting_) return;  // the notice is the same in every context
         atSignClasses_ = std::move(classes);
@@ -232,62 +265,164 @@ public:
     // piece by piece, and only the contexts of the page's at signs matter.
     bool Anchored() const { return AllStepsAnchored(rules_, sequence_); }
 
+    // True when the rules' result must pass Finish before it is the fixed
+    // text: hidden at signs to give back, or links to write whole.
+    bool NeedsFinishing() const { return !hidden_.empty(); }
+
     // The fixed text in pieces, for anchored passes; false as soon as put is.
-    // Pieces may hold hidden at signs unless restore is set (RestoreAtSigns).
-    bool ApplyInPieces(std::u16string_view text, const FixedTextSink& put, bool restore) const {
-        if (hidden_.empty() || !restore) return ReplaceAnchoredInPieces(Work(text), rules_, sequence_, atSignClasses_, put);
-        std::u16string buffer;
-        return ReplaceAnchoredInPieces(Work(text), rules_, sequence_, atSignClasses_,
-                                       [&](std::u16string_view piece) {
-                                           if (piece.find(hider_) == std::u16string_view::npos) return put(piece);
-                                           buffer.assign(piece);
-                                           RestoreAtSigns(buffer);
-                                           return put(buffer);
-                                       });
+    bool ApplyInPieces(const FixedTextSink& put) {
+        if (!NeedsFinishing()) return ReplaceAnchoredInPieces(text_, rules_, sequence_, atSignClasses_, put);
+        StartFinishing();
+        return ReplaceAnchoredInPieces(hidden_, rules_, sequence_, atSignClasses_,
+                                       [&](std::u16string_view piece) { return Finish(piece, put); });
     }
 
     // The fixed text for any passes.
-    std::u16string ApplyWhole(std::u16string_view text) const {
-        std::u16string fixed = deleting_ ? ReplaceAllInOrder(Work(text), rules_, sequence_)
-                                         : ReplaceAllInOrder(Work(text), rules_, sequence_, ClassifyPage(text));
-        RestoreAtSigns(fixed);
-        return fixed;
-    }
-
-    // Gives back the at signs the rules were not to see.
-    void RestoreAtSigns(std::u16string& fixed) const {
-        if (hidden_.empty()) return;
-        std::replace(fixed.begin(), fixed.end(), hider_, u'@');
+    std::u16string ApplyWhole() {
+        std::u16string_view work = NeedsFinishing() ? std::u16string_view(hidden_) : text_;
+        std::u16string fixed;
+        if (deleting_) {
+            fixed = ReplaceAllInOrder(work, rules_, sequence_);
+        } else {
+            std::vector<std::uint8_t> classes = ClassifyPage(text_);
+            for (const WholeLink& link : links_)
+                for (std::size_t i = link.begin; i < link.end; ++i)
+                    if (classes[i] == kShownText) classes[i] = kReferencesOnly;
+            fixed = ReplaceAllInOrder(work, rules_, sequence_, classes);
+        }
+        if (!NeedsFinishing()) return fixed;
+        std::u16string finished;
+        finished.reserve(fixed.size() + fixed.size() / 2);
+        StartFinishing();
+        Finish(fixed, [&](std::u16string_view piece) {
+            finished += piece;
+            return true;
+        });
+        return finished;
     }
 
 private:
+    // The at signs of the links to be written whole take the forms of the
+    // places where a script block can't stand (references; the link form in
+    // the href): the block that writes the link is what hides them.
+    void ReferencesInsideLinks(std::u16string_view text, std::vector<std::uint8_t>& classes) const {
+        auto link = links_.begin();
+        std::size_t k = 0;
+        for (std::size_t at = text.find(u'@'); at != std::u16string_view::npos && link != links_.end();
+             at = text.find(u'@', at + 1), ++k) {
+            while (link != links_.end() && link->end <= at) ++link;
+            if (link != links_.end() && link->begin <= at && classes[k] == kShownText) classes[k] = kReferencesOnly;
+        }
+    }
+
+    void StartFinishing() {
+        nextLink_ = 0;
+        inLink_ = false;
+        linkText_.clear();
+    }
+
+    // Takes the next piece of the rules' result: gives back hidden at signs,
+    // and gathers each link to be written whole (between its marks) and
+    // writes it as one script block.
+    bool Finish(std::u16string_view piece, const FixedTextSink& put) {
+        while (!piece.empty()) {
+            if (inLink_) {
+                const std::size_t close = piece.find(closeMark_);
+                if (close == std::u16string_view::npos) {
+                    linkText_ += piece;
+                    return true;
+                }
+                linkText_ += piece.substr(0, close);
+                linkText_ += u'>';
+                piece.remove_prefix(close + 1);
+                inLink_ = false;
+                if (!put(WholeLinkBlock())) return false;
+                continue;
+            }
+            const std::size_t open = piece.find(openMark_);
+            const std::u16string_view before = piece.substr(0, open);
+            if (before.find(hider_) == std::u16string_view::npos) {
+                if (!before.empty() && !put(before)) return false;
+            } else {
+                buffer_.assign(before);
+                std::replace(buffer_.begin(), buffer_.end(), hider_, u'@');
+                if (!put(buffer_)) return false;
+            }
+            if (open == std::u16string_view::npos) return true;
+            piece.remove_prefix(open + 1);
+            inLink_ = true;
+            linkText_.assign(1, u'<');
+        }
+        return true;
+    }
+
+    // The script block that writes the gathered link, each at sign of it on
+    // another line than the text before or after it, so that no line holds
+    // an address even read through references and percent codes. Browsers
+    // without scripts show the link's content instead, when it holds no at
+    // sign: there the address would stand readable.
+    std::u16string WholeLinkBlock() {
+        const WholeLink& link = links_[nextLink_++];
+        std::u16string block = BuildScriptBlock(linkText_, *random_, AtSignCuts(linkText_));
+        const std::u16string_view content = text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
+        const bool shows = content.find_first_not_of(u" \t\r\n\f") != std::u16string_view::npos;
+        if (shows && content.find(u'@') == std::u16string_view::npos) {
+            // No line break around it: in running text it would show as a space.
+            block += u"<noscript>";
+            block += content;
+            block += u"</noscript>";
+        }
+        return block;
+    }
+
     // An at sign where the page's bytes must stay (text used as written, the
     // page's own data, a context not known for sure) is hidden from the rules
     // behind a unit the page does not hold, so that no pattern anchored there
     // matches, and given back in the result. Costs a copy of the page only
     // when it holds such an at sign.
+    //
+    // The links to be written whole are marked in the same copy: their first
+    // '<' and last '>' become two other such units, which no item holds.
     void HideAtSignsLeftAlone(std::u16string_view text, std::vector<std::uint8_t>& classes) {
-        if (std::find(classes.begin(), classes.end(), kLeftAlone) == classes.end()) return;
-        hider_ = 0xE000;
-        while (text.find(hider_) != std::u16string_view::npos) ++hider_;
+        const bool hiding = std::find(classes.begin(), classes.end(), kLeftAlone) != classes.end();
+        if (!hiding && links_.empty()) return;
+        hider_ = UnusedUnit(text);
         hidden_.assign(text);
-        std::size_t k = 0;
-        for (char16_t& c : hidden_) {
-            if (c != u'@') continue;
-            if (classes[k++] == kLeftAlone) c = hider_;
+        if (hiding) {
+            std::size_t k = 0;
+            for (char16_t& c : hidden_) {
+                if (c != u'@') continue;
+                if (classes[k++] == kLeftAlone) c = hider_;
+            }
+            std::erase(classes, kLeftAlone);
         }
-        std::erase(classes, kLeftAlone);
+        if (links_.empty()) return;
+        openMark_ = UnusedUnit(text, hider_);
+        closeMark_ = UnusedUnit(text, hider_, openMark_);
+        for (const WholeLink& link : links_) {
+            hidden_[link.begin] = openMark_;
+            hidden_[link.end - 1] = closeMark_;
+        }
     }
 
-    std::u16string_view Work(std::u16string_view text) const { return hidden_.empty() ? text : hidden_; }
-
-    std::u16string hidden_;  // the page with its left-alone at signs hidden, when it has any
+    std::u16string_view text_;
+    // The page with its left-alone at signs hidden and its whole links
+    // marked, when it has any.
+    std::u16string hidden_;
     char16_t hider_ = 0;
+    char16_t openMark_ = 0;
+    char16_t closeMark_ = 0;
+    std::vector<WholeLink> links_;
+    std::size_t nextLink_ = 0;
+    bool inLink_ = false;
+    std::u16string linkText_;
+    std::u16string buffer_;
 
     std::u16string IfInUse(std::uint8_t cls, std::u16string form) const {
         return (classesInUse_ >> cls) & 1 ? std::move(form) : std::u16string();
     }
 
+    std::shared_ptr<RandomSource> random_;
     TessaronCore core_;
     const bool deleting_;
     const int plainType_;
@@ -304,39 +439,49 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
                        const FixProgress& progress) {
     const bool everyItemHasAtSign =
         std::all_of(items.begin(), items.end(), [](const FixItem& item) { return !item.checked || HoldsAtSign(item.text); });
-    FixRules rules(text, options, everyItemHasAtSign);
+    CheckedItems checked;
+    for (const FixItem& item : items)
+        if (item.checked) checked.Add(item.text);
+    FixRules rules(text, options, everyItemHasAtSign, checked);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!items[i].checked) continue;
         if (progress) progress(i, items[i].text);
         rules.Add(items[i].text);
     }
-    if (!rules.Anchored()) return rules.ApplyWhole(text);
+    if (!rules.Anchored()) return rules.ApplyWhole();
+    if (rules.NeedsFinishing()) {
+        std::u16string fixed;
+        fixed.reserve(text.size() + text.size() / 2);
+        rules.ApplyInPieces([&](std::u16string_view piece) {
+            fixed += piece;
+            return true;
+        });
+        return fixed;
+    }
     // The pieces point into the text and the rules, which outlive them; the
     // result is then built at its exact size.
     std::vector<std::u16string_view> pieces;
     std::size_t size = 0;
-    rules.ApplyInPieces(
-        text,
-        [&](std::u16string_view piece) {
-            pieces.push_back(piece);
-            size += piece.size();
-            return true;
-        },
-        false);
+    rules.ApplyInPieces([&](std::u16string_view piece) {
+        pieces.push_back(piece);
+        size += piece.size();
+        return true;
+    });
     std::u16string fixed;
     fixed.reserve(size);
     for (std::u16string_view piece : pieces) fixed += piece;
-    rules.RestoreAtSigns(fixed);
     return fixed;
 }
 
 bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_view> items, const FixOptions& options,
                      const FixedTextSink& put) {
-    FixRules rules(text, options, std::all_of(items.begin(), items.end(), HoldsAtSign));
+    CheckedItems checked;
+    for (std::u16string_view item : items) checked.Add(item);
+    FixRules rules(text, options, std::all_of(items.begin(), items.end(), HoldsAtSign), checked);
     rules.Reserve(items.size());
     for (std::u16string_view item : items) rules.Add(item);
-    if (rules.Anchored()) return rules.ApplyInPieces(text, put, true);
-    return PutInPieces(rules.ApplyWhole(text), put);
+    if (rules.Anchored()) return rules.ApplyInPieces(put);
+    return PutInPieces(rules.ApplyWhole(), put);
 }
 
 std::vector<std::u16string_view> AddressesLeftAlone(std::u16string_view text) {

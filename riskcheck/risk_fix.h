@@ -30,6 +30,12 @@ struct FixOptions {
     // Output type for plain occurrences; by default 2 for NormalCodes, 5 for
     // JavaScript. The batch fix passes the "EncodeType" setting.
     int plainEncodeType = -1;
+    // With the JavaScript method and a script output type: a mail link to a
+    // checked address whose content is simple enough is written whole (start
+    // tag, content, end tag) by one script block, so that its address stands
+    // nowhere in the page, not even in references. Off: every link keeps the
+    // link form in its href and the plain form in its text.
+    bool scriptWholeLink = true;
     std::shared_ptr<RandomSource> random;  // null: clock-seeded
 };
 

@@ -12,17 +12,26 @@ targets and character set.
 
 With --harvester-only no browser runs; instead the raw bytes of every /E
 result are searched the way an address harvester does, and none of the
-addresses of the source may be found.
+addresses of the source may be found. A harvester that decodes character
+references (html.unescape), percent codes (urllib.parse.unquote) or both
+must find none of the addresses that stood in a mail link or in the page's
+text either in an /E result of a script type (EncodeType 3 or 4), which writes
+such links whole: addresses that also stand elsewhere (another attribute, a
+comment, a script, a link whose content holds more than simple inline
+elements) keep references there and are not searched for.
 
 usage: batch_pages_test.py --glyphveil PATH --pages DIR|PAGE... [--harvester-only] [--keep DIR]
 """
 import argparse
+import html
+import html.parser
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 from pathlib import Path
 
 import browser
@@ -105,6 +114,86 @@ def compare_in_browser(outputs):
     return problems, len(all_pages)
 
 
+INLINE = {"abbr", "b", "bdi", "bdo", "big", "br", "cite", "code", "data", "del", "dfn", "em", "font", "i", "img",
+          "ins", "kbd", "mark", "q", "s", "samp", "small", "span", "strong", "sub", "sup", "time", "tt", "u", "var",
+          "wbr"}
+APART = {"script", "style", "title", "textarea", "xmp", "plaintext", "iframe", "noembed", "noframes", "noscript",
+         "template", "svg", "math"}
+
+
+class ShownAddresses(html.parser.HTMLParser):
+    """Sorts a page's addresses: those in shown text or in a simple mail
+    link (its href, attributes and content) against those anywhere else."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.shown, self.elsewhere = set(), set()
+        self.apart = []        # open elements whose contents are not shown text
+        self.link = None       # [addresses, simple] of the open mail link
+
+    def found(self, text, shown):
+        addresses = {a.lower() for a in ADDRESS.findall(text.encode("utf-8", "replace"))}
+        if self.link is not None and shown:
+            self.link[0].update(addresses)
+        else:
+            (self.shown if shown else self.elsewhere).update(addresses)
+
+    def handle_starttag(self, tag, attrs):
+        values = " ".join(v or "" for _, v in attrs)
+        if tag == "a":
+            if self.link is not None:
+                self.link[1] = False
+            href = dict(attrs).get("href") or ""
+            if href.lower().startswith("mailto:") and not self.apart and self.link is None:
+                self.link = [set(), True]
+                self.found(values, True)
+                return
+        elif self.link is not None and tag not in INLINE:
+            self.link[1] = False
+        if tag in APART and tag not in ("br",):
+            self.apart.append(tag)
+        self.found(values, self.link is not None)
+
+    def handle_endtag(self, tag):
+        if tag == "a" and self.link is not None:
+            addresses, simple = self.link
+            (self.shown if simple else self.elsewhere).update(addresses)
+            self.link = None
+        if self.apart and self.apart[-1] == tag:
+            self.apart.pop()
+
+    def handle_data(self, data):
+        self.found(data, not self.apart)
+
+    def handle_comment(self, data):
+        if self.link is not None:
+            self.link[1] = False
+        self.found(data, False)
+
+    def close(self):
+        super().close()
+        if self.link is not None:
+            self.elsewhere.update(self.link[0])
+
+
+def hidden_addresses(source):
+    """The addresses a script-type /E must hide from decoding harvesters."""
+    data = source.read_bytes()
+    text = data.decode("shift_jis" if b"shift_jis" in data.lower() else "utf-8", errors="replace")
+    parser = ShownAddresses()
+    parser.feed(text)
+    parser.close()
+    return parser.shown - parser.elsewhere
+
+
+def decoded_readings(data):
+    text = data.decode("latin-1")
+    unescaped = html.unescape(text)
+    return {"references": unescaped, "percent codes": urllib.parse.unquote(text, encoding="latin-1"),
+            "both": urllib.parse.unquote(unescaped, encoding="latin-1"),
+            "both, percent first": html.unescape(urllib.parse.unquote(text, encoding="latin-1"))}
+
+
 def left_alone(tool, source):
     """The addresses of source that every fix leaves as they stand."""
     if not tool:
@@ -125,13 +214,22 @@ def harvest(outputs, left_alone_tool=None):
         wanted -= kept
         if not wanted:
             continue
+        hidden = hidden_addresses(source) - kept
         for label, output in results:
             if not label.startswith("/E"):
                 continue
             searched += 1
-            left = sorted({a.decode() for a in ADDRESS.findall(output.read_bytes()) if a.lower() in wanted})
+            data = output.read_bytes()
+            left = sorted({a.decode() for a in ADDRESS.findall(data) if a.lower() in wanted})
             if left:
                 problems.append(f"{source.parent.name}{source.suffix} {label}: a harvester still finds {left}")
+            if not label.startswith(("/E EncodeType=3", "/E EncodeType=4")):
+                continue
+            for reading, text in decoded_readings(data).items():
+                found = {a.lower() for a in ADDRESS.findall(text.encode("latin-1", "replace"))} & hidden
+                if found:
+                    problems.append(f"{source.parent.name}{source.suffix} {label}: decoding {reading} "
+                                    f"finds {sorted(a.decode() for a in found)}")
     if searched == 0:
         problems.append("no fixture page holds an address")
     return problems, searched

@@ -135,7 +135,7 @@ TEST_F(FixHTMLFileTest, ReportsWhatCouldNotBeReadOrWritten) {
 
 TEST_F(FixHTMLFileTest, ScriptTextTypeKeepsReferencesForLinksAndAttributes) {
     Write("page.htm", kPage);
-    ASSERT_TRUE(Fix(Path("page.htm"), Path("out.htm"), 1, BatchFixOptions{3, 2}).ok);
+    ASSERT_TRUE(Fix(Path("page.htm"), Path("out.htm"), 1, BatchFixOptions{3, 2, false}).ok);
     const std::u16string fixed = ReadText("out.htm");
     EXPECT_EQ(fixed.find(u'@'), std::u16string::npos);
     const std::size_t link = fixed.find(u"<a href=\"");
@@ -153,6 +153,22 @@ TEST_F(FixHTMLFileTest, ScriptTextTypeKeepsReferencesForLinksAndAttributes) {
     ASSERT_NE(second, std::u16string::npos);
     EXPECT_EQ(DecodeReferences(ScriptOutput(fixed.substr(first, second - first))), u"me@example.org");
     EXPECT_EQ(DecodeReferences(ScriptOutput(fixed.substr(second))), u"me@example.org");
+}
+
+// By default a script type writes the mail link whole: the address stands
+// in no reading of the page, neither in references nor in percent codes.
+TEST_F(FixHTMLFileTest, ScriptTextTypeWritesMailLinksWhole) {
+    Write("page.htm", kPage);
+    ASSERT_TRUE(Fix(Path("page.htm"), Path("out.htm"), 1, BatchFixOptions{4, 1}).ok);
+    const std::u16string fixed = ReadText("out.htm");
+    EXPECT_EQ(fixed.find(u"<a href=\""), std::u16string::npos) << test::Narrow(fixed);
+    EXPECT_EQ(DecodeReferences(ScriptOutput(fixed.substr(0, fixed.find(u"<input"))), true),
+              u"<a href=\"mailto:me@example.org\">me@example.org</a>");
+    const std::u16string input = fixed.substr(fixed.find(u"<input"), fixed.find(u" again") - fixed.find(u"<input"));
+    const std::u16string outsideInput = fixed.substr(0, fixed.find(u"<input")) + fixed.substr(fixed.find(u" again"));
+    for (bool percent : {false, true})
+        EXPECT_EQ(DecodeReferences(outsideInput, percent).find(u"me@example.org"), std::u16string::npos);
+    EXPECT_EQ(DecodeReferences(input), u"<input value=\"me@example.org\">");  // other attributes keep references
 }
 
 // The page is written to the file piece by piece as it is produced; the

@@ -53,6 +53,7 @@ TEST(FixText, LinkAttributeAndPlainFormsKeepThePageAsShown) {
             for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript}) {
                 FixOptions options = Options(method, seed);
                 options.useHexCode = hex;
+                options.scriptWholeLink = false;  // the link's parts each in their own form
                 const std::u16string fixed = Fix(page, {{u"info@example.jp"}}, options);
                 SCOPED_TRACE(Narrow(fixed));
                 EXPECT_EQ(fixed.find(u'@'), std::u16string::npos);
@@ -161,7 +162,9 @@ TEST(FixText, ContextDecidesTheForm) {
     };
     for (const auto& page : referencesOnly) {
         for (std::uint64_t seed = 1; seed <= 10; ++seed) {
-            const std::u16string fixed = Fix(page, {{u"a@b"}}, Options(FixMethod::JavaScript, seed));
+            FixOptions options = Options(FixMethod::JavaScript, seed);
+            options.scriptWholeLink = false;  // else the mail link is written whole by a script
+            const std::u16string fixed = Fix(page, {{u"a@b"}}, options);
             EXPECT_EQ(fixed.find(u"script"), std::u16string::npos) << Narrow(fixed);
             EXPECT_EQ(fixed.find(u'@'), std::u16string::npos) << Narrow(fixed);
             EXPECT_EQ(DecodeReferences(fixed), page) << Narrow(fixed);

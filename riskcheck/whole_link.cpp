@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+#include "riskcheck/whole_link.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "html/html_lexer.h"
+#include "html/html_tag.h"
+#include "riskcheck/search_ma.h"
+
+namespace glyphveil {
+namespace {
+
+// Elements a link's content may hold when document.write writes it: inline
+// elements that hold nothing of their own (no script, no form, no frame, no
+// link) and that the tree builder places where they are written.
+constexpr std::array<std::u16string_view, 31> kInlineElements = {
+    u"abbr", u"b",    u"bdi",   u"bdo",  u"big",    u"br",  u"cite", u"code", u"data", u"del", u"dfn",
+    u"em",   u"font", u"i",     u"img",  u"ins",    u"kbd", u"mark", u"q",    u"s",    u"samp", u"small",
+    u"span", u"strong", u"sub", u"sup",  u"time",   u"tt",  u"u",    u"var",  u"wbr",
+};
+
+bool IsInlineElement(std::u16string_view name) {
+    return std::any_of(kInlineElements.begin(), kInlineElements.end(),
+                       [&](std::u16string_view known) { return EqualsIgnoringAsciiCase(name, known); });
+}
+
+// A "mailto:" link value that holds an address to hide: as its recipient,
+// one of several, a copy's recipient in its query, or partly coded already.
+bool HoldsFixedAddress(std::u16string_view value, const AddressTest& isFixed) {
+    if (value.size() < 7 || !EqualsIgnoringAsciiCase(value.substr(0, 7), u"mailto:")) return false;
+    const std::vector<std::u16string_view> found = FindMailAddresses(value);
+    return std::any_of(found.begin(), found.end(), isFixed);
+}
+
+}  // namespace
+
+std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTest& isFixed) {
+    std::vector<WholeLink> links;
+    HtmlLexer lexer(page);
+    HtmlSpan span;
+    bool linkOpen = false;                 // an <a> start tag without its end tag yet
+    std::optional<WholeLink> candidate;    // that link, while it may still be written whole
+    std::size_t hiddenDepth = 0;           // open noscript and template elements
+
+    std::optional<std::u16string_view> href;
+    // Browsers take the first href of a tag and ignore the later ones.
+    const HtmlAttributeVisitor firstHref = [&](const HtmlAttribute& a) {
+        if (href || !EqualsIgnoringAsciiCase(page.substr(a.nameBegin, a.nameEnd - a.nameBegin), u"href")) return;
+        href = a.valueBegin == HtmlAttribute::kNone ? std::u16string_view()
+                                                    : page.substr(a.valueBegin, a.valueEnd - a.valueBegin);
+    };
+
+    while (lexer.Next(span)) {
+        switch (span.context) {
+            case HtmlContext::Text:
+            case HtmlContext::CharRef:
+                continue;
+            case HtmlContext::Tag:
+                break;
+            default:
+                candidate.reset();  // comments, raw text, scripts, foreign text...
+                continue;
+        }
+        HtmlTag tag;
+        href.reset();
+        ReadHtmlTag(page, span.begin, &tag, &firstHref);
+        const std::u16string_view name = page.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin);
+        const bool plain = lexer.InPlainHtml() && tag.closed;
+        if (EqualsIgnoringAsciiCase(name, u"a")) {
+            if (tag.endTag) {
+                if (candidate && plain) {
+                    candidate->contentEnd = span.begin;
+                    candidate->end = span.end;
+                    links.push_back(*candidate);
+                }
+                candidate.reset();
+                linkOpen = false;
+                continue;
+            }
+            // A link inside a link: the tree builder closes the outer one first.
+            const bool nested = linkOpen;
+            candidate.reset();
+            linkOpen = true;
+            if (nested || !plain || tag.selfClosing || hiddenDepth > 0 || !href) continue;
+            if (HoldsFixedAddress(*href, isFixed))
+                candidate = WholeLink{span.begin, span.end, span.end, span.end};
+            continue;
+        }
+        if (EqualsIgnoringAsciiCase(name, u"noscript") || EqualsIgnoringAsciiCase(name, u"template")) {
+            if (!tag.endTag)
+                ++hiddenDepth;
+            else if (hiddenDepth > 0)
+                --hiddenDepth;
+        }
+        if (candidate && !(plain && IsInlineElement(name))) candidate.reset();
+    }
+    return links;
+}
+
+std::vector<ScriptCut> AtSignCuts(std::u16string_view converted) {
+    std::vector<ScriptCut> cuts;
+    const std::size_t size = converted.size();
+    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    auto hexValue = [](char16_t c) -> int {
+        if (c >= u'0' && c <= u'9') return c - u'0';
+        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = converted[i];
+        if (c == u'@') {
+            cuts.push_back({i, i + 1});
+        } else if (c == u'%' && i + 2 < size && converted[i + 1] == u'4' && converted[i + 2] == u'0') {
+            cuts.push_back({i, i + 3});
+            i += 2;
+        } else if (c == u'&' && converted.substr(i, 8) == u"&commat;") {
+            cuts.push_back({i, i + 8});
+            i += 7;
+        } else if (c == u'&' && i + 1 < size && converted[i + 1] == u'#') {
+            std::size_t j = i + 2;
+            const bool hex = j < size && (converted[j] == u'x' || converted[j] == u'X');
+            if (hex) ++j;
+            const std::size_t digits = j;
+            unsigned long value = 0;
+            for (; j < size && (hex ? hexValue(converted[j]) >= 0 : isDigit(converted[j])); ++j)
+                value = std::min(value * (hex ? 16 : 10) + static_cast<unsigned long>(hex ? hexValue(converted[j])
+                                                                                           : converted[j] - u'0'),
+                                 0x110000ul);
+            if (j == digits) continue;
+            if (j < size && converted[j] == u';') ++j;
+            if (value == u'@') cuts.push_back({i, j});
+            i = j - 1;
+        }
+    }
+    return cuts;
+}
+
+}  // namespace glyphveil
