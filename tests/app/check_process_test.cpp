@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Run {
+struct CheckRun {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    Run Check(const QStringList& args) const {
+    CheckRun Check(const QStringList& args) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
@@ -39,7 +39,7 @@ protected:
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir_.path());
         p.start(QStringLiteral(GLYPHVEIL_BINARY_DIR "/app/glyphveil"), QStringList{QStringLiteral("--check")} + args);
-        Run r;
+        CheckRun r;
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
             ADD_FAILURE() << "glyphveil --check did not finish normally";
             return r;
@@ -68,18 +68,18 @@ TEST_F(CheckProcessTest, ExitCodesAndLines) {
     };
     for (const auto& c : cases) EXPECT_EQ(Check(c.args).exitCode, c.exit) << c.args.join(' ').toStdString();
 
-    const Run plain = Check({"site/plain.html"});
+    const CheckRun plain = Check({"site/plain.html"});
     EXPECT_EQ(plain.out,
               "site/plain.html:1:9: info@example.jp: readable by H1 (plain)\n"
               "site/plain.html: 1 readable (H1 plain 1, H2 decodes references 0, H3 decodes percent codes 0), "
               "0 script only\n");
     EXPECT_TRUE(plain.err.isEmpty());
-    const Run missing = Check({"missing.html"});
+    const CheckRun missing = Check({"missing.html"});
     EXPECT_TRUE(missing.err.startsWith("glyphveil: cannot check missing.html")) << missing.err.toStdString();
 }
 
 TEST_F(CheckProcessTest, JsonWalksFoldersForPagesOnly) {
-    const Run r = Check({"--json", "--recursive", "--fail-on", "percent", "site"});
+    const CheckRun r = Check({"--json", "--recursive", "--fail-on", "percent", "site"});
     EXPECT_EQ(r.exitCode, 1);
     const QJsonObject root = QJsonDocument::fromJson(r.out).object();
     EXPECT_EQ(root["failOn"].toString(), "percent");

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -220,7 +221,7 @@ TEST_F(RiskCheckTest, CloseRequestAsksByPage) {
         }
         if (c.page >= 4 && c.page != 9) {
             form.findChild<QCheckBox*>(QStringLiteral("ChkFrame04"))->setChecked(true);
-            for (int i = 4; i < c.page; ++i) click(1);
+            for (int i = 3; i < c.page; ++i) click(1);
         }
         ASSERT_EQ(form.CurrentPage(), c.page);
         const std::size_t before = fakes_.messages.boxes.size();
@@ -386,13 +387,18 @@ TEST_F(RiskCheckTest, BrowseButtonsAndFileDrops) {
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/dropped/one.html")),
                    QUrl::fromLocalFile(QStringLiteral("/dropped/two.html"))});
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Box("TxtFileName"), &drop);
+    // A drag enters before it drops, as from a file manager.
+    auto dropOn = [](QWidget* box, const QMimeData* data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+    };
+    dropOn(Box("TxtFileName"), &files);
     EXPECT_EQ(Box("TxtFileName")->text(), QStringLiteral("/dropped/one.html"));
     QMimeData text;
     text.setText(QStringLiteral("plain text"));
-    QDropEvent textDrop(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Box("TxtFileName"), &textDrop);
+    dropOn(Box("TxtFileName"), &text);
     EXPECT_EQ(Box("TxtFileName")->text(), QStringLiteral("/dropped/one.html"));
 
     Box("TxtFileName")->setText(source_);
