@@ -3,7 +3,7 @@
 
 #include <QFile>
 #include <algorithm>
-#include <map>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -299,9 +299,12 @@ bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 
 // one stream across calls as the browser parses it; and every other string
 // literal on its own, set off by a character no address holds, since a
 // script may show any string it holds. Comments are skipped.
-void CollectScriptStrings(std::u16string_view code, std::uint32_t codeOffset, DecodedText& out) {
+void CollectScriptStrings(std::u16string_view code, std::uint32_t codeOffset, DecodedText& out,
+                          DecodedText& literals) {
     static constexpr std::u16string_view kCall = u"document.write";
-    const auto separate = [&](std::size_t at) { Emit(out, std::u16string_view(&kOther, 1), codeOffset + static_cast<std::uint32_t>(at)); };
+    const auto separate = [&](std::size_t at) {
+        Emit(literals, std::u16string_view(&kOther, 1), codeOffset + static_cast<std::uint32_t>(at));
+    };
     std::size_t i = 0;
     while (i < code.size()) {
         const char16_t c = code[i];
@@ -313,7 +316,7 @@ void CollectScriptStrings(std::u16string_view code, std::uint32_t codeOffset, De
             i = close == std::u16string_view::npos ? code.size() : close + 2;
         } else if (c == u'"' || c == u'\'' || c == u'`') {
             separate(i);
-            i = ReadStringLiteral(code, i, codeOffset, out);
+            i = ReadStringLiteral(code, i, codeOffset, literals);
             separate(i);
         } else if (code.substr(i, kCall.size()) == kCall) {
             std::size_t j = i + kCall.size();
@@ -378,21 +381,46 @@ DecodedText DecodePercentCodes(const DecodedText& in) {
     return out;
 }
 
-DecodedText TextWrittenByScripts(std::u16string_view page) {
-    DecodedText written;
+ScriptView PageWithScriptsRun(std::u16string_view page) {
+    ScriptView view;
+    DecodedText literals;
     HtmlLexer lexer(page);
     HtmlSpan span;
-    std::size_t lastTag = std::u16string_view::npos;
+    bool inScript = false;
+    bool runs = false;
+    std::size_t scriptBegin = 0;
     while (lexer.Next(span)) {
         if (span.context == HtmlContext::Tag) {
-            lastTag = span.begin;
-        } else if (span.context == HtmlContext::Script && lastTag != std::u16string_view::npos &&
-                   RunsScript(page, lastTag)) {
-            CollectScriptStrings(page.substr(span.begin, span.end - span.begin), static_cast<std::uint32_t>(span.begin),
-                          written);
+            HtmlTag tag;
+            ReadHtmlTag(page, span.begin, &tag);
+            const bool script = EqualsIgnoringAsciiCase(page.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin), u"script");
+            if (script && !tag.endTag && !inScript) {
+                inScript = true;
+                runs = RunsScript(page, span.begin);
+                scriptBegin = span.begin;
+                continue;
+            }
+            if (script && tag.endTag && inScript) {
+                inScript = false;
+                view.scripts.emplace_back(scriptBegin, span.end);
+                continue;
+            }
         }
+        if (inScript) {
+            // A script element shows nothing itself; a running one shows what it writes, in its place.
+            if (runs && span.context == HtmlContext::Script)
+                CollectScriptStrings(page.substr(span.begin, span.end - span.begin),
+                                     static_cast<std::uint32_t>(span.begin), view.text, literals);
+            continue;
+        }
+        view.text.text.append(page.substr(span.begin, span.end - span.begin));
+        for (std::size_t i = span.begin; i < span.end; ++i) view.text.source.push_back(static_cast<std::uint32_t>(i));
     }
-    return written;
+    if (inScript) view.scripts.emplace_back(scriptBegin, page.size());
+    Emit(view.text, std::u16string_view(&kOther, 1), static_cast<std::uint32_t>(page.size()));
+    view.text.text.append(literals.text);
+    view.text.source.insert(view.text.source.end(), literals.source.begin(), literals.source.end());
+    return view;
 }
 
 HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
@@ -423,17 +451,31 @@ HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
     // What the scripts write or hold, read the way a browser shows it; an
     // address that no decoder found in the page is one only a script-running
     // reader gets.
-    const DecodedText byScripts = TextWrittenByScripts(page);
-    const DecodedText written = DecodePercentCodes(DecodeReferences(byScripts.text, byScripts.source));
+    const ScriptView shown = PageWithScriptsRun(page);
+    const DecodedText decoded = DecodePercentCodes(DecodeReferences(shown.text.text, shown.text.source));
+    const auto fromScript = [&](std::uint32_t offset) {
+        const auto after = std::upper_bound(shown.scripts.begin(), shown.scripts.end(),
+                                            std::pair<std::size_t, std::size_t>(offset, SIZE_MAX));
+        return after != shown.scripts.begin() && offset < std::prev(after)->second;
+    };
     std::unordered_set<std::u16string> scriptOnly;
-    for (const Match& m : MatchesIn(written)) {
-        if (readableAddresses.count(m.address) || !scriptOnly.insert(m.address).second) continue;
+    ForEachHarvestedAddress(decoded.text, [&](std::size_t begin, std::size_t end) {
+        std::u16string address = decoded.text.substr(begin, end - begin);
+        if (readableAddresses.count(address) || scriptOnly.count(address)) return;
+        scriptOnly.insert(address);
+        // Point at what a script contributes to the address, when it does.
+        std::uint32_t offset = decoded.source[begin];
+        for (std::size_t i = begin; i < end; ++i)
+            if (fromScript(decoded.source[i])) {
+                offset = decoded.source[i];
+                break;
+            }
         HarvestFinding finding;
-        finding.address = m.address;
-        finding.offset = m.begin;
+        finding.address = std::move(address);
+        finding.offset = offset;
         finding.weakest = HarvesterClass::ScriptOnly;
         report.findings.push_back(std::move(finding));
-    }
+    });
     report.scriptOnly = static_cast<int>(scriptOnly.size());
 
     const std::vector<std::size_t> starts = LineStarts(page);

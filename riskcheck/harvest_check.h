@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace glyphveil {
@@ -86,10 +87,17 @@ DecodedText DecodeCharacterReferences(std::u16string_view text);
 // Decodes percent codes: "%40" is '@'; bytes 80-FF become U+FFFD.
 DecodedText DecodePercentCodes(const DecodedText& in);
 
-// What the page's running scripts can show: the text their document.write /
-// writeln calls write (from the string literals they are given) and every
-// other string literal they hold, each unit with the offset of its literal.
-DecodedText TextWrittenByScripts(std::u16string_view page);
+// The page as a browser that runs its scripts shows it: every script element
+// (tags and code) gives way to what its document.write / writeln calls write
+// (from the string literals they are given) when it runs; every other string
+// literal of a running script follows at the end, each set off by U+FFFD, as
+// a script may show any string it holds. scripts lists the script elements
+// (begin, end) in page order.
+struct ScriptView {
+    DecodedText text;
+    std::vector<std::pair<std::size_t, std::size_t>> scripts;
+};
+ScriptView PageWithScriptsRun(std::u16string_view page);
 
 // ---- Pattern --------------------------------------------------------------
 
