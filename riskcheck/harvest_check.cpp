@@ -2,6 +2,9 @@
 #include "riskcheck/harvest_check.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -492,20 +495,30 @@ HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
 
 HarvestFileResult CheckHarvestersInFile(const QString& path) {
     HarvestFileResult result;
-    TextFileContent content;
-    if (!ReadTextFile(path, content, &result.error)) return result;
+    if (QFileInfo(path).isDir()) {
+        result.error = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EISDIR));
+        return result;
+    }
+    // Read once; the bytes give both the text and its first line number.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = path + QStringLiteral(": ") + file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = path + QStringLiteral(": ") + file.errorString();
+        return result;
+    }
+    const TextFileContent content = DecodeTextFileBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     // The reader drops empty lines at the start of a file; count them back so
     // that line numbers are the file's own.
     int firstLine = 1;
     if (content.encoding != TextEncoding::Utf16LE) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            QByteArray head = file.read(64 * 1024);
-            qsizetype i = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-            while (i < head.size() && head[i] == '\r') {
-                i += (i + 1 < head.size() && head[i + 1] == '\n') ? 2 : 1;
-                ++firstLine;
-            }
+        qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        while (i < bytes.size() && bytes[i] == '\r') {
+            i += (i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+            ++firstLine;
         }
     }
     result.ok = true;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include "engine/random_source.h"
@@ -165,6 +166,16 @@ TEST_F(RiskCheckTest, ScanListsDistinctAddressesAndFileNamesUnchecked) {
     Next();
     EXPECT_EQ(form_.CurrentPage(), 3);
     EXPECT_EQ(List()->count(), 3);
+}
+
+TEST_F(RiskCheckTest, EnterInTheFileBoxActsAsNext) {
+    Next();
+    Box("TxtFileName")->setText(source_);
+    Box("TxtFileName")->setFocus();
+    QTest::keyClick(Box("TxtFileName"), Qt::Key_Return);
+    while (form_.Busy()) test::ProcessEventsFor(5);
+    test::ProcessEventsFor(1);
+    EXPECT_EQ(form_.CurrentPage(), 3);
 }
 
 TEST_F(RiskCheckTest, UnreadableFileIsReportedAndTheWizardStaysOnThePage) {
