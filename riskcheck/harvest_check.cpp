@@ -488,7 +488,8 @@ HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
         f.line = firstLine + static_cast<int>(line) - 1;
         f.column = static_cast<int>(f.offset - starts[static_cast<std::size_t>(line - 1)]) + 1;
         const HtmlContext context = ContextAt(spans, f.offset);
-        f.inPageCode = context == HtmlContext::Script || context == HtmlContext::Style;
+        f.inPageCode = context == HtmlContext::Script || context == HtmlContext::Style ||
+                       context == HtmlContext::PageCode;
     }
     return report;
 }

@@ -27,7 +27,7 @@ struct HarvestFinding {
     int line = 1;
     int column = 1;
     HarvesterClass weakest = HarvesterClass::Plain;
-    bool inPageCode = false;  // inside a script or style element
+    bool inPageCode = false;  // inside a script (of any type) or style element
 };
 
 struct HarvestReport {
