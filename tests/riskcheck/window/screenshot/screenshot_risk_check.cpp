@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFont>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,7 +14,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "desktop/system_font.h"
+#include "controls/application_look.h"
 #include "frame/ini_control.h"
 #include "riskcheck/window/frm_risk_check.h"
 
@@ -66,12 +65,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     QTemporaryDir work;
     Settings().INIFilename = work.filePath(QStringLiteral("glyphveil.ini"));
-    const QString family = GetSystemFontName();
-    if (!family.isEmpty()) {
-        QFont font = QApplication::font();
-        font.setFamily(family);
-        QApplication::setFont(font);
-    }
+    SetUpApplicationLook(app);
 
     const QString page = work.filePath(QStringLiteral("contact.html"));
     QFile file(page);
