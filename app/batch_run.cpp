@@ -10,6 +10,7 @@
 #include "pageencode/page_encoder.h"
 #include "platform/core/native_name.h"
 #include "riskcheck/batch_fix.h"
+#include "riskcheck/check_command.h"
 
 namespace glyphveil {
 
@@ -83,6 +84,14 @@ int RunWithoutWindows(const RunRequest& request, const QString& programName) {
         case RunKind::BatchFix:
         case RunKind::PageEncode:
             return RunBatch(request, programName);
+        case RunKind::Check: {
+            const CheckCommandResult result = RunCheckCommand(request.arguments, programName);
+            // The findings are data for scripts: UTF-8 whatever the locale.
+            std::fputs(result.out.toUtf8().constData(), stdout);
+            std::fflush(stdout);
+            Print(stderr, result.err);
+            return result.exitCode;
+        }
         case RunKind::Agent:
         case RunKind::RiskChecker:
         case RunKind::MainWindow:

@@ -6,6 +6,8 @@
 
 #include "controls/application_look.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/main_window_links.h"
+#include "riskcheck/window/frm_risk_check.h"
 
 namespace glyphveil {
 namespace {
@@ -16,6 +18,14 @@ bool DisplayAvailable() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return true;
     return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+}
+
+// The windows the main window's menus open; the main window itself knows
+// none of them.
+void RegisterWindowLinks() {
+    MainWindowLinks links = CurrentMainWindowLinks();
+    links.openRiskChecker = &OpenRiskCheckerModal;
+    SetMainWindowLinks(links);
 }
 
 }  // namespace
@@ -32,13 +42,15 @@ int RunInteractive(const RunRequest& request, int argc, char** argv) {
                    stderr);
         return 2;
     }
-    if (request.kind == RunKind::RiskChecker)
-        std::fputs("glyphveil: the HTML risk checker is not available in this build yet; "
-                   "opening the main window\n",
-                   stderr);
 
     QApplication app(argc, argv);
     SetUpApplicationLook(app);
+    RegisterWindowLinks();
+    if (request.kind == RunKind::RiskChecker) {
+        // Not blocking: the program ends when the checker closes.
+        OpenRiskCheckerOn(request.path);
+        return app.exec();
+    }
     // The main window also stands in for the task launcher until that exists;
     // the program ends when the last window closes.
     auto* window = new FrmMain;

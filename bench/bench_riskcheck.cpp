@@ -19,6 +19,11 @@
 //       encoding's on 10 MB pages shaped to stress the fix: 5,000 distinct
 //       addresses, one distinct address per line, "a@" repeated, one address
 //       written 1 million times (the fix must stay within 3x the encoding)
+//   BM_RiskCheckerScan / BM_RiskCheckerFix   the risk checker window's two
+//       pieces of work (on its worker thread): reading and listing the page;
+//       fixing every listed address, writing the file and the harvester check
+//       of the written file
+//   BM_HarvestCheck              glyphveil --check of the page
 //
 //   bench_riskcheck --write-page=PATH   only writes the page (for timing whole
 //                                        runs of the program with /E and /FE)
@@ -38,8 +43,10 @@
 #include "frame/ini_control.h"
 #include "pageencode/page_encoder.h"
 #include "riskcheck/batch_fix.h"
+#include "riskcheck/harvest_check.h"
 #include "riskcheck/multi_replace.h"
 #include "riskcheck/risk_fix.h"
+#include "riskcheck/risk_scan.h"
 #include "riskcheck/search_ma.h"
 
 namespace {
@@ -281,6 +288,50 @@ void BM_EncodeShape(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
 BENCHMARK(BM_EncodeShape)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_RiskCheckerScan(benchmark::State& state) {
+    std::size_t items = 0;
+    for (auto _ : state) {
+        const ScanOutcome outcome = ScanPage(PageFile());
+        if (!outcome.ok) state.SkipWithError("ScanPage failed");
+        items = outcome.items.size();
+    }
+    state.counters["items"] = static_cast<double>(items);
+    SetPageBytes(state);
+}
+BENCHMARK(BM_RiskCheckerScan)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// What the window does after the summary page, in the order it does it.
+void BM_RiskCheckerFix(benchmark::State& state) {
+    const ScanOutcome scanned = ScanPage(PageFile());
+    std::vector<FixItem> items;
+    for (const ScanItem& item : scanned.items) items.push_back({item.text, item.checked});
+    FixOptions options;
+    options.random = std::make_shared<RandomSource>(1);
+    const QString out = TempPath("checked.htm");
+    int readable = 0;
+    for (auto _ : state) {
+        QString error;
+        const std::u16string fixed = FixText(scanned.content.text, items, options);
+        if (!WriteTextFile(out, fixed, scanned.content.encoding, &error)) state.SkipWithError("write failed");
+        const HarvestFileResult check = CheckHarvestersInFile(out);
+        readable = check.report.ReadableUpTo(3);
+    }
+    QFile::remove(out);
+    state.counters["items"] = static_cast<double>(items.size());
+    state.counters["readable_after"] = static_cast<double>(readable);
+    SetPageBytes(state);
+}
+BENCHMARK(BM_RiskCheckerFix)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_HarvestCheck(benchmark::State& state) {
+    for (auto _ : state) {
+        const HarvestFileResult check = CheckHarvestersInFile(PageFile());
+        benchmark::DoNotOptimize(check.report.findings.size());
+    }
+    SetPageBytes(state);
+}
+BENCHMARK(BM_HarvestCheck)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

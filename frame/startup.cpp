@@ -24,6 +24,11 @@ RunRequest DecideRun(const QStringList& args, const IntSettingReader& readSettin
     const QString first = args.isEmpty() ? QString() : args.first();
     if (first == QLatin1String("--help")) return {RunKind::Help};
     if (first == QLatin1String("--version")) return {RunKind::Version};
+    if (first == QLatin1String("--check")) {
+        RunRequest check(RunKind::Check);
+        check.arguments = args.mid(1);
+        return check;
+    }
     if (first == QLatin1String("/B")) return {RunKind::Agent};
     if (first == QLatin1String("/E"))
         return {RunKind::BatchFix, FileArgument(args, 1), FileArgument(args, 2)};
@@ -56,6 +61,7 @@ bool RunsWithoutWindows(RunKind kind) {
         case RunKind::PageEncode:
         case RunKind::Help:
         case RunKind::Version:
+        case RunKind::Check:
             return true;
         case RunKind::Agent:
         case RunKind::RiskChecker:
@@ -69,6 +75,7 @@ bool RunsWithoutWindows(RunKind kind) {
 QString UsageText(const QString& programName) {
     return QStringLiteral(
                "Usage: %1 [/FE SOURCE DEST | /E SOURCE DEST | /B | FILE]\n"
+               "       %1 --check [--fail-on plain|references|percent] [--json] [--recursive] FILE...\n"
                "Turns text, above all e-mail addresses, into HTML that browsers show\n"
                "unchanged but address harvesters can't read.\n"
                "\n"
@@ -77,6 +84,13 @@ QString UsageText(const QString& programName) {
                "                   (output type and number form from the settings)\n"
                "  /B               start the clipboard agent in the notification area\n"
                "  FILE             open the risk checker on the page FILE\n"
+               "  --check FILE...  report every address an address harvester could read in the\n"
+               "                   pages: H1 reads the page as written, H2 decodes character\n"
+               "                   references, H3 also percent codes; addresses only scripts\n"
+               "                   write are listed as script only. Exit 0 when nothing is\n"
+               "                   readable up to the --fail-on level (default plain), 1 when\n"
+               "                   something is, 2 on an error. --json prints JSON; --recursive\n"
+               "                   walks folders for *.htm and *.html\n"
                "  (nothing)        open the main window or the task launcher\n"
                "  --help           show this help and exit\n"
                "  --version        show the version and exit\n"

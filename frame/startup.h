@@ -17,6 +17,7 @@ enum class RunKind {
     Launcher,     // plain start, any other "NoShowMenu"
     Help,         // --help
     Version,      // --version
+    Check,        // --check ...: the harvester check of pages, no window
 };
 
 struct RunRequest {
@@ -32,6 +33,7 @@ struct RunRequest {
     QString source;       // BatchFix, PageEncode: without surrounding quotes, may be empty
     QString destination;  // BatchFix, PageEncode: without surrounding quotes, may be empty
     QString path;         // RiskChecker: the file the command line names
+    QStringList arguments;  // Check: the words after --check
 
     bool operator==(const RunRequest&) const = default;
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Pictures of the main window in Japanese and in English, with a converted
-# result and with the no-script frame open, and of the detailed mail-tag
-# dialog, taken on a virtual X server with a real Japanese font:
+# result and with the no-script frame open, of the detailed mail-tag dialog,
+# and of the risk checker's scan result and completion pages (Japanese texts
+# in either language), taken on a virtual X server with a real Japanese font:
 # docs/screenshots/*.png at 96 dpi for the README, and the same at 144 dpi in
 # <build>/screenshots-144dpi/ to check that nothing is cut at a larger scale.
 # GLYPHVEIL_BUILD_DIR picks another build folder than build/release.
@@ -11,8 +12,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build="${GLYPHVEIL_BUILD_DIR:-build/release}"
 cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" --target glyphveil_screenshot
+cmake --build "$build" --target glyphveil_screenshot glyphveil_risk_check_screenshot
 tool="$build/tests/mainwindow/screenshot/glyphveil_screenshot"
+checker="$build/tests/riskcheck/window/screenshot/glyphveil_risk_check_screenshot"
 mkdir -p docs/screenshots
 # No settings and no desktop: the interface font is chosen from the installed
 # Japanese fonts (VL Gothic), the window opens with a first start's options.
@@ -23,4 +25,6 @@ for lang in ja en; do
   QT_FONT_DPI=144 xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 144" \
     "$tool" "$lang" "$build/screenshots-144dpi"
 done
+QT_FONT_DPI=96 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$checker" docs/screenshots
+QT_FONT_DPI=144 xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 144" "$checker" "$build/screenshots-144dpi"
 ls -l docs/screenshots "$build/screenshots-144dpi"

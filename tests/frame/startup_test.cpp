@@ -91,9 +91,18 @@ const StartupCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(CommandLines, DecideRunTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DecideRunCheckTest, CheckTakesEveryFollowingWordAndNeedsNoWindow) {
+    const RunRequest request = DecideRun({"--check", "--json", "a b.html", "/E"},
+                                         [](const QString&, const QString&, int d) { return d; },
+                                         [](const QString&) { return true; });
+    EXPECT_EQ(request.kind, RunKind::Check);
+    EXPECT_EQ(request.arguments, (QStringList{"--json", "a b.html", "/E"}));
+    EXPECT_TRUE(RunsWithoutWindows(RunKind::Check));
+}
+
 TEST(UsageTextTest, NamesEveryCommandLineForm) {
     const QString usage = UsageText("glyphveil");
-    for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "/B", "FILE", "--help", "--version"})
+    for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "/B", "FILE", "--check", "--help", "--version"})
         EXPECT_TRUE(usage.contains(word)) << word;
     EXPECT_TRUE(VersionText("glyphveil").startsWith("glyphveil " GLYPHVEIL_VERSION));
 }

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/text_file.h"
+
+namespace glyphveil {
+
+// What the risk checker lists after a scan: one entry per distinct address,
+// in the order of its first occurrence.
+struct ScanItem {
+    std::u16string text;    // the bare item (what the fix replaces)
+    std::u16string reason;  // shown after the item in the list
+    bool checked = true;
+};
+
+// The reason shown after an address found in the page.
+extern const std::u16string_view kAddressReason;
+// The reason shown after an "address" that looks like a file name
+// ("logo@2x.png"): listed, but left unchecked.
+extern const std::u16string_view kFileNameReason;
+// The reason shown after an item the user corrected.
+extern const std::u16string_view kCorrectedReason;
+
+// The steps a scan reports, in order, so a window can show where it is.
+enum class ScanStage { Reading, Scanning, Listing };
+using ScanProgress = std::function<void(ScanStage stage)>;
+
+struct ScanOutcome {
+    bool ok = false;
+    QString error;  // when !ok: "<file>: <reason>"
+    TextFileContent content;
+    std::vector<ScanItem> items;
+};
+
+// True when what follows the at sign ends in the extension of an image,
+// style sheet or script file: a retina image name such as "logo@2x.png" has
+// the shape of an address but is no one's mailbox.
+bool LooksLikeFileName(std::u16string_view address);
+
+// The distinct addresses of text (exact comparison), first occurrence first,
+// each checked unless it looks like a file name.
+std::vector<ScanItem> ListUnsafeItems(std::u16string_view text);
+
+// Reads fileName as it stands (not resolved against any folder) and lists its
+// addresses. progress (may be empty) hears each stage as it starts; Listing
+// only when there is something to list.
+ScanOutcome ScanPage(const QString& fileName, const ScanProgress& progress = {});
+
+// The result page's explanation for count entries (count 0: nothing found).
+QString ScanResultText(int count);
+
+}  // namespace glyphveil

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <QString>
+#include <array>
+
+namespace glyphveil {
+
+// What the settings-summary page of the risk checker shows.
+struct RiskCheckChoices {
+    QString fileName;      // TxtFileName
+    int checkedItems = 0;  // checked entries of List
+    bool overwrite = false;
+    QString savePath;  // TxtSavePath
+    QString saveName;  // TxtSaveName
+    int method = 1;    // OptFrame05 index
+};
+
+// The destination the fix writes: the source when overwriting, else the
+// folder (with a separator added when it has none at its end) and the name.
+QString RiskCheckDestination(const RiskCheckChoices& choices);
+
+// The four lines of txtSettings, joined by CR LF.
+QString RiskCheckSummary(const RiskCheckChoices& choices);
+
+// The completion page's account of the check of the written file: of fixed
+// items, how many H1, H2 and H3 still read (each including the weaker
+// ones), and what that means.
+QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int method);
+
+}  // namespace glyphveil

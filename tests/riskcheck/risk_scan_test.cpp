@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "riskcheck/risk_scan.h"
+
+namespace glyphveil {
+namespace {
+
+std::vector<std::u16string> Texts(const std::vector<ScanItem>& items) {
+    std::vector<std::u16string> texts;
+    for (const ScanItem& item : items) texts.push_back(item.text);
+    return texts;
+}
+
+TEST(RiskScanTest, OneCheckedEntryPerDistinctAddressInOrderOfFirstOccurrence) {
+    const std::u16string page =
+        u"<a href=\"mailto:ab@cd.jp\">ab@cd.jp</a> <input value=\"x@y.org\"> Ab@cd.jp "
+        u"write ab@cd.jp. <!-- ab@cd.jp -->";
+    const std::vector<ScanItem> items = ListUnsafeItems(page);
+    EXPECT_EQ(Texts(items), (std::vector<std::u16string>{u"ab@cd.jp", u"x@y.org", u"Ab@cd.jp", u"ab@cd.jp."}));
+    for (const ScanItem& item : items) {
+        EXPECT_TRUE(item.checked);
+        EXPECT_EQ(item.reason, kAddressReason);
+    }
+}
+
+TEST(RiskScanTest, FileNamesWithAtSignsAreListedUnchecked) {
+    const struct {
+        const char16_t* text;
+        bool fileName;
+    } cases[] = {
+        {u"logo@2x.png", true}, {u"icon@3x.webp", true}, {u"hero@2x.JPG.", true}, {u"site@1x.css", true},
+        {u"app@2.js", true},    {u"ab@cd.jp", false},    {u"ab@png", false},      {u"me@png.example.com", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LooksLikeFileName(c.text), c.fileName) << QString::fromUtf16(c.text).toStdString();
+        const std::vector<ScanItem> items = ListUnsafeItems(c.text);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].checked, !c.fileName);
+        EXPECT_EQ(items[0].reason, c.fileName ? kFileNameReason : kAddressReason);
+    }
+}
+
+TEST(RiskScanTest, ScanPageReportsStagesAndReadFailures) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.html"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<p>ab@cd.jp</p>\r\n");
+    file.close();
+
+    std::vector<ScanStage> stages;
+    const ScanOutcome outcome = ScanPage(path, [&](ScanStage s) { stages.push_back(s); });
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(stages, (std::vector<ScanStage>{ScanStage::Reading, ScanStage::Scanning, ScanStage::Listing}));
+    EXPECT_EQ(outcome.content.text, u"<p>ab@cd.jp</p>");
+    EXPECT_EQ(Texts(outcome.items), std::vector<std::u16string>{u"ab@cd.jp"});
+
+    stages.clear();
+    const ScanOutcome missing = ScanPage(dir.filePath(QStringLiteral("none.html")), [&](ScanStage s) { stages.push_back(s); });
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.error.contains(QStringLiteral("none.html"))) << missing.error.toStdString();
+    EXPECT_EQ(stages, std::vector<ScanStage>{ScanStage::Reading});
+}
+
+TEST(RiskScanTest, ResultTextCountsEntries) {
+    EXPECT_EQ(ScanResultText(2),
+              QStringLiteral("スキャンの結果、2 個の非安全要素が発見されました。\r\n"
+                             "以下のリストに発見された非安全要素、原因を表示します。\r\n"
+                             "修正を行う項目にはチェックを入れてください。"));
+    EXPECT_EQ(ScanResultText(0), QStringLiteral("スキャンの結果、非安全要素は発見されませんでした。\r\n"
+                                                "修正を行う項目を「追加」ボタンを使用して追加してください。"));
+}
+
+}  // namespace
+}  // namespace glyphveil
