@@ -9,6 +9,7 @@
 #include "engine/force_inline.h"
 #include "engine/html_char_ref.h"
 #include "engine/output_writer.h"
+#include "engine/url_part.h"
 
 namespace glyphveil {
 
@@ -31,15 +32,18 @@ public:
                                              bool prefixActive) {
         // A failed condition falls through to the general rule, never to the
         // next special case.
+        if (state_.afterEquals) NoteAfterEquals(c);
         switch (c) {
             case u'\r':
                 if (at + 1 < text.size() && text[at + 1] == u'\n') {
+                    if (state_.inLinkValue == 1) UrlPartTracker(state_).Skip(2, text, at);
                     PutLineBreak();
                     return 2;
                 }
                 break;
             case u'&':
                 if (const std::size_t length = MarkupReferenceLength(text, at)) {
+                    if (state_.inLinkValue == 1) UrlPartTracker(state_).Skip(length, text, at);
                     out_.Put(text.substr(at, length));
                     return length;
                 }
@@ -47,6 +51,11 @@ public:
             case u'"':
                 if (state_.hrefPending) {
                     ToggleLinkValue();
+                    out_.Put(c);
+                    return 1;
+                }
+                if (InTag()) {
+                    AttributeQuote(c);
                     out_.Put(c);
                     return 1;
                 }
@@ -58,29 +67,43 @@ public:
                     out_.Put(c);
                     return 1;
                 }
+                if (InTag()) {
+                    AttributeQuote(c);
+                    out_.Put(c);
+                    return 1;
+                }
                 break;
             case u'<':
-                if (options_.TracksTags()) {
-                    ++state_.tagDepth;
+            case u'>':
+                // In a quoted value '<' and '>' are characters, not tag syntax
+                // (title="1>2"): a quoted value passes as it is, a link value
+                // codes them like any other character.
+                if (options_.TracksTags() && state_.inLinkValue != 1) {
+                    if (state_.attributeQuote == 0) {
+                        if (c == u'<') {
+                            ++state_.tagDepth;
+                        } else {
+                            --state_.tagDepth;
+                            state_.afterEquals = false;
+                        }
+                    }
                     out_.Put(c);
                     return 1;
                 }
                 break;
-            case u'>':
-                if (options_.TracksTags()) {
-                    --state_.tagDepth;
-                    out_.Put(c);
-                    return 1;
-                }
+            case u'=':
+                if (InTag() && state_.attributeQuote == 0) state_.afterEquals = true;
                 break;
             case u'@':
                 // The one character harvesters look for is coded everywhere (in
                 // tags, in type 3, never left plain by the mixed types), except
                 // outside link values in the link-only mode.
-                if (options_.onlyConvertHTMLTagElements && state_.inLinkValue != 1) {
+                if (state_.inLinkValue == 1) {
+                    encoder_.Encode(c, kEncodeNamed, !PercentAllowed(c, text, at));
+                } else if (options_.onlyConvertHTMLTagElements) {
                     out_.Put(c);
                 } else {
-                    encoder_.Encode(c, 1, false);
+                    encoder_.Encode(c, kEncodeNamed, false);
                 }
                 return 1;
             case u'#':
@@ -97,7 +120,7 @@ public:
             default:
                 break;
         }
-        ApplyGeneralRule(c, prefixActive);
+        ApplyGeneralRule(c, text, at, prefixActive);
         return 1;
     }
 
@@ -114,7 +137,8 @@ private:
         return CharRefLength(text, at, place);
     }
 
-    GLYPHVEIL_FORCE_INLINE void ApplyGeneralRule(char16_t c, bool prefixActive) {
+    GLYPHVEIL_FORCE_INLINE void ApplyGeneralRule(char16_t c, std::u16string_view text,
+                                                  std::size_t at, bool prefixActive) {
         if (state_.inLinkValue != 1) {
             if (options_.onlyConvertHTMLTagElements || state_.tagDepth > 0 || KeptAsTwoByte(c)) {
                 out_.Put(c);
@@ -124,11 +148,37 @@ private:
             return;
         }
         // A link value is converted although it stands inside a tag.
+        const bool percentAllowed = PercentAllowed(c, text, at);
         if (KeptAsTwoByte(c)) {
             out_.Put(c);
         } else {
-            encoder_.Encode(c, options_.encodeType, prefixActive || state_.fragmentSeen);
+            encoder_.Encode(c, options_.encodeType,
+                            prefixActive || state_.fragmentSeen || !percentAllowed);
         }
+    }
+
+    bool InTag() const { return options_.TracksTags() && state_.tagDepth > 0; }
+
+    // A quote in a tag opens a value right after '=' (spaces allowed between)
+    // and closes the value it opened; any other quote is a character.
+    void AttributeQuote(char16_t quote) {
+        if (state_.attributeQuote == quote) {
+            state_.attributeQuote = 0;
+        } else if (state_.attributeQuote == 0 && state_.afterEquals) {
+            state_.attributeQuote = quote;
+        }
+        state_.afterEquals = false;
+    }
+
+    // After '=' in a tag only spaces may stand before the quote of the value.
+    void NoteAfterEquals(char16_t c) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f' && c != u'"' &&
+            c != u'\'')
+            state_.afterEquals = false;
+    }
+
+    bool PercentAllowed(char16_t c, std::u16string_view text, std::size_t at) {
+        return UrlPartTracker(state_).Step(c, text, at);
     }
 
     // Units of 0x8000 and above always stay (kanji from U+8000, full-width
@@ -139,7 +189,9 @@ private:
     }
 
     void PutLineBreak() {
-        if (!options_.insertBRTag) {
+        // Inside a tag (its link value included) a "<br />" would be part of
+        // the tag: "<a\r\n<br />href=..." ends the tag early.
+        if (!options_.insertBRTag || InTag()) {
             out_.Put(u'\r');
             out_.Put(u'\n');
         } else if (options_.IsScriptType()) {
@@ -158,9 +210,14 @@ private:
             state_.inLinkValue = 0;
             state_.hrefPending = false;
             state_.fragmentSeen = false;
+            state_.urlPart = UrlPart::kNone;
         } else {
             state_.inLinkValue = 1;
+            state_.urlPart = UrlPart::kStart;
         }
+        state_.escapeDigitsLeft = 0;
+        state_.partUnitsLeft = 0;
+        state_.afterEquals = false;
     }
 
     const EngineOptions& options_;

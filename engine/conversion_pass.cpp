@@ -87,10 +87,10 @@ void RunConversionPass(std::u16string_view text, PassKind kind, const EngineOpti
 
 std::size_t ExpectedOutputUnits(std::size_t textUnits, const EngineOptions& options) {
     switch (options.encodeType) {
-        case 3:
+        case kEncodeScript:
             return textUnits + textUnits / 8;  // plain but for '@' and line breaks
-        case 2:
-        case 4:
+        case kEncodeMixed:
+        case kEncodeScriptMixed:
             return textUnits * 9 / 2;  // a third stays plain
         default:
             return textUnits * 6;  // mostly "&#NNN;"

@@ -103,10 +103,11 @@ TEST(LinkValue, ClosingQuoteForgetsTheFragmentAndTheLink) {
 // "-._~" and '@': a coded delimiter would change the link, and a unit above
 // 127 has no one-byte code. Those get a decimal reference every time.
 TEST(LinkValue, DelimitersAndNonAsciiNeverGetPercentCodes) {
-    const std::u16string_view value = u"?=&%+:;, \u00e9\u3042-._~";
+    // The unreserved characters stand first: after the '?' the query keeps its bytes.
+    const std::u16string_view value = u"-._~=&+:;, \u00e9\u3042?";
     const auto forms = FormsOverRuns(kPercentLinks, u"<a href=", value);
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const bool percentAllowed = i >= value.size() - 4;
+        const bool percentAllowed = i < 4;
         for (const auto& form : forms[i]) {
             EXPECT_TRUE(form[0] == u'&' || form[0] == u'%') << Utf8(form);
             if (!percentAllowed) {
@@ -146,6 +147,59 @@ TEST(LinkValue, ScriptTypesDelimitTheValueByApostrophes) {
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(Utf8(parsed.Joined()),
               Utf8(u"<a href='&#109;&#97;&#105;&#108;&#116;&#111;&#58;&#120;&#64;&#121;'>"));
+}
+
+// Where in a link value a percent code may stand: '^' marks a unit that gets
+// one in some runs, '.' one that never does. A percent code is kept as written
+// by browsers in a port, a user name, an existing escape, a query and in any
+// scheme but the engine's own prefixes, so there it would change the link.
+struct PercentCase {
+    std::u16string_view value;
+    std::string_view mask;
+};
+
+const PercentCase kPercentCases[] = {
+    {u"http://h:80/p", ".......^....^"},
+    {u"https://[::1]:8080/x", "...................^"},
+    {u"http://u:p@h/p", "...........^.^"},
+    {u"//u@h:1/a", "....^...^"},
+    {u"mailto:a@b?subject=Hello%20World", ".......^^^......................"},
+    {u"mailto:a%40b@c", ".......^...^^^"},
+    {u"http://h/p?q=r", ".......^.^...."},
+    {u"Mailto:x@y", ".........."},
+    {u"tel:123", "......."},
+    {u"HTTP://h/p", ".........."},
+    {u"a/b?c", "^.^.."},
+    {u"p%g", "^.^"},  // no escape: '%' and a non-hex unit
+};
+
+std::string PercentMask(std::u16string_view value) {
+    const auto forms = FormsOverRuns(kPercentLinks, u"<a href=", value);
+    std::string mask;
+    for (const auto& set : forms) {
+        bool percent = false;
+        for (const auto& form : set) percent = percent || form[0] == u'%';
+        mask += percent ? '^' : '.';
+    }
+    return mask;
+}
+
+TEST(LinkValue, PercentCodesOnlyWhereTheLinkKeepsItsMeaning) {
+    for (const PercentCase& c : kPercentCases) {
+        // Every unit of a case may come out plain when it is not coded at all.
+        EXPECT_EQ(PercentMask(c.value), c.mask) << Utf8(c.value);
+    }
+}
+
+TEST(LinkValue, TheRuleBeginsAfreshWithEachValue) {
+    // The query of one link does not reach into the next.
+    std::set<std::u16string> results;
+    for (int run = 0; run < kRuns; ++run) {
+        TessaronCore engine = MakeEngine(kPercentLinks, run);
+        engine.ConvertStrings(u"<a href=\"mailto:a?b\"></a>");
+        results.insert(engine.ConvertStrings(u"<a href=\"h\">"));
+    }
+    EXPECT_EQ(results, Set({u"<a href=\"&#104;\">", u"<a href=\"%68\">"}));
 }
 
 }  // namespace
