@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/character_encoder.h"
@@ -13,12 +15,30 @@
 
 namespace glyphveil {
 
+// Units none of the special cases of the character rules looks at, outside
+// tags and link values: below 0x8000 (so never kept by the two-byte test while
+// ConvertTwoByte is on), with a faithful reference, and not one of CR, '&',
+// '"', '\'', '<', '>', '@', '#'. ('=' matters only in tags.)
+constexpr std::array<std::uint64_t, kCodedUnits / 64> MakeOrdinaryUnitBits() {
+    std::array<std::uint64_t, kCodedUnits / 64> bits{};
+    for (std::size_t c = 0; c < kCodedUnits; ++c) {
+        const auto unit = static_cast<char16_t>(c);
+        const bool special = unit == u'\r' || unit == u'&' || unit == u'"' || unit == u'\'' ||
+                             unit == u'<' || unit == u'>' || unit == u'@' || unit == u'#' ||
+                             !HasFaithfulReference(unit);
+        if (!special) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+    return bits;
+}
+inline constexpr std::array<std::uint64_t, kCodedUnits / 64> kOrdinaryUnitBits =
+    MakeOrdinaryUnitBits();
+
 // Decides what one character becomes: markup and link syntax (tags, the quotes
 // of a link value, line breaks) stay readable, everything else goes to the
 // encoder. Also moves the tag and link state. Inline for the same reason as
 // the encoder.
 class CharacterRule {
-public:
+  public:
     CharacterRule(const EngineOptions& options, ConversionState& state, RandomSource& random,
                   OutputWriter& out)
         : options_(options), state_(state), out_(out), encoder_(options, state, random, out) {}
@@ -124,7 +144,31 @@ public:
         return 1;
     }
 
-private:
+    // Codes the run of ordinary units (kOrdinaryUnitBits) that starts at
+    // `at` and returns its length; 0 when the state asks for the full rules
+    // (inside a tag or a link value, or in the link-only mode). Equal to
+    // Apply over each unit of the run, but without its tests.
+    GLYPHVEIL_FORCE_INLINE std::size_t ApplyOrdinaryRun(std::u16string_view text, std::size_t at) {
+        if (state_.inLinkValue == 1 || state_.tagDepth > 0 || options_.onlyConvertHTMLTagElements)
+            return 0;
+        const char16_t* const begin = text.data() + at;
+        const char16_t* const end = text.data() + text.size();
+        const char16_t* stop;
+        if (options_.convertTwoByte) {
+            stop = encoder_.EncodeOrdinaryRun(begin, end,
+                                              [](char16_t c) { return IsOrdinaryUnit(c); });
+        } else {
+            stop = encoder_.EncodeOrdinaryRun(
+                begin, end, [](char16_t c) { return IsOrdinaryUnit(c) && !IsCp932DoubleByte(c); });
+        }
+        return static_cast<std::size_t>(stop - begin);
+    }
+
+  private:
+    static bool IsOrdinaryUnit(char16_t c) {
+        return c < kCodedUnits && ((kOrdinaryUnitBits[c >> 6] >> (c & 63)) & 1u) != 0;
+    }
+
     // When the text is HTML, a character reference in it ("&amp;", "&#169;")
     // is markup like a tag: coding its characters one by one would make the
     // page show the reference instead of its character. Its length, or 0.
@@ -138,7 +182,7 @@ private:
     }
 
     GLYPHVEIL_FORCE_INLINE void ApplyGeneralRule(char16_t c, std::u16string_view text,
-                                                  std::size_t at, bool prefixActive) {
+                                                 std::size_t at, bool prefixActive) {
         if (state_.inLinkValue != 1) {
             if (options_.onlyConvertHTMLTagElements || state_.tagDepth > 0 || KeptAsTwoByte(c)) {
                 out_.Put(c);

@@ -77,8 +77,8 @@ struct ConversionState {
     std::uint32_t partUnitsLeft = 0;    // units of a prefix or user name still to come
     std::uint8_t escapeDigitsLeft = 0;  // hex digits of an existing "%XX" still to come
     bool hostLiteral = false;           // in an IPv6 host "[...]"
-    bool afterEquals = false;     // in a tag, an '=' was read: a quote opens a value
-    char16_t attributeQuote = 0;  // in a tag, the quote of the open attribute value, or 0
+    bool afterEquals = false;           // in a tag, an '=' was read: a quote opens a value
+    char16_t attributeQuote = 0;        // in a tag, the quote of the open attribute value, or 0
 };
 
 }  // namespace glyphveil

@@ -12,9 +12,15 @@ memory of the process (os.wait4, no GNU time needed). Then checks:
     too short to judge and only shown);
   - peak memory is at most 12x the input size (pages of 10 MB and up; a
     1 MB page is below the fixed size of any Qt process, shown for reference).
+Then, on the 10 MB page (or the largest measured), runs /FE, a plain lookup
+loop that codes every character (--lookup-loop) and PHP's
+mb_encode_numericentity over the whole range (when php with mbstring is
+installed), in turns, and prints two ratios of median times: /FE to the loop
+(at most 2x) and PHP to /FE (at least 1.5x).
 Prints a table, writes whole_process.json, exits 1 when a check fails.
 
-usage: bench_whole_process.py --glyphveil PATH --out DIR [--sizes 1,10,100] [--repeat N]
+usage: bench_whole_process.py --glyphveil PATH --out DIR [--lookup-loop PATH]
+                              [--sizes 1,10,100] [--repeat N] [--ratio-runs N]
 """
 import argparse
 import json
@@ -85,6 +91,62 @@ def measure(command, cwd, env, timeout):
         return seconds, usage.ru_maxrss * 1024, os.waitstatus_to_exitcode(status), err.read()
 
 
+PHP_ENCODE = ('$s = file_get_contents($argv[1]); '
+              'file_put_contents($argv[2], mb_encode_numericentity($s, [0, 0x10FFFF, 0, 0x10FFFF], "UTF-8"));')
+
+
+def php_command():
+    """The PHP command line that codes a page in one call, or None without PHP or mbstring."""
+    try:
+        probe = subprocess.run(["php", "-r", 'exit(function_exists("mb_encode_numericentity") ? 0 : 1);'],
+                               capture_output=True, timeout=60)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    return ["php", "-d", "memory_limit=-1", "-r", PHP_ENCODE] if probe.returncode == 0 else None
+
+
+def median(values):
+    values = sorted(values)
+    middle = len(values) // 2
+    return values[middle] if len(values) % 2 else (values[middle - 1] + values[middle]) / 2
+
+
+def speed_ratios(args, page, pages, env):
+    """Runs /FE, the lookup loop and PHP in turns on one page; returns (checks, figures)."""
+    commands = {"/FE": [str(args.glyphveil.resolve()), "/FE"]}
+    if args.lookup_loop:
+        commands["loop"] = [str(args.lookup_loop.resolve())]
+    php = php_command()
+    if php:
+        commands["php"] = php
+    times = {name: [] for name in commands}
+    for _ in range(args.ratio_runs):
+        for name, command in commands.items():
+            output = pages / "ratio-out.html"
+            seconds, _, status, err = measure(command + [page.name, output.name], pages, env, args.timeout)
+            output.unlink(missing_ok=True)
+            if status != 0:
+                return [(False, f"{name} on {page.name} failed: exit {status}: "
+                                f"{err.decode(errors='replace').strip()}")], {}
+            times[name].append(seconds)
+    medians = {name: median(values) for name, values in times.items()}
+    print(f"\nspeed on {page.name}, median of {args.ratio_runs} runs in turns: " +
+          ", ".join(f"{name} {seconds:.3f} s" for name, seconds in medians.items()))
+    checks = []
+    if "loop" in medians:
+        ratio = medians["/FE"] / medians["loop"]
+        checks.append((ratio <= 2, f"/FE within 2x a plain lookup loop coding every character: {ratio:.2f}x"))
+    else:
+        checks.append((None, "no --lookup-loop given: /FE to lookup loop ratio not measured"))
+    if "php" in medians:
+        ratio = medians["php"] / medians["/FE"]
+        checks.append((ratio >= 1.5, f"/FE at least 1.5x faster than PHP mb_encode_numericentity: {ratio:.2f}x"))
+    else:
+        checks.append((None, "PHP with mbstring is not installed: /FE to PHP ratio not measured "
+                             "(apt-get install php-cli php-mbstring)"))
+    return checks, medians
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--glyphveil", required=True, type=Path)
@@ -92,6 +154,8 @@ def main():
     parser.add_argument("--sizes", default="1,10,100", help="page sizes in MB")
     parser.add_argument("--repeat", type=int, default=2, help="runs per measurement (best time kept)")
     parser.add_argument("--timeout", type=int, default=3600)
+    parser.add_argument("--lookup-loop", type=Path, help="the plain lookup loop program")
+    parser.add_argument("--ratio-runs", type=int, default=5, help="runs of each program for the ratios")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
     pages = args.out / "pages"
@@ -157,11 +221,16 @@ def main():
             ratio = r["peak_rss"] / r["bytes"]
             checks.append((ratio <= 12, f"{r['switch']} {r['size_mb']} MB peak memory {ratio:.2f}x input (limit 12x)"))
 
+    ratio_size = 10 if 10 in sizes else max(sizes)
+    ratio_checks, medians = speed_ratios(args, pages / f"page-{ratio_size}mb.html", pages, env)
+    checks += ratio_checks
+
     print()
     for ok, text in checks:
         print({True: "PASS ", False: "FAIL ", None: "INFO "}[ok] + text)
     (args.out / "whole_process.json").write_text(json.dumps(
-        {"startup_seconds": startup, "baseline_rss": baseline, "runs": rows, "checks": [{"ok": ok, "check": t} for ok, t in checks]},
+        {"startup_seconds": startup, "baseline_rss": baseline, "runs": rows,
+         "ratio_medians": medians, "checks": [{"ok": ok, "check": t} for ok, t in checks]},
         indent=2))
     print(f"\nfigures written to {args.out / 'whole_process.json'}")
     return 0 if all(ok is not False for ok, _ in checks) else 1
