@@ -15,7 +15,7 @@ memory of the process (os.wait4, no GNU time needed). Then checks:
 Then, on the 10 MB page (or the largest measured), runs /FE, a plain lookup
 loop that codes every character (--lookup-loop) and PHP's
 mb_encode_numericentity over the whole range (when php with mbstring is
-installed), in turns, and prints two ratios of median times: /FE to the loop
+installed), in turns, and prints two ratios of median processor times: /FE to the loop
 (at most 2x) and PHP to /FE (at least 1.5x).
 Prints a table, writes whole_process.json, exits 1 when a check fails.
 
@@ -71,8 +71,9 @@ def make_page(path, size, seed=1):
     return count
 
 
-def measure(command, cwd, env, timeout):
-    """Runs a command; returns (seconds, peak RSS in bytes, exit status, stderr)."""
+def measure(command, cwd, env, timeout, cpu=None):
+    """Runs a command; returns (seconds, peak RSS in bytes, exit status, stderr).
+    When `cpu` is a list, the process's user + system time is appended to it."""
     start = time.perf_counter()
     with tempfile.TemporaryFile() as err:
         process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=err)
@@ -87,6 +88,8 @@ def measure(command, cwd, env, timeout):
                 return None, usage.ru_maxrss * 1024, "timeout", b""
             time.sleep(0.01)
         seconds = time.perf_counter() - start
+        if cpu is not None:
+            cpu.append(usage.ru_utime + usage.ru_stime)
         err.seek(0)
         return seconds, usage.ru_maxrss * 1024, os.waitstatus_to_exitcode(status), err.read()
 
@@ -120,30 +123,38 @@ def speed_ratios(args, page, pages, env):
     if php:
         commands["php"] = php
     times = {name: [] for name in commands}
+    cpu_times = {name: [] for name in commands}
     for _ in range(args.ratio_runs):
         for name, command in commands.items():
             output = pages / "ratio-out.html"
-            seconds, _, status, err = measure(command + [page.name, output.name], pages, env, args.timeout)
+            seconds, _, status, err = measure(command + [page.name, output.name], pages, env, args.timeout,
+                                              cpu=cpu_times[name])
             output.unlink(missing_ok=True)
             if status != 0:
                 return [(False, f"{name} on {page.name} failed: exit {status}: "
                                 f"{err.decode(errors='replace').strip()}")], {}
             times[name].append(seconds)
-    medians = {name: median(values) for name, values in times.items()}
-    print(f"\nspeed on {page.name}, median of {args.ratio_runs} runs in turns: " +
-          ", ".join(f"{name} {seconds:.3f} s" for name, seconds in medians.items()))
+    # The ratios are taken on processor time (user + system), which other work
+    # on a shared machine disturbs far less than wall time; wall time is shown.
+    medians = {name: median(values) for name, values in cpu_times.items()}
+    walls = {name: median(values) for name, values in times.items()}
+    print(f"\nspeed on {page.name}, median of {args.ratio_runs} runs in turns (processor time / wall time): " +
+          ", ".join(f"{name} {medians[name]:.3f} s / {walls[name]:.3f} s" for name in commands))
     checks = []
     if "loop" in medians:
         ratio = medians["/FE"] / medians["loop"]
-        checks.append((ratio <= 2, f"/FE within 2x a plain lookup loop coding every character: {ratio:.2f}x"))
+        checks.append((ratio <= 2, f"/FE within 2x a plain lookup loop coding every character: {ratio:.2f}x "
+                                   f"(wall time {walls['/FE'] / walls['loop']:.2f}x)"))
     else:
         checks.append((None, "no --lookup-loop given: /FE to lookup loop ratio not measured"))
     if "php" in medians:
         ratio = medians["php"] / medians["/FE"]
-        checks.append((ratio >= 1.5, f"/FE at least 1.5x faster than PHP mb_encode_numericentity: {ratio:.2f}x"))
+        checks.append((ratio >= 1.5, f"/FE at least 1.5x faster than PHP mb_encode_numericentity: {ratio:.2f}x "
+                                     f"(wall time {walls['php'] / walls['/FE']:.2f}x)"))
     else:
         checks.append((None, "PHP with mbstring is not installed: /FE to PHP ratio not measured "
                              "(apt-get install php-cli php-mbstring)"))
+    medians = {"cpu": medians, "wall": walls}
     return checks, medians
 
 
