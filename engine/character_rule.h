@@ -145,12 +145,15 @@ class CharacterRule {
     }
 
     // Codes the run of ordinary units (kOrdinaryUnitBits) that starts at
-    // `at` and returns its length; 0 when the state asks for the full rules
-    // (inside a tag or a link value, or in the link-only mode). Equal to
-    // Apply over each unit of the run, but without its tests.
+    // `at`, or inside a tag copies the run of units that pass unchanged, and
+    // returns its length; 0 when the state asks for the full rules (a link
+    // value, the link-only mode, right after '=' in a tag). Equal to Apply
+    // over each unit of the run, but without its tests.
     GLYPHVEIL_FORCE_INLINE std::size_t ApplyOrdinaryRun(std::u16string_view text, std::size_t at) {
-        if (state_.inLinkValue == 1 || state_.tagDepth > 0 || options_.onlyConvertHTMLTagElements)
-            return 0;
+        if (state_.inLinkValue == 1) return 0;
+        if (state_.tagDepth > 0)
+            return options_.TracksTags() && !state_.afterEquals ? CopyTagRun(text, at) : 0;
+        if (options_.onlyConvertHTMLTagElements) return 0;
         const char16_t* const begin = text.data() + at;
         const char16_t* const end = text.data() + text.size();
         const char16_t* stop;
@@ -165,6 +168,22 @@ class CharacterRule {
     }
 
   private:
+    // Inside a tag every unit passes as it is but for the few that move the
+    // tag state, are coded there, or start a reference that must stay whole:
+    // the run up to the next of those is copied.
+    std::size_t CopyTagRun(std::u16string_view text, std::size_t at) {
+        std::size_t end = at;
+        while (end < text.size()) {
+            const char16_t c = text[end];
+            if (c == u'\r' || c == u'"' || c == u'\'' || c == u'<' || c == u'>' || c == u'=' ||
+                c == u'@' || c == u'#' || c == u'&')
+                break;
+            ++end;
+        }
+        out_.Put(text.substr(at, end - at));
+        return end - at;
+    }
+
     static bool IsOrdinaryUnit(char16_t c) {
         return c < kCodedUnits && ((kOrdinaryUnitBits[c >> 6] >> (c & 63)) & 1u) != 0;
     }
