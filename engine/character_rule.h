@@ -56,14 +56,14 @@ class CharacterRule {
         switch (c) {
             case u'\r':
                 if (at + 1 < text.size() && text[at + 1] == u'\n') {
-                    if (state_.inLinkValue == 1) UrlPartTracker(state_).Skip(2, text, at);
+                    if (state_.inLinkValue == 1) UrlPartTracker(state_).Skip(text, at);
                     PutLineBreak();
                     return 2;
                 }
                 break;
             case u'&':
                 if (const std::size_t length = MarkupReferenceLength(text, at)) {
-                    if (state_.inLinkValue == 1) UrlPartTracker(state_).Skip(length, text, at);
+                    if (state_.inLinkValue == 1) UrlPartTracker(state_).Skip(text, at);
                     out_.Put(text.substr(at, length));
                     return length;
                 }
@@ -279,7 +279,6 @@ class CharacterRule {
             state_.urlPart = UrlPart::kStart;
         }
         state_.escapeDigitsLeft = 0;
-        state_.partUnitsLeft = 0;
         state_.afterEquals = false;
     }
 

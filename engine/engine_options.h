@@ -50,20 +50,13 @@ struct EngineOptions {
     bool TracksTags() const { return notConvertHTMLTag || onlyConvertHTMLTagElements; }
 };
 
-// Where in a link value the pass stands, as far as percent codes go: a
-// percent code may stand only where browsers and the program handling the link
-// decode it to the same address (url_part.h has the rules).
+// Where in a link value the pass stands, as far as percent codes go
+// (url_part.h has the rule).
 enum class UrlPart : std::uint8_t {
-    kNone,            // not in a link value
-    kStart,           // the opening quote was just read; the scheme is not known yet
-    kKeepBytes,       // no percent codes from here to the end of the value
-    kMailAddress,     // the address part of "mailto:" (before any '?')
-    kPrefix,          // "http://", "https://", "ftp://" or "//": partUnitsLeft to go
-    kAuthorityStart,  // the next unit begins "user@host:port"
-    kUserInfo,        // a user name and password before '@': partUnitsLeft to go
-    kHost,            // a host name (hostLiteral: inside "[...]")
-    kPort,            // the port after the host's ':'
-    kPath,            // a path, or a relative value before its '?'
+    kNone,         // not in a link value
+    kStart,        // the opening quote was just read
+    kMailAddress,  // the address part of "mailto:" (before any '?')
+    kKeepBytes,    // no percent codes from here to the end of the value
 };
 
 // Tag and link state. It is never reset between calls on one engine, so a tag
@@ -74,9 +67,7 @@ struct ConversionState {
     bool hrefPending = false;      // a quote followed "href=": this is a link value
     bool fragmentSeen = false;     // a '#' was met in the link value: no more percent codes
     UrlPart urlPart = UrlPart::kNone;
-    std::uint32_t partUnitsLeft = 0;    // units of a prefix or user name still to come
     std::uint8_t escapeDigitsLeft = 0;  // hex digits of an existing "%XX" still to come
-    bool hostLiteral = false;           // in an IPv6 host "[...]"
     bool afterEquals = false;           // in a tag, an '=' was read: a quote opens a value
     char16_t attributeQuote = 0;        // in a tag, the quote of the open attribute value, or 0
 };
