@@ -56,14 +56,14 @@ class CharacterRule {
         switch (c) {
             case u'\r':
                 if (at + 1 < text.size() && text[at + 1] == u'\n') {
-                    if (state_.inLinkValue == 1) UrlPartTracker(state_).Skip(text, at);
+                    if (state_.inLinkValue == 1) UrlPartTracker(state_, InTag()).Skip(text, at);
                     PutLineBreak();
                     return 2;
                 }
                 break;
             case u'&':
                 if (const std::size_t length = MarkupReferenceLength(text, at)) {
-                    if (state_.inLinkValue == 1) UrlPartTracker(state_).Skip(text, at);
+                    if (state_.inLinkValue == 1) UrlPartTracker(state_, InTag()).Skip(text, at);
                     out_.Put(text.substr(at, length));
                     return length;
                 }
@@ -241,7 +241,7 @@ class CharacterRule {
     }
 
     bool PercentAllowed(char16_t c, std::u16string_view text, std::size_t at) {
-        return UrlPartTracker(state_).Step(c, text, at);
+        return UrlPartTracker(state_, InTag()).Step(c, text, at);
     }
 
     // Units of 0x8000 and above always stay (kanji from U+8000, full-width

@@ -208,5 +208,18 @@ TEST(LinkValue, TheRuleBeginsAfreshWithEachValue) {
     EXPECT_EQ(results, Set({u"&#104;\">", u"%68\">"}));
 }
 
+TEST(LinkValue, AValueOutsideAKeptTagIsShownSoGetsNoPercentCodes) {
+    // Tags are not kept, so "<a href=..." is text the page shows; type 3
+    // leaves "href=" plain, so the engine still sees a link value.
+    for (int run = 0; run < kRuns; ++run) {
+        TessaronCore engine = MakeEngine(
+            {.encodeType = kEncodeScript, .useHexCode = 1, .convertINQuotes = true}, run);
+        const ParsedScript parsed =
+            ParseScriptResult(engine.ConvertStrings(u"<a href=\"mailto:x@y\">"));
+        ASSERT_EQ(parsed.error, "");
+        ASSERT_EQ(Utf8(parsed.Joined()), Utf8(u"&#60;a href='mailto:x&#64;y'>"));
+    }
+}
+
 }  // namespace
 }  // namespace glyphveil::test
