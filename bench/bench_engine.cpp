@@ -113,7 +113,7 @@ void RunEngine(benchmark::State& state, std::int32_t encodeType) {
     for (auto _ : state) {
         glyphveil::TessaronCore engine(std::make_shared<glyphveil::RandomSource>(1));
         engine.SetEncodeType(encodeType);
-        engine.SetUseHexCode(0);
+        engine.SetUseHexCode(glyphveil::kHexDecimal);
         const std::u16string out = engine.ConvertStrings(text);
         outputUnits = out.size();
         benchmark::DoNotOptimize(out.data());
@@ -124,8 +124,8 @@ void RunEngine(benchmark::State& state, std::int32_t encodeType) {
         static_cast<double>(outputUnits) / static_cast<double>(text.size());
 }
 
-void BM_Engine_Type0(benchmark::State& state) { RunEngine(state, 0); }
-void BM_Engine_Type2(benchmark::State& state) { RunEngine(state, 2); }
+void BM_Engine_Type0(benchmark::State& state) { RunEngine(state, glyphveil::kEncodeNormal); }
+void BM_Engine_Type2(benchmark::State& state) { RunEngine(state, glyphveil::kEncodeMixed); }
 
 BENCHMARK(BM_Baseline_ReferenceForEveryUnit)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_Type0)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "engine/engine_options.h"
 #include "frame/ini_control.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/main_conversion.h"
@@ -32,21 +33,16 @@ QString Source() {
     return text;
 }
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_realtime";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application object lives in main(): a static one would be destroyed at
+// exit after Qt's own static objects, which crashes the process at its end.
+void App() { Q_ASSERT(QApplication::instance() != nullptr); }
 
 // A main window in real-time mode with mixed code, its source filled.
 struct RealTimeWindow {
     RealTimeWindow() {
         App();
         Settings().INIFilename = folder.filePath(QStringLiteral("bench.ini"));
-        Settings().WriteINI(setting::kMain, QStringLiteral("EncodeType"), QStringLiteral("2"));
+        Settings().WriteINI(setting::kMain, QStringLiteral("EncodeType"), QString::number(kEncodeMixed));
         Settings().WriteINI(setting::kMain, QStringLiteral("RealTimeEncoding"), QStringLiteral("1"));
         window = std::make_unique<FrmMain>();
         window->show();
@@ -90,7 +86,7 @@ void BM_ConvertOnly100KB(benchmark::State& state) {
     App();
     const QString source = Source();
     MainConversionOptions mixed;
-    mixed.encodeType = 2;
+    mixed.encodeType = kEncodeMixed;
     for (auto _ : state) benchmark::DoNotOptimize(ConvertMainText(mixed, source, QString()));
 }
 BENCHMARK(BM_ConvertOnly100KB)->Unit(benchmark::kMillisecond);
@@ -98,7 +94,7 @@ BENCHMARK(BM_ConvertOnly100KB)->Unit(benchmark::kMillisecond);
 void BM_FillResultBox100KB(benchmark::State& state) {
     RealTimeWindow w;
     MainConversionOptions mixed;
-    mixed.encodeType = 2;
+    mixed.encodeType = kEncodeMixed;
     const QString result = ConvertMainText(mixed, Source(), QString());
     for (auto _ : state) {
         w.text2->setPlainText(result);
@@ -109,4 +105,14 @@ BENCHMARK(BM_FillResultBox100KB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt reads (and may remove) its own arguments first; the benchmark library
+    // then takes the rest.
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -36,7 +36,7 @@ const char* EntityName(char16_t code);
 // sign), so no reference is ever written for them: they stay as they are. To
 // keep one simple rule they also get no percent code, although "%80" would only
 // be a URL byte.
-inline bool HasFaithfulReference(char16_t code) {
+constexpr bool HasFaithfulReference(char16_t code) {
     return code != 0 && (code < 0x80 || code > 0x9F);
 }
 

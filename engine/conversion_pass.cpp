@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/conversion_pass.h"
 
+#include <algorithm>
+
 #include "engine/ascii.h"
 #include "engine/character_rule.h"
 
@@ -64,6 +66,13 @@ void RunConversionPass(std::u16string_view text, PassKind kind, const EngineOpti
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
+        if (const std::size_t run = rule.ApplyOrdinaryRun(text, i)) {
+            // A URL prefix counts down over the run too. (None of the run's
+            // units is a quote, so no link value begins in it.)
+            prefixCount -= static_cast<int>(std::min(run, static_cast<std::size_t>(prefixCount)));
+            i += run;
+            if (i == n) break;
+        }
         out.Reserve(OutputWriter::kMaxStepUnits);
         char16_t c = text[i];
         if (swapQuotes && c == u'"') c = u'\'';
@@ -87,10 +96,10 @@ void RunConversionPass(std::u16string_view text, PassKind kind, const EngineOpti
 
 std::size_t ExpectedOutputUnits(std::size_t textUnits, const EngineOptions& options) {
     switch (options.encodeType) {
-        case 3:
+        case kEncodeScript:
             return textUnits + textUnits / 8;  // plain but for '@' and line breaks
-        case 2:
-        case 4:
+        case kEncodeMixed:
+        case kEncodeScriptMixed:
             return textUnits * 9 / 2;  // a third stays plain
         default:
             return textUnits * 6;  // mostly "&#NNN;"

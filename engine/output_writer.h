@@ -14,7 +14,7 @@ namespace glyphveil {
 // the pass then writes through a plain pointer, so writing a character costs
 // neither a capacity test nor a call.
 class OutputWriter {
-public:
+  public:
     // The most one step of the pass writes through the plain pointer: a code
     // form (always copied as a whole block of eight units) or CR LF "<br />".
     // A character reference passed through as it is makes its own room.
@@ -37,6 +37,16 @@ public:
         std::memcpy(next_, form.text, sizeof form.text);
         next_ += form.length;
     }
+    // For a loop that writes through a local pointer (stores through a member
+    // pointer would make the compiler reload it, and all else, after every
+    // block copy): room for `units` more, the place to write at, and then the
+    // place where the loop stopped.
+    char16_t* Cursor(std::size_t units) {
+        Reserve(units);
+        return next_;
+    }
+    void SetCursor(char16_t* next) { next_ = next; }
+
     // Units of any number, making room for them first (a step may pass a
     // whole character reference of the text through).
     void Put(std::u16string_view units) {
@@ -58,7 +68,7 @@ public:
         return std::move(buffer_);
     }
 
-private:
+  private:
     void Grow(std::size_t units) {
         const std::size_t used = Size();
         buffer_.resize(std::max(buffer_.size() + buffer_.size() / 2, used + units));

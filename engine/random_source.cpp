@@ -35,10 +35,10 @@ RandomSource::RandomSource() { SeedState(ClockReading()); }
 RandomSource::RandomSource(std::uint64_t fixedSeed) : fixed_(true) { SeedState(fixedSeed); }
 
 void RandomSource::SeedState(std::uint64_t seed) {
-    for (auto& word : s_) word = SplitMix64(seed);
+    for (auto& word : bits_.s) word = SplitMix64(seed);
     // splitmix64 never yields four zero words in a row, but the generator
     // would stick at zero forever, so make sure.
-    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+    if ((bits_.s[0] | bits_.s[1] | bits_.s[2] | bits_.s[3]) == 0) bits_.s[0] = 1;
 }
 
 void RandomSource::ReseedFromClock() {
@@ -50,8 +50,8 @@ void RandomSource::MixClock() {
     // Called before single draws, so one cheap clock read is enough here.
     auto reading =
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    s_[0] ^= SplitMix64(reading);
-    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+    bits_.s[0] ^= SplitMix64(reading);
+    if ((bits_.s[0] | bits_.s[1] | bits_.s[2] | bits_.s[3]) == 0) bits_.s[0] = 1;
 }
 
 }  // namespace glyphveil

@@ -10,6 +10,7 @@
 #include "controls/preview_page.h"
 #include "controls/rframe.h"
 #include "controls/text_box.h"
+#include "engine/engine_options.h"
 #include "frame/localised_text.h"
 #include "mainwindow/frm_main.h"
 #include "platform/gui/clipboard.h"
@@ -18,9 +19,9 @@
 namespace glyphveil {
 namespace {
 
-// Output types 3 and 4 write the result with a script and so take a text for
+// The list's index is the output type; the script types take a text for
 // browsers without scripts.
-bool IsScriptType(int index) { return index >= 3; }
+bool IsScriptType(int index) { return IsScriptEncodeType(index); }
 
 constexpr int kNoPreview = 198;
 

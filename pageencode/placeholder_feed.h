@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -41,6 +42,18 @@ public:
         input_.push_back(page_[pos]);
         lastProtected_ = false;
         if (input_.size() >= nextCutAt_) TryCut();
+    }
+    // The units from `begin` to `end`, each as Visible would take it (cut
+    // where Visible would cut, so the output is the same).
+    void VisibleRun(std::size_t begin, std::size_t end) {
+        while (begin < end) {
+            const std::size_t room = nextCutAt_ > input_.size() ? nextCutAt_ - input_.size() : 1;
+            const std::size_t take = std::min(end - begin, room);
+            input_.append(page_.substr(begin, take));
+            begin += take;
+            lastProtected_ = false;
+            if (input_.size() >= nextCutAt_) TryCut();
+        }
     }
     void Protect(std::size_t begin, std::size_t end);
     // Writes text (which must outlive the feed) in place of the units the

@@ -106,7 +106,7 @@ struct ItemForms {
 
 ItemForms ConvertItem(TessaronCore& core, std::u16string_view item, int plainType) {
     ItemForms forms;
-    core.SetEncodeType(2);
+    core.SetEncodeType(kEncodeMixed);
     std::u16string tag = u"<a href=\"mailto:";
     tag += item;
     tag += u"\">";
@@ -176,8 +176,8 @@ public:
           core_(random_),
           deleting_(options.method == FixMethod::Delete),
           plainType_(options.plainEncodeType >= 0                ? options.plainEncodeType
-                     : options.method == FixMethod::NormalCodes ? 2
-                                                                 : 5) {
+                     : options.method == FixMethod::NormalCodes ? kEncodeMixed
+                                                                 : kEncodeScriptNamed) {
         core_.SetNotConvertHTMLTag(true);
         core_.SetConvertINQuotes(true);
         core_.SetConvertTwoByte(true);

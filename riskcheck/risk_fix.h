@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine_options.h"
 #include "engine/random_source.h"
 
 namespace glyphveil {
@@ -26,7 +27,7 @@ using FixProgress = std::function<void(std::size_t index, std::u16string_view it
 
 struct FixOptions {
     FixMethod method = FixMethod::JavaScript;
-    int useHexCode = 1;
+    int useHexCode = kHexDecimalPercent;
     // Output type for plain occurrences; by default 2 for NormalCodes, 5 for
     // JavaScript. The batch fix passes the "EncodeType" setting.
     int plainEncodeType = -1;

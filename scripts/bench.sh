@@ -16,7 +16,7 @@ benches=()
 for src in bench/bench_*.cpp; do
   [ -e "$src" ] && benches+=("$(basename "$src" .cpp)")
 done
-cmake --build "$build" --target glyphveil "${benches[@]}"
+cmake --build "$build" --target glyphveil glyphveil_lookup_loop "${benches[@]}"
 out="$build/bench-results"
 mkdir -p "$out"
 for bench in "${benches[@]}"; do
@@ -24,4 +24,5 @@ for bench in "${benches[@]}"; do
   "$build/bench/$bench" --benchmark_out="$out/$bench.json" --benchmark_out_format=json
 done
 echo "== whole process"
-python3 scripts/bench_whole_process.py --glyphveil "$build/app/glyphveil" --out "$out" "$@"
+python3 scripts/bench_whole_process.py --glyphveil "$build/app/glyphveil" \
+  --lookup-loop "$build/bench/glyphveil_lookup_loop" --out "$out" "$@"

@@ -16,9 +16,15 @@ Then /E on pages shaped to stress it (about --shape-mb MB each): 5,000
 distinct addresses, one distinct address per line, "a@" repeated, and one
 address written 1 million times; each must take at most 3x the time of /FE on
 the same page and peak at most 12x the page in memory.
+Last, on the 10 MB page (or the largest measured), runs /FE, a plain lookup
+loop that codes every character (--lookup-loop) and PHP's
+mb_encode_numericentity over the whole range (when php with mbstring is
+installed), in turns, and prints two ratios of median processor times: /FE to the loop
+(at most 2x) and PHP to /FE (at least 1.5x).
 Prints a table, writes whole_process.json, exits 1 when a check fails.
 
-usage: bench_whole_process.py --glyphveil PATH --out DIR [--sizes 1,10,100] [--repeat N]
+usage: bench_whole_process.py --glyphveil PATH --out DIR [--lookup-loop PATH]
+                              [--sizes 1,10,100] [--repeat N] [--ratio-runs N]
                               [--shape-mb 10] [--shapes distinct-5000,one-per-line,...|none]
 """
 import argparse
@@ -106,8 +112,9 @@ def shape_page(path, shape, size):
 SHAPES = ("distinct-5000", "one-per-line", "at-repeated", "one-address-1m")
 
 
-def measure(command, cwd, env, timeout):
-    """Runs a command; returns (seconds, peak RSS in bytes, exit status, stderr)."""
+def measure(command, cwd, env, timeout, cpu=None):
+    """Runs a command; returns (seconds, peak RSS in bytes, exit status, stderr).
+    When `cpu` is a list, the process's user + system time is appended to it."""
     start = time.perf_counter()
     with tempfile.TemporaryFile() as err:
         process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=err)
@@ -122,8 +129,74 @@ def measure(command, cwd, env, timeout):
                 return None, usage.ru_maxrss * 1024, "timeout", b""
             time.sleep(0.01)
         seconds = time.perf_counter() - start
+        if cpu is not None:
+            cpu.append(usage.ru_utime + usage.ru_stime)
         err.seek(0)
         return seconds, usage.ru_maxrss * 1024, os.waitstatus_to_exitcode(status), err.read()
+
+
+PHP_ENCODE = ('$s = file_get_contents($argv[1]); '
+              'file_put_contents($argv[2], mb_encode_numericentity($s, [0, 0x10FFFF, 0, 0x10FFFF], "UTF-8"));')
+
+
+def php_command():
+    """The PHP command line that codes a page in one call, or None without PHP or mbstring."""
+    try:
+        probe = subprocess.run(["php", "-r", 'exit(function_exists("mb_encode_numericentity") ? 0 : 1);'],
+                               capture_output=True, timeout=60)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    return ["php", "-d", "memory_limit=-1", "-r", PHP_ENCODE] if probe.returncode == 0 else None
+
+
+def median(values):
+    values = sorted(values)
+    middle = len(values) // 2
+    return values[middle] if len(values) % 2 else (values[middle - 1] + values[middle]) / 2
+
+
+def speed_ratios(args, page, pages, env):
+    """Runs /FE, the lookup loop and PHP in turns on one page; returns (checks, figures)."""
+    commands = {"/FE": [str(args.glyphveil.resolve()), "/FE"]}
+    if args.lookup_loop:
+        commands["loop"] = [str(args.lookup_loop.resolve())]
+    php = php_command()
+    if php:
+        commands["php"] = php
+    times = {name: [] for name in commands}
+    cpu_times = {name: [] for name in commands}
+    for _ in range(args.ratio_runs):
+        for name, command in commands.items():
+            output = pages / "ratio-out.html"
+            seconds, _, status, err = measure(command + [page.name, output.name], pages, env, args.timeout,
+                                              cpu=cpu_times[name])
+            output.unlink(missing_ok=True)
+            if status != 0:
+                return [(False, f"{name} on {page.name} failed: exit {status}: "
+                                f"{err.decode(errors='replace').strip()}")], {}
+            times[name].append(seconds)
+    # The ratios are taken on processor time (user + system), which other work
+    # on a shared machine disturbs far less than wall time; wall time is shown.
+    medians = {name: median(values) for name, values in cpu_times.items()}
+    walls = {name: median(values) for name, values in times.items()}
+    print(f"\nspeed on {page.name}, median of {args.ratio_runs} runs in turns (processor time / wall time): " +
+          ", ".join(f"{name} {medians[name]:.3f} s / {walls[name]:.3f} s" for name in commands))
+    checks = []
+    if "loop" in medians:
+        ratio = medians["/FE"] / medians["loop"]
+        checks.append((ratio <= 2, f"/FE within 2x a plain lookup loop coding every character: {ratio:.2f}x "
+                                   f"(wall time {walls['/FE'] / walls['loop']:.2f}x)"))
+    else:
+        checks.append((None, "no --lookup-loop given: /FE to lookup loop ratio not measured"))
+    if "php" in medians:
+        ratio = medians["php"] / medians["/FE"]
+        checks.append((ratio >= 1.5, f"/FE at least 1.5x faster than PHP mb_encode_numericentity: {ratio:.2f}x "
+                                     f"(wall time {walls['php'] / walls['/FE']:.2f}x)"))
+    else:
+        checks.append((None, "PHP with mbstring is not installed: /FE to PHP ratio not measured "
+                             "(apt-get install php-cli php-mbstring)"))
+    medians = {"cpu": medians, "wall": walls}
+    return checks, medians
 
 
 def main():
@@ -135,6 +208,8 @@ def main():
     parser.add_argument("--timeout", type=int, default=3600)
     parser.add_argument("--shape-mb", type=int, default=10, help="size of the /E stress pages in MB")
     parser.add_argument("--shapes", default=",".join(SHAPES), help="stress pages to run, or none")
+    parser.add_argument("--lookup-loop", type=Path, help="the plain lookup loop program")
+    parser.add_argument("--ratio-runs", type=int, default=5, help="runs of each program for the ratios")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
     pages = args.out / "pages"
@@ -241,12 +316,16 @@ def main():
             ratio = r["peak_rss"] / r["bytes"]
             checks.append((ratio <= 12, f"{r['switch']} {r['size_mb']} MB peak memory {ratio:.2f}x input (limit 12x)"))
 
+    ratio_size = 10 if 10 in sizes else max(sizes)
+    ratio_checks, medians = speed_ratios(args, pages / f"page-{ratio_size}mb.html", pages, env)
+    checks += ratio_checks
+
     print()
     for ok, text in checks:
         print({True: "PASS ", False: "FAIL ", None: "INFO "}[ok] + text)
     (args.out / "whole_process.json").write_text(json.dumps(
         {"startup_seconds": startup, "baseline_rss": baseline, "runs": rows, "shapes": shape_rows,
-         "checks": [{"ok": ok, "check": t} for ok, t in checks]},
+         "ratio_medians": medians, "checks": [{"ok": ok, "check": t} for ok, t in checks]},
         indent=2))
     print(f"\nfigures written to {args.out / 'whole_process.json'}")
     return 0 if all(ok is not False for ok, _ in checks) else 1

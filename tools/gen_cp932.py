@@ -7,9 +7,10 @@ It writes platform/core/cp932_tables.cpp (decoding and encoding pairs) and
 engine/double_byte_table.cpp (which UTF-16 units below 0x8000 code page 932
 writes in two bytes). Decoding is Python's "cp932" codec, restricted to the byte sequences glibc's
 iconv "CP932" accepts (the two agree on all of them; the five single bytes 80,
-A0, FD, FE and FF are not characters in glibc's table). Where a character has
-several byte forms, the one written is glibc's choice (as Windows writes it:
-IBM extensions before NEC-selected ones), not Python's.
+A0, FD, FE and FF are not characters in glibc's table). Encoding is glibc's
+iconv "CP932" itself, character by character: where a character has several
+byte forms that is Windows' choice (IBM extensions before NEC-selected ones),
+and it writes a few characters Python's table lacks (U+2014 as 815C).
 """
 import pathlib
 import subprocess
@@ -30,30 +31,25 @@ def decode_pairs():
     return table
 
 
-def glibc_preferred(units):
-    """The byte form glibc's iconv writes for each of the given characters."""
+def glibc_forms():
+    """The bytes glibc's iconv "CP932" writes for every non-ASCII BMP character it can write."""
+    units = [u for u in range(0x80, 0x10000) if not 0xD800 <= u <= 0xDFFF]
     text = "\n".join(chr(u) for u in units).encode("utf-8")
-    out = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP932"], input=text,
-                         capture_output=True, check=True).stdout
+    # -c drops what CP932 can't write, which leaves an empty line in its place.
+    out = subprocess.run(["iconv", "-c", "-f", "UTF-8", "-t", "CP932"], input=text,
+                         capture_output=True).stdout
     forms = out.split(b"\n")
     assert len(forms) == len(units)
-    return {u: f for u, f in zip(units, forms)}
+    return {u: f for u, f in zip(units, forms) if f}
 
 
 def encode_pairs():
-    counts = {}
-    for _, _, u in decode_pairs():
-        counts[u] = counts.get(u, 0) + 1
-    preferred = glibc_preferred(sorted(u for u, n in counts.items() if n > 1))
+    """Every character as glibc writes it: where a character has several byte
+    forms that is Windows' choice, and a few characters without a form of
+    their own in the decoding table (U+2014, written as the dash 815C) are
+    written all the same."""
     pairs = []
-    for cp in range(0x80, 0x10000):
-        if 0xD800 <= cp <= 0xDFFF:
-            continue
-        try:
-            b = chr(cp).encode("cp932")
-        except UnicodeEncodeError:
-            continue
-        b = preferred.get(cp, b)
+    for cp, b in sorted(glibc_forms().items()):
         if len(b) == 1 and b[0] in GLIBC_INVALID_SINGLE:
             continue
         if len(b) == 1 and b[0] < 0x80:

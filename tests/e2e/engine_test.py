@@ -6,10 +6,10 @@ Chromium next to the page its source would make; both must read the same
 (visible text and link targets).
 
 What "the page its source would make" is depends on the options:
-- NotConvertHTMLTag keeps markup, so the source is the text as HTML; so is
-  type 3, which leaves every character but '@' as it is.
+- NotConvertHTMLTag keeps markup, so the source is the text as HTML.
 - Otherwise the text is meant literally: the source page shows it
-  HTML-escaped.
+  HTML-escaped (type 3 leaves every character as it is but '@', '<' and '&',
+  which it codes, so it too shows the text literally).
 - The script types (3 to 5) show double quotes as apostrophes, on purpose:
   the text has to stand inside the script's double-quoted strings.
 - InsertBRTag turns each CR LF into a line break.
@@ -62,7 +62,7 @@ def source_fragment(text, options):
     script = options["EncodeType"] > 2
     if script:
         text = text.replace('"', "'")
-    as_markup = options["NotConvertHTMLTag"] or options["EncodeType"] == 3
+    as_markup = options["NotConvertHTMLTag"]
     fragment = text if as_markup else html.escape(text, quote=False)
     if options["InsertBRTag"]:
         fragment = fragment.replace("\r\n", "\r\n<br />")

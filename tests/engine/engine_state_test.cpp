@@ -45,7 +45,7 @@ TEST(EngineState, InitializePropertyResetsOptionsButKeepsTagAndLinkValue) {
                                       .convertTwoByte = false,
                                       .insertBRTag = true});
     engine.SetJavaScriptLevel(3);
-    engine.ConvertStrings(u"<a href=\"x");  // leaves a tag and a link value open
+    engine.ConvertStrings(u"<a href=\"mailto:x");  // leaves a tag and a link value open
 
     engine.InitializeProperty();
     EXPECT_EQ(engine.EncodeType(), 1);

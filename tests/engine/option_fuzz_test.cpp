@@ -96,6 +96,15 @@ bool CutsASurrogatePair(const std::vector<std::u16string>& chunks) {
     return false;
 }
 
+// Each "<br />" of InsertBRTag as the line break it stands for (the pieces
+// hold no "<br />" of their own).
+std::u16string BreaksAsLineBreaks(std::u16string text, std::u16string_view lineBreak) {
+    constexpr std::u16string_view kBr = u"<br />";
+    for (std::size_t at = text.find(kBr); at != text.npos; at = text.find(kBr, at + lineBreak.size()))
+        text.replace(at, kBr.size(), lineBreak);
+    return text;
+}
+
 bool HasC1OrNulReference(std::u16string_view s) {
     for (unsigned code : {0u, 0x80u, 0x85u, 0x9Fu}) {
         char buffer[16];
@@ -123,6 +132,7 @@ TEST(OptionFuzz, RandomOptionsAndTextsRoundTrip) {
             const std::string where = "run " + std::to_string(run) + " type " +
                                       std::to_string(setup.encodeType) + ": " + Utf8(text);
             ASSERT_FALSE(HasC1OrNulReference(result)) << where;
+            const bool tagsTracked = setup.onlyConvertHTMLTagElements;
 
             if (setup.encodeType > 2) {
                 const ParsedScript parsed = ParseScriptResult(result);
@@ -131,7 +141,7 @@ TEST(OptionFuzz, RandomOptionsAndTextsRoundTrip) {
                 ASSERT_EQ(parsed.noScript.has_value(), !fallback.empty()) << where;
                 ASSERT_EQ(parsed.Joined().find(u'\r'), std::u16string::npos) << where;
                 ASSERT_FALSE(CutsASurrogatePair(parsed.chunks)) << where;
-                if (!setup.notConvertHTMLTag) {
+                if (!setup.notConvertHTMLTag && !(tagsTracked && setup.insertBRTag)) {
                     // The "<br />" of InsertBRTag is already in the expected view.
                     EXPECT_EQ(Utf8(DecodedLines(parsed)),
                               Utf8(OneLineFeedPerBreak(ScriptView(text, true, setup.insertBRTag))))
@@ -139,6 +149,19 @@ TEST(OptionFuzz, RandomOptionsAndTextsRoundTrip) {
                     if (parsed.noScript) {
                         EXPECT_EQ(Utf8(DecodeReferences(*parsed.noScript, false)),
                                   Utf8(ScriptView(fallback, false, setup.insertBRTag)))
+                            << where;
+                    }
+                    ++checkedScript;
+                } else if (!setup.notConvertHTMLTag) {
+                    // Tags are tracked, and a line break inside a tag stays a
+                    // line break: compare with each "<br />" read as the break.
+                    EXPECT_EQ(Utf8(BreaksAsLineBreaks(DecodedLines(parsed), u"\n")),
+                              Utf8(OneLineFeedPerBreak(ScriptView(text, true, false))))
+                        << where;
+                    if (parsed.noScript) {
+                        EXPECT_EQ(Utf8(BreaksAsLineBreaks(DecodeReferences(*parsed.noScript, false),
+                                                          u"\r\n")),
+                                  Utf8(ScriptView(fallback, false, false)))
                             << where;
                     }
                     ++checkedScript;

@@ -92,11 +92,12 @@ TEST(RandomChoice, MixedTypeWithRandomForms) {
 
 TEST(RandomChoice, PercentCodeHalfTheTimeInsideALinkValue) {
     const EngineSetup links{.useHexCode = 1, .notConvertHTMLTag = true, .convertINQuotes = true};
-    ExpectFrequencies(Frequencies(links, u"<a href=\"", u"x"), {{u"%78", 0.5}, {u"&#120;", 0.5}});
+    ExpectFrequencies(Frequencies(links, u"<a href=\"mailto:", u"x"),
+                      {{u"%78", 0.5}, {u"&#120;", 0.5}});
     // With random forms: decimal 1/3 + percent coin lost 1/6, hex 1/3, percent 1/6.
     EngineSetup random = links;
     random.useHexCode = 3;
-    ExpectFrequencies(Frequencies(random, u"<a href=\"", u"x"),
+    ExpectFrequencies(Frequencies(random, u"<a href=\"mailto:", u"x"),
                       {{u"&#120;", 0.5}, {u"&#x78;", 1.0 / 3}, {u"%78", 1.0 / 6}});
 }
 

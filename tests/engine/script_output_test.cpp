@@ -147,7 +147,8 @@ TEST(ScriptOutput, EscapesKeepTheWrittenTextExact) {
         std::u16string(u"a\\b\nc\nd\ne\u2028f\u2029g</script>h<") + u'\0' + u"/i\\\\</\U0001F600";
     std::set<std::size_t> lineCounts;
     for (std::uint64_t seed = 0; seed < 300; ++seed) {
-        TessaronCore engine = MakeEngine({.encodeType = 3}, seed);
+        // Tags are kept, so each '<' reaches the script string as it is.
+        TessaronCore engine = MakeEngine({.encodeType = 3, .notConvertHTMLTag = true}, seed);
         const std::u16string result = engine.ConvertStrings(text);
         const ParsedScript parsed = ParseScriptResult(result);
         ASSERT_EQ(parsed.error, "") << Utf8(result);
@@ -160,8 +161,8 @@ TEST(ScriptOutput, EscapesKeepTheWrittenTextExact) {
 }
 
 TEST(ScriptOutput, EscapesAreMadePerLine) {
-    // Two units always make two lines (m = 1).
-    TessaronCore engine = MakeEngine({.encodeType = 3});
+    // Two units always make two lines (m = 1). Tags are kept, so '<' stays itself.
+    TessaronCore engine = MakeEngine({.encodeType = 3, .notConvertHTMLTag = true});
     // The CR of a pair cut in two adds nothing; the LF writes the line break.
     EXPECT_EQ(engine.ConvertStrings(u"\r\n"),
               Block(u"document.write(\"\");\r\ndocument.write(\"\\n\");"));
