@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "controls/application_look.h"
+#include "mailtag/open_tag_wizard.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/main_window_links.h"
 
 namespace glyphveil {
 namespace {
@@ -39,6 +41,9 @@ int RunInteractive(const RunRequest& request, int argc, char** argv) {
 
     QApplication app(argc, argv);
     SetUpApplicationLook(app);
+    MainWindowLinks links = CurrentMainWindowLinks();
+    links.openTagWizard = [](QWidget* owner) { OpenTagWizard(owner, true); };
+    SetMainWindowLinks(links);
     // The main window also stands in for the task launcher until that exists;
     // the program ends when the last window closes.
     auto* window = new FrmMain;
