@@ -315,11 +315,13 @@ QWidget* FrmCreMA::BuildResultPage() {
     auto* copy = Button(QStringLiteral("コピー(&C)"), ArrayName(QStringLiteral("Cmd07"), 0), box);
     auto* preview =
         Button(QStringLiteral("プレビュー(&P)"), ArrayName(QStringLiteral("Cmd07"), 1), box);
+    // The status line has a row of its own: the window is narrow.
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lbl18_, 1);
+    bottom->addStretch(1);
     bottom->addWidget(copy);
     bottom->addWidget(preview);
     column->addWidget(txt07_, 1);
+    column->addWidget(lbl18_);
     column->addLayout(bottom);
     connect(copy, &QPushButton::clicked, this, &FrmCreMA::Copy);
     connect(preview, &QPushButton::clicked, this, &FrmCreMA::Preview);
