@@ -389,9 +389,15 @@ void FrmCreMA::Next() {
     const int page = pageIndex_;
     if (page == kAddressPage && !isAddress_) isAddress_ = MailAddressDetector();
     const WizardChoices choices = Choices();
-    if (!Accepts(CheckPage(page, choices, isAddress_))) {
+    const PageProblem problem = CheckPage(page, choices, isAddress_);
+    if (!Accepts(problem)) {
         // The page stays; the field at fault takes the focus again.
-        FocusFirstField(page);
+        if (problem == PageProblem::NoFolder)
+            txtFolder_->setFocus(Qt::OtherFocusReason);
+        else if (problem == PageProblem::NoFileName)
+            txtFileName_->setFocus(Qt::OtherFocusReason);
+        else
+            FocusFirstField(page);
         return;
     }
     if (page == kWelcomePage) cmd_[0]->setEnabled(true);

@@ -195,10 +195,10 @@ TEST_F(TagWizardTest, NextAndBackFollowEachPagesRules) {
     const Case cases[] = {
         {"save without folder", kOutputPage,
          [](TagWizardTest& t) { t.Opt01(1)->click(); t.Txt(1)->setText("tag.html"); },
-         "保存先が入力されていません", MsgAnswer::Ok, kOutputPage, "Opt01(1)"},
+         "保存先が入力されていません", MsgAnswer::Ok, kOutputPage, "Txt(0)"},
         {"save without name", kOutputPage,
          [](TagWizardTest& t) { t.Opt01(1)->click(); t.Txt(0)->setText("/tmp"); },
-         "ファイル名が入力されていません", MsgAnswer::Ok, kOutputPage, "Opt01(1)"},
+         "ファイル名が入力されていません", MsgAnswer::Ok, kOutputPage, "Txt(1)"},
         {"show: the frame's texts don't count", kOutputPage,
          [](TagWizardTest& t) { t.Opt01(1)->click(); t.Opt01(0)->click(); },
          nullptr, MsgAnswer::Ok, kAddressPage, "Txt02"},
