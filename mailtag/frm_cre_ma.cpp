@@ -18,14 +18,15 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <string_view>
 
 #include "controls/browse_for_folders.h"
 #include "controls/preview_page.h"
 #include "controls/rframe.h"
 #include "controls/text_box.h"
 #include "frame/paths.h"
+#include "frame/localised_text.h"
 #include "frame/text_file.h"
+#include "frame/u16_text.h"
 #include "mailtag/tag_wizard_samples.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/message_boxes.h"
@@ -112,9 +113,9 @@ QPushButton* Button(const QString& caption, const QString& name, QWidget* parent
     return button;
 }
 
-std::u16string_view View(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
+// The status line when no browser took the preview (the wizard's texts are
+// Japanese in either language).
+constexpr int kNoPreview = 198;
 
 }  // namespace
 
@@ -447,7 +448,7 @@ void FrmCreMA::SaveResult(const QString& text) {
         }
     }
     QString error;
-    saved_ = WriteTextFile(path, View(text), TextEncoding::Utf8, &error);
+    saved_ = WriteTextFile(path, U16View(text), TextEncoding::Utf8, &error);
     lbl17_->setText(LabelText(saved_ ? SavedMessage(path) : SaveFailedMessage(error)));
 }
 
@@ -460,7 +461,10 @@ void FrmCreMA::Copy() {
         lbl18_->clear();
 }
 
-void FrmCreMA::Preview() { ShowPreviewPage(BoxText(txt07_), this); }
+void FrmCreMA::Preview() {
+    // Without a browser to take the page nothing would appear at all; say so.
+    if (!ShowPreviewPage(BoxText(txt07_), this)) lbl18_->setText(LoadJapaneseText(kNoPreview));
+}
 
 void FrmCreMA::BrowseDestination() {
     const QString start = setup_.programFolder.isEmpty() ? AppFolder() : setup_.programFolder;

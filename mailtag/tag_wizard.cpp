@@ -1,27 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "mailtag/tag_wizard.h"
 
-#include <string_view>
-
 #include "engine/random_source.h"
 #include "engine/tessaron_core.h"
+#include "frame/u16_text.h"
 #include "mailtag/mail_tag.h"
 #include "riskcheck/search_ma.h"
 
 namespace glyphveil {
 namespace {
 
-std::u16string_view View(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-QString FromU16(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString Convert(TessaronCore& core, const QString& text) {
     // The wizard never adds a text for browsers without scripts.
-    return FromU16(core.ConvertStrings(View(text), {}));
+    return FromU16(core.ConvertStrings(U16View(text), {}));
 }
 
 }  // namespace

@@ -395,6 +395,13 @@ TEST_F(TagWizardTest, PreviewShowsTheResultInThePreviewPage) {
     QFile page(fakes_.opener.opened[0]);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(page.readAll()), PreviewPageText(BoxText(Txt07())) + "\r\n");
+    EXPECT_TRUE(Lbl(18)->text().isEmpty());
+
+    // No browser took the page: the status line says so.
+    fakes_.opener.succeed = false;
+    fakes_.programs.startSucceeds = false;
+    Find<QPushButton>(QStringLiteral("Cmd07(1)"))->click();
+    EXPECT_EQ(Lbl(18)->text(), LoadJapaneseText(198));
 }
 
 TEST_F(TagWizardTest, SavesTheTagAsUtf8AndAsksBeforeReplacingAFile) {
