@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QComboBox>
@@ -13,7 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "desktop/system_font.h"
+#include "controls/application_look.h"
 #include "frame/ini_control.h"
 #include "mailtag/frm_cre_ma.h"
 
@@ -56,12 +55,7 @@ int main(int argc, char** argv) {
     // A private settings file: the defaults of a first start, nothing kept.
     QTemporaryDir settingsFolder;
     Settings().INIFilename = settingsFolder.filePath(QStringLiteral("glyphveil.ini"));
-    const QString family = GetSystemFontName();
-    if (!family.isEmpty()) {
-        QFont font = QApplication::font();
-        font.setFamily(family);
-        QApplication::setFont(font);
-    }
+    SetUpApplicationLook(app);
 
     FrmCreMA wizard;
     wizard.show();
