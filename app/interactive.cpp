@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "controls/application_look.h"
+#include "mailtag/open_tag_wizard.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/main_window_links.h"
 #include "riskcheck/window/frm_risk_check.h"
@@ -25,6 +26,7 @@ bool DisplayAvailable() {
 void RegisterWindowLinks() {
     MainWindowLinks links = CurrentMainWindowLinks();
     links.openRiskChecker = &OpenRiskCheckerModal;
+    links.openTagWizard = [](QWidget* owner) { OpenTagWizard(owner, true); };
     SetMainWindowLinks(links);
 }
 

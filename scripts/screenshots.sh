@@ -2,19 +2,22 @@
 # SPDX-License-Identifier: MIT
 # Pictures of the main window in Japanese and in English, with a converted
 # result and with the no-script frame open, of the detailed mail-tag dialog,
-# and of the risk checker's scan result and completion pages (Japanese texts
-# in either language), taken on a virtual X server with a real Japanese font:
-# docs/screenshots/*.png at 96 dpi for the README, and the same at 144 dpi in
-# <build>/screenshots-144dpi/ to check that nothing is cut at a larger scale.
-# GLYPHVEIL_BUILD_DIR picks another build folder than build/release.
+# of the mail-send tag wizard's first and result pages, and of the risk
+# checker's scan result and completion pages (the wizard's and the checker's
+# texts are Japanese in either language), taken on a virtual X server with a
+# real Japanese font: docs/screenshots/*.png at 96 dpi for the README, and the
+# same at 144 dpi in <build>/screenshots-144dpi/ to check that nothing is cut
+# at a larger scale. GLYPHVEIL_BUILD_DIR picks another build folder than
+# build/release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build="${GLYPHVEIL_BUILD_DIR:-build/release}"
 cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" --target glyphveil_screenshot glyphveil_risk_check_screenshot
+cmake --build "$build" --target glyphveil_screenshot glyphveil_risk_check_screenshot glyphveil_wizard_screenshot
 tool="$build/tests/mainwindow/screenshot/glyphveil_screenshot"
 checker="$build/tests/riskcheck/window/screenshot/glyphveil_risk_check_screenshot"
+wizard_tool="$build/tests/mailtag/screenshot/glyphveil_wizard_screenshot"
 mkdir -p docs/screenshots
 # No settings and no desktop: the interface font is chosen from the installed
 # Japanese fonts (VL Gothic), the window opens with a first start's options.
@@ -27,4 +30,8 @@ for lang in ja en; do
 done
 QT_FONT_DPI=96 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$checker" docs/screenshots
 QT_FONT_DPI=144 xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 144" "$checker" "$build/screenshots-144dpi"
+# The wizard's texts are Japanese in either language: one set of pictures.
+QT_FONT_DPI=96 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$wizard_tool" docs/screenshots
+QT_FONT_DPI=144 xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 144" \
+  "$wizard_tool" "$build/screenshots-144dpi"
 ls -l docs/screenshots "$build/screenshots-144dpi"

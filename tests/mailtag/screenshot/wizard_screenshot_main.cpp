@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// glyphveil_wizard_screenshot FOLDER: saves FOLDER/tag-wizard-first.png (the
+// welcome page) and FOLDER/tag-wizard-result.png (a tag made with
+// JavaScript plus mixed code, copied).
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "controls/application_look.h"
+#include "frame/ini_control.h"
+#include "mailtag/frm_cre_ma.h"
+
+namespace {
+
+using namespace glyphveil;
+
+template <typename T>
+T* Find(QWidget* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found) {
+        std::fprintf(stderr, "glyphveil_wizard_screenshot: no %s\n", name);
+        std::exit(1);
+    }
+    return found;
+}
+
+bool Save(QWidget* window, const QString& path) {
+    // Let layout and painting settle first.
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    if (window->grab().save(path)) return true;
+    std::fprintf(stderr, "glyphveil_wizard_screenshot: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 2) {
+        std::fputs("usage: glyphveil_wizard_screenshot FOLDER\n", stderr);
+        return 2;
+    }
+    const QString folder = QDir(args[1]).absolutePath();
+    QDir().mkpath(folder);
+
+    // A private settings file: the defaults of a first start, nothing kept.
+    QTemporaryDir settingsFolder;
+    Settings().INIFilename = settingsFolder.filePath(QStringLiteral("glyphveil.ini"));
+    SetUpApplicationLook(app);
+
+    FrmCreMA wizard;
+    wizard.show();
+    if (!Save(&wizard, folder + QStringLiteral("/tag-wizard-first.png"))) return 1;
+
+    auto* next = Find<QPushButton>(&wizard, "Cmd(1)");
+    next->click();  // to the output page: show the tag
+    next->click();  // to the address page
+    Find<QLineEdit>(&wizard, "Txt02")->setText(QStringLiteral("info@example.jp"));
+    next->click();  // to the output types
+    Find<QComboBox>(&wizard, "Combo")->setCurrentIndex(4);
+    next->click();  // to the styles: show the address
+    next->click();  // to the ready page
+    next->click();  // create
+    if (wizard.PageIndex() != 8) {
+        std::fputs("glyphveil_wizard_screenshot: the wizard did not finish\n", stderr);
+        return 1;
+    }
+    Find<QPushButton>(&wizard, "Cmd07(0)")->click();
+    if (!Save(&wizard, folder + QStringLiteral("/tag-wizard-result.png"))) return 1;
+    wizard.done(0);
+    return 0;
+}
