@@ -3,9 +3,13 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
 
+#include "agent/window/agent_run.h"
+#include "agent/window/frm_setting.h"
 #include "controls/application_look.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/main_window_links.h"
 
 namespace glyphveil {
 namespace {
@@ -28,9 +32,9 @@ int RunInteractive(const RunRequest& request, int argc, char** argv) {
     }
 #endif
     if (request.kind == RunKind::Agent) {
-        std::fputs("glyphveil: the clipboard agent (/B) is not available in this build yet\n",
-                   stderr);
-        return 2;
+        // "/B --quit" ends the running agent.
+        const bool quit = argc > 2 && std::strcmp(argv[2], "--quit") == 0;
+        return RunAgent(argc, argv, quit);
     }
     if (request.kind == RunKind::RiskChecker)
         std::fputs("glyphveil: the HTML risk checker is not available in this build yet; "
@@ -39,6 +43,9 @@ int RunInteractive(const RunRequest& request, int argc, char** argv) {
 
     QApplication app(argc, argv);
     SetUpApplicationLook(app);
+    MainWindowLinks links = CurrentMainWindowLinks();
+    links.openSettings = &OpenSettingsDialog;
+    SetMainWindowLinks(links);
     // The main window also stands in for the task launcher until that exists;
     // the program ends when the last window closes.
     auto* window = new FrmMain;

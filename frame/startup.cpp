@@ -76,6 +76,7 @@ QString UsageText(const QString& programName) {
                "  /E SOURCE DEST   encode every plainly written mail address of SOURCE into DEST\n"
                "                   (output type and number form from the settings)\n"
                "  /B               start the clipboard agent in the notification area\n"
+               "  /B --quit        end the running clipboard agent\n"
                "  FILE             open the risk checker on the page FILE\n"
                "  (nothing)        open the main window or the task launcher\n"
                "  --help           show this help and exit\n"

@@ -25,3 +25,6 @@ for bench in "${benches[@]}"; do
 done
 echo "== whole process"
 python3 scripts/bench_whole_process.py --glyphveil "$build/app/glyphveil" --out "$out" "$@"
+echo "== clipboard agent (idle CPU, copy-to-prompt time)"
+cmake --build "$build" --target glyphveil bgstart
+python3 bench/agent_bench.py --glyphveil "$build/app/glyphveil" --out "$out"

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "agent/window/agent_run.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "agent/agent_instance.h"
+#include "agent/agent_platform.h"
+#include "agent/window/frm_agent.h"
+#include "agent/window/frm_agent_sub.h"
+#include "frame/localised_text.h"
+#include "frame/setting_keys.h"
+
+namespace glyphveil {
+namespace {
+
+void Say(const char* text) { std::fprintf(stderr, "glyphveil: %s\n", text); }
+
+int AskRunningAgentToQuit(int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    QString error;
+    if (!AgentInstance::RequestQuit(QString(), 10000, &error)) {
+        Say(qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunAgent(int argc, char** argv, bool quit) {
+    if (quit) return AskRunningAgentToQuit(argc, argv);
+
+    const AgentPlatformChoice choice = ChooseAgentPlatform(QProcessEnvironment::systemEnvironment());
+    if (!choice.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", choice.platform);
+
+    QApplication app(argc, argv);
+    // The agent's windows are hidden most of the time; it ends by its menu.
+    app.setQuitOnLastWindowClosed(false);
+
+    AgentInstance instance;
+    QString error;
+    switch (instance.TryClaim(&error)) {
+        case AgentInstance::Claim::AlreadyRunning:
+            Say("the clipboard agent is already running");
+            return 0;
+        case AgentInstance::Claim::Failed:
+            Say(qPrintable(QStringLiteral("cannot start the clipboard agent: ") + error));
+            return 1;
+        case AgentInstance::Claim::Claimed:
+            break;
+    }
+
+    // The agent sets its language again, from the same setting.
+    SetLanguageFromSetting(ReadNumber(SettingKey::Language, SettingReader::StartUp));
+
+    FrmAgent agent;
+    agent.Load();
+    const QString platform = QGuiApplication::platformName();
+    if (!choice.clipboardWatchable || !PlatformWatchesClipboard(platform))
+        Say("this Wayland session lets no background program read the clipboard, and no "
+            "XWayland display is available: copied texts can't be watched");
+    if (PlatformNotifiesClipboardChanges(platform)) {
+        agent.Watcher().UseChangeNotices(true);
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &agent,
+                         [&agent] { agent.Watcher().ClipboardChanged(); });
+    }
+
+    FrmAgentSub sub;
+    QObject::connect(&sub, &FrmAgentSub::unloaded, &app, &QCoreApplication::quit);
+    QObject::connect(&instance, &AgentInstance::quitRequested, &sub, [&] {
+        sub.Unload();
+        instance.ConfirmQuit();
+    });
+    sub.Load(&agent);
+    return app.exec();
+}
+
+}  // namespace glyphveil
