@@ -23,4 +23,8 @@ for lang in ja en; do
   QT_FONT_DPI=144 xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 144" \
     "$tool" "$lang" "$build/screenshots-144dpi"
 done
+# The clipboard agent's prompt and tray menu, taken by its desktop test.
+cmake --build "$build" --target glyphveil bgstart glyphveil_x_grab
+python3 tests/agent/desktop/agent_desktop_test.py --glyphveil "$build/app/glyphveil" \
+  --grab-tool "$build/tests/agent/desktop/glyphveil_x_grab" --screenshots docs/screenshots
 ls -l docs/screenshots "$build/screenshots-144dpi"

@@ -24,14 +24,14 @@ struct Step {
     QString text;
 };
 Step Copy(const QString& text) { return {Step::Copy, text}; }
-constexpr Step kNothing{Step::CopyNothing, {}};
-constexpr Step kTick{Step::Tick, {}};
-constexpr Step kYes{Step::Yes, {}};
-constexpr Step kNo{Step::No, {}};
-constexpr Step kAuto{Step::Auto, {}};
-constexpr Step kManual{Step::Manual, {}};
-constexpr Step kDisable{Step::Disable, {}};
-constexpr Step kEnable{Step::Enable, {}};
+const Step kNothing{Step::CopyNothing, {}};
+const Step kTick{Step::Tick, {}};
+const Step kYes{Step::Yes, {}};
+const Step kNo{Step::No, {}};
+const Step kAuto{Step::Auto, {}};
+const Step kManual{Step::Manual, {}};
+const Step kDisable{Step::Disable, {}};
+const Step kEnable{Step::Enable, {}};
 
 QString Converted(const QString& text) { return QStringLiteral("<code>") + text + u'>'; }
 

@@ -53,8 +53,15 @@ protected:
         agent.setProcessEnvironment(env);
         agent.start(kGlyphveil, {"/B"});
         ASSERT_TRUE(agent.waitForStarted(10000));
-        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(dir.filePath("run/Tessaron.FrmAgent")); }))
-            << agent.readAllStandardError().toStdString();
+        // Ready once its lock names it and its socket is there (a killed
+        // agent's socket file may still lie about).
+        const QByteArray pid = QByteArray::number(agent.processId());
+        ASSERT_TRUE(WaitFor([&] {
+            QFile lock(dir.filePath("run/Tessaron.FrmAgent.lock"));
+            return lock.open(QIODevice::ReadOnly) && lock.readLine().trimmed() == pid &&
+                   QFileInfo::exists(dir.filePath("run/Tessaron.FrmAgent"));
+        })) << agent.readAllStandardError().toStdString();
+        QThread::msleep(100);
     }
 
     struct Result {

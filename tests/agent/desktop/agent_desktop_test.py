@@ -51,13 +51,26 @@ def open_tray_menu(desk):
         return None
     _, (x, y, w, h) = found
     desk.click(x + w // 2, y + h // 2, button=3)
-    return xdesktop.wait_for(lambda: desk.find_windows(cls="glyphveil") and found, 3)
+
+    def menu():
+        # The pop-up menu: a shown window of the program, larger than the
+        # icon, that is not the prompt.
+        prompts = set(desk.find_windows(name=PROMPT))
+        for window in desk.find_windows(cls="glyphveil"):
+            if window in prompts:
+                continue
+            mx, my, mw, mh = desk.geometry(window)
+            if mw > 64 and mh > 64:
+                return (mx, my, mw, mh)
+        return None
+    return xdesktop.wait_for(menu, 3)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--glyphveil", required=True)
     parser.add_argument("--screenshots")
+    parser.add_argument("--grab-tool")
     args = parser.parse_args()
     missing = xdesktop.missing_tools()
     if missing:
@@ -92,7 +105,7 @@ def run(desk, args):
     x, y, w, h = box
     check(x + w == 1024 and y + h <= 768, f"the prompt stands at the bottom right ({box})")
     if args.screenshots:
-        desk.screenshot(os.path.join(args.screenshots, "agent-prompt.png"), (x - 40, y - 40, w + 40, h + 40))
+        desk.screenshot(args.grab_tool, os.path.join(args.screenshots, "agent-prompt.png"), (x - 40, y - 40, w + 40, h + 40))
     # The Yes button's middle, from the window's design.
     desk.click(x + w * (100 + 525) // 2415, y + h * (1250 + 155) // 1605)
     check(bool(xdesktop.wait_for(lambda: prompt_window(desk) is None, 5)), "Yes slides the prompt out")
@@ -112,10 +125,11 @@ def run(desk, args):
         check(desk.paste() == "second: jiro@example.org", "No leaves the clipboard unchanged")
 
     # Always convert, switched on from the tray menu.
-    if check(bool(open_tray_menu(desk)), "a right click on the icon opens the menu"):
+    menu_box = open_tray_menu(desk)
+    if check(bool(menu_box), "a right click on the icon opens the menu"):
         time.sleep(0.5)
         if args.screenshots:
-            shot_tray_menu(desk, args.screenshots)
+            shot_tray_menu(desk, args.grab_tool, args.screenshots, menu_box)
         desk.key("r")
         time.sleep(0.5)
     desk.copy("third: saburo@example.net")
@@ -147,13 +161,14 @@ def run(desk, args):
           f"the settings hold Enabled=True and AutoConvert=True ({dict(agent)})")
 
 
-def shot_tray_menu(desk, folder):
+def shot_tray_menu(desk, grab_tool, folder, menu_box):
+    # The menu and the tray host below it.
     found = desk.tray_icon()
-    if not found:
-        return
-    _, (x, y, w, h) = found
-    # The menu pops up above the icon at the screen's bottom right.
-    desk.screenshot(os.path.join(folder, "agent-tray-menu.png"), (1024 - 420, 768 - 260, 420, 260))
+    mx, my, mw, mh = menu_box
+    bottom = max(my + mh, found[1][1] + found[1][3] if found else 0)
+    left = min(mx, found[1][0] if found else mx) - 20
+    desk.screenshot(grab_tool, os.path.join(folder, "agent-tray-menu.png"),
+                    (left, my - 20, 1024 - left, bottom - my + 20))
 
 
 if __name__ == "__main__":

@@ -4,13 +4,11 @@
 xwd for pictures. Used by the desktop test and the agent benchmark."""
 import os
 import shutil
-import struct
 import subprocess
 import tempfile
 import time
-import zlib
 
-TOOLS = ["Xvfb", "xclip", "xdotool", "trayer", "xwd"]
+TOOLS = ["Xvfb", "xclip", "xdotool", "trayer"]
 
 
 def missing_tools():
@@ -110,6 +108,8 @@ class Desktop:
         return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def click(self, x, y, button=1):
+        # --sync waits for the pointer to move: start from elsewhere.
+        self.run("xdotool", "mousemove", str(x // 2), str(y // 2))
         self.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button))
 
     def key(self, *keys):
@@ -124,11 +124,11 @@ class Desktop:
                 return window, (x, y, w, h)
         return None
 
-    def screenshot(self, path, box):
+    def screenshot(self, grab_tool, path, box):
         """The screen region box = (x, y, w, h) as a PNG."""
-        raw = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True,
-                             timeout=20, check=True).stdout
-        write_png(path, *crop_xwd(raw, box))
+        x, y, w, h = box
+        subprocess.run([grab_tool, path, str(max(0, x)), str(max(0, y)), str(w), str(h)],
+                       env=dict(self.env, QT_QPA_PLATFORM="xcb"), timeout=20, check=True)
 
     def close(self):
         for p in reversed(self.processes):
@@ -144,45 +144,3 @@ class Desktop:
         except subprocess.TimeoutExpired:
             self.xvfb.kill()
         shutil.rmtree(self.home, ignore_errors=True)
-
-
-def crop_xwd(raw, box):
-    """Pixels of box from a 24/32-bit TrueColor ZPixmap xwd dump, as RGB rows."""
-    header = struct.unpack(">25I", raw[:100])
-    header_size, width, height = header[0], header[4], header[5]
-    bits_per_pixel, bytes_per_line, byte_order = header[11], header[12], header[7]
-    red_mask, green_mask, blue_mask = header[15], header[16], header[17]
-    ncolors = header[19]
-    if bits_per_pixel != 32:
-        raise RuntimeError("unexpected xwd depth")
-    data = raw[header_size + ncolors * 12:]
-    fmt = "<I" if byte_order == 0 else ">I"
-
-    def shift(mask):
-        return (mask & -mask).bit_length() - 1
-
-    rs, gs, bs = shift(red_mask), shift(green_mask), shift(blue_mask)
-    x0, y0, w, h = box
-    x0, y0 = max(0, x0), max(0, y0)
-    w, h = min(w, width - x0), min(h, height - y0)
-    rows = []
-    for y in range(y0, y0 + h):
-        line = bytearray()
-        base = y * bytes_per_line
-        for x in range(x0, x0 + w):
-            (p,) = struct.unpack_from(fmt, data, base + 4 * x)
-            line += bytes(((p & red_mask) >> rs, (p & green_mask) >> gs, (p & blue_mask) >> bs))
-        rows.append(bytes(line))
-    return w, h, rows
-
-
-def write_png(path, width, height, rows):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(
-            ">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + row for row in rows)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
