@@ -4,7 +4,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <cstdio>
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
 
 #include "agent/agent_instance.h"
 #include "agent/agent_platform.h"
@@ -27,6 +36,33 @@ int AskRunningAgentToQuit(int argc, char** argv) {
     }
     return 0;
 }
+
+#ifdef Q_OS_UNIX
+int signalSockets[2] = {-1, -1};
+
+void OnEndSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalSockets[0], &byte, 1);
+}
+
+// The session ends the agent with SIGTERM (or SIGHUP) when the user logs
+// off: end it as the menu's Quit does, so its two switches are saved.
+void EndOnSignals(QObject* context, const std::function<void()>& end) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) != 0) return;
+    auto* notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [notifier, end] {
+        char byte;
+        [[maybe_unused]] const ssize_t got = ::read(signalSockets[1], &byte, 1);
+        notifier->setEnabled(false);
+        end();
+    });
+    struct sigaction action {};
+    action.sa_handler = &OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
+}
+#endif
 
 }  // namespace
 
@@ -75,6 +111,9 @@ int RunAgent(int argc, char** argv, bool quit) {
         instance.ConfirmQuit();
     });
     sub.Load(&agent);
+#ifdef Q_OS_UNIX
+    EndOnSignals(&sub, [&sub] { sub.Unload(); });
+#endif
     return app.exec();
 }
 

@@ -110,6 +110,15 @@ TEST_F(AgentProcessTest, SecondAgentSaysSoAndQuitEndsTheFirstWhichSavesItsSettin
     EXPECT_TRUE(none.err.contains("no clipboard agent is running"));
 }
 
+TEST_F(AgentProcessTest, TheSessionsTerminateSignalEndsTheAgentAsQuitDoes) {
+    StartAgent();
+    agent.terminate();  // SIGTERM, as at log-off
+    ASSERT_TRUE(agent.waitForFinished(15000));
+    EXPECT_EQ(agent.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(agent.exitCode(), 0);
+    EXPECT_TRUE(Settings().contains("Enabled=True"));
+}
+
 TEST_F(AgentProcessTest, AnAgentKilledHardLeavesNoLockThatBlocksTheNext) {
     StartAgent();
     ::kill(static_cast<pid_t>(agent.processId()), SIGKILL);
