@@ -105,6 +105,7 @@ def run(desk, args):
     x, y, w, h = box
     check(x + w == 1024 and y + h <= 768, f"the prompt stands at the bottom right ({box})")
     if args.screenshots:
+        time.sleep(0.5)
         desk.screenshot(args.grab_tool, os.path.join(args.screenshots, "agent-prompt.png"), (x - 40, y - 40, w + 40, h + 40))
     # The Yes button's middle, from the window's design.
     desk.click(x + w * (100 + 525) // 2415, y + h * (1250 + 155) // 1605)
