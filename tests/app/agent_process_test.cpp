@@ -41,6 +41,12 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
         env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+        // Under the sanitizer build the windowed agent ends with the font
+        // and platform libraries' caches still held; leaks of our own code
+        // are the unit tests' business.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") +
+                                       (env.contains("ASAN_OPTIONS") ? ":" : "") +
+                                       "detect_leaks=0");
     }
     void TearDown() override {
         if (agent.state() != QProcess::NotRunning) {
