@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "agent/autostart.h"
 #include "controls/rframe.h"
@@ -41,11 +42,11 @@ FrmSetting::FrmSetting(QWidget* owner, Autostart* autostart, const cIniControl& 
 FrmSetting::~FrmSetting() = default;
 
 void FrmSetting::Build() {
-    // The design's places, in twips; the client area is the design's size
-    // less its caption bar and borders.
-    setFixedSize(TwipsSize(5175 - 90, 3480 - 405, this));
+    // The design's places, in twips; the dialog is as wide as the design
+    // less its borders and reaches just below its buttons.
+    setFixedSize(TwipsSize(5175 - 90, 3120 + 310 + 120, this));
     chk_ = Named(new QCheckBox(this), ArrayName(QStringLiteral("Chk"), 0));
-    chk_->setGeometry(TwipsRect(240, 120, 4935 - 240, 255, this));
+    chk_->setGeometry(TwipsRect(240, 120, 5175 - 90 - 240, 255, this));
     auto* frame = Named(new RFrame(QStringLiteral("RFrame1"), this), QStringLiteral("RFrame1"));
     frame->setGeometry(TwipsRect(240, 720, 3495, 1575, this));
     frame->SetClipControls(false);
@@ -60,18 +61,18 @@ void FrmSetting::Build() {
     lbl0->setBuddy(cboCode_);
     lbl1->setBuddy(combo_);
     auto* start = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 2));
-    start->setGeometry(TwipsRect(1800 - 240, 2520 - 200, 3255, 375, this));
+    start->setGeometry(TwipsRect(1800, 2520, 3255, 375, this));
     for (int i = 0; i < 2; ++i) {
         auto* line = Named(new QFrame(this), ArrayName(QStringLiteral("Lin"), i));
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
-        line->setGeometry(0, TwipsToPixels(3000 - 200, this), width(), 2);
+        line->setGeometry(0, TwipsToPixels(3000, this), width(), 2);
         if (i == 1) line->hide();  // one sunken line draws both colours
     }
     auto* ok = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 0));
-    ok->setGeometry(TwipsRect(2280 - 240, 3120 - 200, 1335, 310, this));
+    ok->setGeometry(TwipsRect(2280, 3120, 1335, 310, this));
     auto* cancel = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 1));
-    cancel->setGeometry(TwipsRect(3720 - 240, 3120 - 200, 1335, 310, this));
+    cancel->setGeometry(TwipsRect(3720, 3120, 1335, 310, this));
     ok->setDefault(true);
     ok->setAutoDefault(true);
     cancel->setAutoDefault(false);
@@ -94,6 +95,14 @@ void FrmSetting::Load() {
     FillList(cboCode_, 171, 174);
     FillList(combo_, 181, 185);
     ApplyInterfaceFont(this);
+    // The long caption keeps its words whole in any font: the dialog widens.
+    const int needed = chk_->x() + chk_->sizeHint().width() + TwipsToPixels(120, this);
+    if (needed > width()) {
+        setFixedWidth(needed);
+        chk_->resize(chk_->sizeHint().width(), chk_->height());
+        const QRegularExpression lines(QStringLiteral("^Lin\\("));
+        for (auto* line : findChildren<QFrame*>(lines)) line->resize(needed, line->height());
+    }
     chk_->setChecked(autostart_->ShortcutExists());
     binding_.BindIndex(combo_, SettingKey::EncodeType, SettingReader::SettingsDialog);
     binding_.BindIndex(cboCode_, SettingKey::UseHexCode, SettingReader::SettingsDialog);
