@@ -19,6 +19,7 @@
 #include "agent/agent_platform.h"
 #include "agent/window/frm_agent.h"
 #include "agent/window/frm_agent_sub.h"
+#include "controls/application_look.h"
 #include "frame/localised_text.h"
 #include "frame/setting_keys.h"
 
@@ -91,6 +92,7 @@ int RunAgent(int argc, char** argv, bool quit) {
 
     // The agent sets its language again, from the same setting.
     SetLanguageFromSetting(ReadNumber(SettingKey::Language, SettingReader::StartUp));
+    SetUpApplicationLook(app);
 
     FrmAgent agent;
     agent.Load();
