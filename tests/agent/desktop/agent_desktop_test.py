@@ -35,14 +35,16 @@ def settled_prompt(desk, timeout=5.0):
     window = xdesktop.wait_for(lambda: prompt_window(desk), timeout)
     if not window:
         return None, None
-    last = None
+    # Up when it has left the screen's bottom edge and stood still for a
+    # few looks (a busy machine may start the slide late).
+    boxes = []
     for _ in range(100):
-        box = desk.geometry(window)
-        if box == last:
-            return window, box
-        last = box
+        boxes.append(desk.geometry(window))
+        x, y, w, h = boxes[-1]
+        if len(boxes) >= 3 and boxes[-1] == boxes[-2] == boxes[-3] and y + h <= 768:
+            return window, boxes[-1]
         time.sleep(0.1)
-    return window, last
+    return window, boxes[-1]
 
 
 def open_tray_menu(desk):
