@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
 
+#include "agent/window/agent_run.h"
+#include "agent/window/frm_setting.h"
 #include "controls/application_look.h"
 #include "mailtag/open_tag_wizard.h"
 #include "mainwindow/frm_main.h"
@@ -27,6 +30,7 @@ void RegisterWindowLinks() {
     MainWindowLinks links = CurrentMainWindowLinks();
     links.openRiskChecker = &OpenRiskCheckerModal;
     links.openTagWizard = [](QWidget* owner) { OpenTagWizard(owner, true); };
+    links.openSettings = &OpenSettingsDialog;
     SetMainWindowLinks(links);
 }
 
@@ -40,9 +44,9 @@ int RunInteractive(const RunRequest& request, int argc, char** argv) {
     }
 #endif
     if (request.kind == RunKind::Agent) {
-        std::fputs("glyphveil: the clipboard agent (/B) is not available in this build yet\n",
-                   stderr);
-        return 2;
+        // "/B --quit" ends the running agent.
+        const bool quit = argc > 2 && std::strcmp(argv[2], "--quit") == 0;
+        return RunAgent(argc, argv, quit);
     }
 
     QApplication app(argc, argv);

@@ -83,6 +83,7 @@ QString UsageText(const QString& programName) {
                "  /E SOURCE DEST   encode every plainly written mail address of SOURCE into DEST\n"
                "                   (output type and number form from the settings)\n"
                "  /B               start the clipboard agent in the notification area\n"
+               "  /B --quit        end the running clipboard agent\n"
                "  FILE             open the risk checker on the page FILE\n"
                "  --check FILE...  report every address an address harvester could read in the\n"
                "                   pages: H1 reads the page as written, H2 decodes character\n"

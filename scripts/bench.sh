@@ -26,3 +26,6 @@ done
 echo "== whole process"
 python3 scripts/bench_whole_process.py --glyphveil "$build/app/glyphveil" \
   --lookup-loop "$build/bench/glyphveil_lookup_loop" --out "$out" "$@"
+echo "== clipboard agent (idle CPU, copy-to-prompt time)"
+cmake --build "$build" --target glyphveil bgstart
+python3 bench/agent_bench.py --glyphveil "$build/app/glyphveil" --out "$out"

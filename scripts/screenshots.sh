@@ -34,4 +34,8 @@ QT_FONT_DPI=144 xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 144" "$checker" "$bu
 QT_FONT_DPI=96 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$wizard_tool" docs/screenshots
 QT_FONT_DPI=144 xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 144" \
   "$wizard_tool" "$build/screenshots-144dpi"
+# The clipboard agent's prompt and tray menu, taken by its desktop test.
+cmake --build "$build" --target glyphveil bgstart glyphveil_x_grab
+python3 tests/agent/desktop/agent_desktop_test.py --glyphveil "$build/app/glyphveil" \
+  --grab-tool "$build/tests/agent/desktop/glyphveil_x_grab" --screenshots docs/screenshots
 ls -l docs/screenshots "$build/screenshots-144dpi"

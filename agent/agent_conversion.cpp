@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#include "agent/agent_conversion.h"
+
+#include "engine/tessaron_core.h"
+#include "frame/ini_control.h"
+#include "frame/setting_keys.h"
+#include "riskcheck/search_ma.h"
+
+namespace glyphveil {
+
+QString ConvertForAgent(const QString& text, const cIniControl& settings) {
+    TessaronCore engine;
+    engine.SetNotConvertHTMLTag(true);
+    engine.SetConvertINQuotes(true);
+    engine.SetConvertTwoByte(
+        ReadFlag(settings, SettingKey::ConvertTwoByteWord, SettingReader::Agent));
+    engine.SetEncodeType(ReadNumber(settings, SettingKey::EncodeType, SettingReader::Agent));
+    engine.SetUseHexCode(ReadNumber(settings, SettingKey::UseHexCode, SettingReader::Agent));
+    const std::u16string out = engine.ConvertStrings(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                            static_cast<size_t>(text.size())));
+    return QString::fromUtf16(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+bool HoldsMailAddress(const QString& text) {
+    QString found;
+    cSearchMA().SearchMailAddress(text, found);
+    return !found.isEmpty();
+}
+
+}  // namespace glyphveil

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace glyphveil {
+
+class Clipboard;
+class PollTimer;
+class cIniControl;
+
+// What the watcher asks of its window: slide the prompt in or out.
+class PromptView {
+public:
+    virtual ~PromptView() = default;
+    virtual void ShowPrompt() = 0;
+    virtual void HidePrompt() = 0;
+};
+
+// The clipboard agent's decisions, without any window: once a tick it looks
+// at the clipboard text and, when a new text holds a mail address, asks
+// through the prompt or (always-convert mode) converts it at once and puts
+// the result back. A text is examined once: the same text raises nothing new
+// until another text, or none, has been on the clipboard in between.
+class AgentWatcher {
+public:
+    // A larger text is left alone: converting it would stall the desktop for
+    // nothing anybody pastes into a page.
+    static constexpr qsizetype kMaxTextLength = 10 * 1024 * 1024;
+
+    using Converter = std::function<QString(const QString&)>;
+    using AddressTest = std::function<bool(const QString&)>;
+
+    // Converter and address test default to the program's own (the engine
+    // with the agent's settings, the mail-address detector).
+    AgentWatcher(Clipboard& clipboard, PromptView& prompt, PollTimer& timer,
+                 const cIniControl& settings, Converter convert = {},
+                 AddressTest holdsAddress = {});
+
+    // Start: the enabled state and always-convert mode from the settings.
+    void Load();
+    // End: both written back ("True"/"False"); false when a write failed.
+    bool Unload();
+
+    bool AutoConvert() const { return autoConvert_; }
+    void SetAutoConvert(bool on);
+    // The agent is active (the poll runs).
+    bool TimerEnabled() const;
+    void SetTimerEnabled(bool on);
+
+    bool PromptShown() const { return promptShown_; }
+    const QString& LastText() const { return lastText_; }
+
+    // One poll.
+    void Tick();
+    // A click on the prompt: 0 Yes (convert the text the address was found
+    // in), 1 No.
+    void Answer(int button);
+
+    // Where the platform says when the clipboard changes, a tick reads the
+    // clipboard only after such a notice (or after its own state asks for a
+    // fresh look); the outcome is the same as reading every second.
+    void UseChangeNotices(bool on);
+    bool UsesChangeNotices() const { return useNotices_; }
+    void ClipboardChanged() { needsRead_ = true; }
+    // Clipboard reads so far (for tests and the idle benchmark).
+    int Reads() const { return reads_; }
+
+private:
+    enum class Read { NoText, Text, Skip };
+    Read ReadClipboard(QString& text);
+    void WriteBack(const QString& text);
+
+    Clipboard& clipboard_;
+    PromptView& prompt_;
+    PollTimer& timer_;
+    const cIniControl& settings_;
+    Converter convert_;
+    AddressTest holdsAddress_;
+
+    bool autoConvert_ = false;
+    bool promptShown_ = false;
+    QString lastText_;
+    bool useNotices_ = false;
+    bool needsRead_ = true;
+    int reads_ = 0;
+};
+
+}  // namespace glyphveil

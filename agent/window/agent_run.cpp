@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include "agent/window/agent_run.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+#include "agent/agent_instance.h"
+#include "agent/agent_platform.h"
+#include "agent/window/frm_agent.h"
+#include "agent/window/frm_agent_sub.h"
+#include "controls/application_look.h"
+#include "frame/localised_text.h"
+#include "frame/setting_keys.h"
+
+namespace glyphveil {
+namespace {
+
+void Say(const char* text) { std::fprintf(stderr, "glyphveil: %s\n", text); }
+
+int AskRunningAgentToQuit(int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    QString error;
+    if (!AgentInstance::RequestQuit(QString(), 10000, &error)) {
+        Say(qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
+
+#ifdef Q_OS_UNIX
+int signalSockets[2] = {-1, -1};
+
+void OnEndSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalSockets[0], &byte, 1);
+}
+
+// The session ends the agent with SIGTERM (or SIGHUP) when the user logs
+// off: end it as the menu's Quit does, so its two switches are saved.
+void EndOnSignals(QObject* context, const std::function<void()>& end) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) != 0) return;
+    auto* notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [notifier, end] {
+        char byte;
+        [[maybe_unused]] const ssize_t got = ::read(signalSockets[1], &byte, 1);
+        notifier->setEnabled(false);
+        end();
+    });
+    struct sigaction action {};
+    action.sa_handler = &OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
+}
+#endif
+
+}  // namespace
+
+int RunAgent(int argc, char** argv, bool quit) {
+    if (quit) return AskRunningAgentToQuit(argc, argv);
+
+    const AgentPlatformChoice choice = ChooseAgentPlatform(QProcessEnvironment::systemEnvironment());
+    if (!choice.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", choice.platform);
+
+    QApplication app(argc, argv);
+    // The agent's windows are hidden most of the time; it ends by its menu.
+    app.setQuitOnLastWindowClosed(false);
+
+    AgentInstance instance;
+    QString error;
+    switch (instance.TryClaim(&error)) {
+        case AgentInstance::Claim::AlreadyRunning:
+            Say("the clipboard agent is already running");
+            return 0;
+        case AgentInstance::Claim::Failed:
+            Say(qPrintable(QStringLiteral("cannot start the clipboard agent: ") + error));
+            return 1;
+        case AgentInstance::Claim::Claimed:
+            break;
+    }
+
+    // The agent sets its language again, from the same setting.
+    SetLanguageFromSetting(ReadNumber(SettingKey::Language, SettingReader::StartUp));
+    SetUpApplicationLook(app);
+
+    FrmAgent agent;
+    agent.Load();
+    const QString platform = QGuiApplication::platformName();
+    if (!choice.clipboardWatchable || !PlatformWatchesClipboard(platform))
+        Say("this Wayland session lets no background program read the clipboard, and no "
+            "XWayland display is available: copied texts can't be watched");
+    if (PlatformNotifiesClipboardChanges(platform)) {
+        agent.Watcher().UseChangeNotices(true);
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &agent,
+                         [&agent] { agent.Watcher().ClipboardChanged(); });
+    }
+
+    FrmAgentSub sub;
+    QObject::connect(&sub, &FrmAgentSub::unloaded, &app, &QCoreApplication::quit);
+    QObject::connect(&instance, &AgentInstance::quitRequested, &sub, [&] {
+        sub.Unload();
+        instance.ConfirmQuit();
+    });
+    sub.Load(&agent);
+#ifdef Q_OS_UNIX
+    EndOnSignals(&sub, [&sub] { sub.Unload(); });
+#endif
+    return app.exec();
+}
+
+}  // namespace glyphveil

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+namespace glyphveil {
+
+// The /B run: the clipboard agent with its notification-area icon, unless
+// one already runs for this user (then it says so and returns 0). With
+// quit, it asks the running agent to end instead. Creates the application
+// object itself; returns the process's exit status.
+int RunAgent(int argc, char** argv, bool quit);
+
+}  // namespace glyphveil

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#include "agent/window/frm_agent.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+
+#include "agent/poll_timer.h"
+#include "controls/form_setup.h"
+#include "frame/ini_control.h"
+#include "frame/localised_text.h"
+#include "platform/gui/services.h"
+
+namespace glyphveil {
+namespace {
+
+int slideMs = 250;
+
+QRect WorkArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+}
+
+}  // namespace
+
+void FrmAgent::SetSlideMilliseconds(int ms) { slideMs = ms; }
+
+FrmAgent::FrmAgent() : FrmAgent(Settings()) {}
+
+FrmAgent::FrmAgent(const cIniControl& settings, Clipboard* clipboard, PollTimer* timer)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus) {
+    setObjectName(QStringLiteral("FrmAgent"));
+    // Shown without activation, and announced as a notification, so the
+    // program the user types in keeps the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    setFocusPolicy(Qt::NoFocus);
+    if (!timer) {
+        ownTimer_ = std::make_unique<QtPollTimer>(1000);
+        timer = ownTimer_.get();
+    }
+    if (!clipboard) clipboard = CurrentServices().clipboard;
+    watcher_ = std::make_unique<AgentWatcher>(*clipboard, *this, *timer, settings);
+
+    setFixedSize(TwipsSize(2415, 1605, this));
+    auto* pic = Named(new QWidget(this), QStringLiteral("Pic"));
+    pic->setGeometry(TwipsRect(10, 10, 2390, 135, this));
+    pic->setAutoFillBackground(true);
+    QPalette strip = pic->palette();
+    strip.setColor(QPalette::Window, strip.color(QPalette::Active, QPalette::Highlight));
+    pic->setPalette(strip);
+    lbl_ = Named(new QLabel(this), QStringLiteral("Lbl"));
+    lbl_->setGeometry(TwipsRect(60, 180, 2300, 1050, this));
+    lbl_->setWordWrap(true);
+    lbl_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl_->setAttribute(Qt::WA_TranslucentBackground);
+    for (int i = 0; i < 2; ++i) {
+        cmd_[i] = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), i));
+        cmd_[i]->setGeometry(TwipsRect(i == 0 ? 100 : 1260, 1250, 1050, 310, this));
+        cmd_[i]->setFocusPolicy(Qt::NoFocus);
+        connect(cmd_[i], &QPushButton::clicked, this, [this, i] { watcher_->Answer(i); });
+    }
+    setAutoFillBackground(true);
+
+    slide_ = new QPropertyAnimation(this, "pos", this);
+    slide_->setEasingCurve(QEasingCurve::OutCubic);
+}
+
+FrmAgent::~FrmAgent() = default;
+
+void FrmAgent::Load() {
+    ApplyInterfaceFont(this);
+    setWindowTitle(QStringLiteral("Tessaron.FrmAgent"));
+    // The string table's line break is CR LF; a label breaks at LF alone.
+    lbl_->setText(LoadText(401).remove(u'\r'));
+    cmd_[0]->setText(LoadText(402));
+    cmd_[1]->setText(LoadText(403));
+    const QRect area = WorkArea();
+    left_ = area.x() + area.width() - width();
+    move(HiddenPosition());
+    hide();
+    watcher_->Load();
+}
+
+void FrmAgent::Unload() {
+    slide_->stop();
+    hide();
+    watcher_->Unload();
+}
+
+QPoint FrmAgent::HiddenPosition() const {
+    const QRect area = WorkArea();
+    return {left_, area.y() + area.height()};
+}
+
+QPoint FrmAgent::ShownPosition() const { return HiddenPosition() - QPoint(0, height()); }
+
+void FrmAgent::ShowPrompt() {
+    slide_->stop();
+    // Re-based on the work area each time: the panel may have moved.
+    if (!isVisible()) move(HiddenPosition());
+    show();
+    raise();
+    Slide(ShownPosition(), false);
+}
+
+void FrmAgent::HidePrompt() {
+    slide_->stop();
+    if (!isVisible()) return;
+    Slide(HiddenPosition(), true);
+}
+
+void FrmAgent::Slide(const QPoint& to, bool hideAtEnd) {
+    slide_->disconnect(this);
+    if (slideMs <= 0) {
+        move(to);
+        if (hideAtEnd) hide();
+        return;
+    }
+    slide_->setDuration(slideMs);
+    slide_->setStartValue(pos());
+    slide_->setEndValue(to);
+    if (hideAtEnd) connect(slide_, &QPropertyAnimation::finished, this, &QWidget::hide);
+    slide_->start();
+}
+
+}  // namespace glyphveil

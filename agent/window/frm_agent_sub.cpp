@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "agent/window/frm_agent_sub.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <cstdio>
+
+#include "agent/window/agent_icon.h"
+#include "agent/window/c_sys_tray.h"
+#include "agent/window/frm_agent.h"
+#include "controls/form_setup.h"
+#include "frame/localised_text.h"
+#include "platform/gui/tray_icon.h"
+
+namespace glyphveil {
+
+FrmAgentSub::FrmAgentSub(std::unique_ptr<TrayIcon> backend)
+    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("FrmAgentSub"));
+    tray_ = new cSysTray(this, std::move(backend));
+    tray_->SetTrayIcon(AgentIcon());
+
+    popup_ = Named(new QMenu(this), QStringLiteral("MPopup"));
+    enabled_ = Named(popup_->addAction(QString()), QStringLiteral("MEnabled"));
+    autoConvert_ = Named(popup_->addAction(QString()), QStringLiteral("MAutoConvert"));
+    popup_->addSeparator();
+    quit_ = Named(popup_->addAction(QString()), QStringLiteral("MQuit"));
+    popup_->addSeparator();
+    cancel_ = Named(popup_->addAction(QString()), QStringLiteral("MCancel"));
+    enabled_->setCheckable(true);
+    autoConvert_->setCheckable(true);
+
+    connect(enabled_, &QAction::triggered, this, [this](bool on) {
+        if (agent_) agent_->SetTimerEnabled(on);
+    });
+    connect(autoConvert_, &QAction::triggered, this, [this](bool on) {
+        if (agent_) agent_->SetAutoConvert(on);
+    });
+    // Queued: the menu closes before the icon and the forms go.
+    connect(quit_, &QAction::triggered, this, &FrmAgentSub::Unload, Qt::QueuedConnection);
+    connect(tray_, &cSysTray::MouseDown, this, &FrmAgentSub::OnMouseDown);
+}
+
+FrmAgentSub::~FrmAgentSub() = default;
+
+void FrmAgentSub::Load(FrmAgent* agent) {
+    agent_ = agent;
+    tray_->SetTrayTip(QStringLiteral("Glyphveil"));
+    tray_->SetInTray(true);
+    enabled_->setText(LoadText(404));
+    autoConvert_->setText(LoadText(405));
+    quit_->setText(LoadText(406));
+    cancel_->setText(LoadText(407));
+    enabled_->setChecked(agent_ && agent_->TimerEnabled());
+    autoConvert_->setChecked(agent_ && agent_->AutoConvert());
+    ApplyInterfaceFont(this);
+    popup_->setFont(font());
+    loaded_ = true;
+    if (!tray_->TrayAvailable())
+        std::fputs("glyphveil: no notification area is available; the clipboard agent runs "
+                   "without its icon (end it with: glyphveil /B --quit)\n",
+                   stderr);
+}
+
+void FrmAgentSub::Unload() {
+    if (!loaded_) return;
+    loaded_ = false;
+    tray_->SetInTray(false);
+    if (agent_) agent_->Unload();
+    emit unloaded();
+}
+
+void FrmAgentSub::OnMouseDown(int button, int) {
+    if (button != 2) return;
+    popup_->popup(QCursor::pos());
+}
+
+}  // namespace glyphveil

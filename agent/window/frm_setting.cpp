@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+#include "agent/window/frm_setting.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "agent/autostart.h"
+#include "controls/rframe.h"
+#include "frame/ini_control.h"
+#include "frame/localised_text.h"
+#include "frame/paths.h"
+#include "platform/gui/message_boxes.h"
+#include "platform/gui/program_starter.h"
+#include "platform/gui/services.h"
+
+namespace glyphveil {
+
+FrmSetting::FrmSetting(QWidget* owner, Autostart* autostart)
+    : FrmSetting(owner, autostart, Settings()) {}
+
+FrmSetting::FrmSetting(QWidget* owner, Autostart* autostart, const cIniControl& settings)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      autostart_(autostart),
+      binding_(settings) {
+    if (!autostart_) {
+        ownAutostart_ = std::make_unique<DesktopAutostart>(AppFolder());
+        autostart_ = ownAutostart_.get();
+    }
+    setObjectName(QStringLiteral("FrmSetting"));
+    setModal(true);
+    Build();
+    Load();
+}
+
+FrmSetting::~FrmSetting() = default;
+
+void FrmSetting::Build() {
+    // The design's places, in twips; the dialog is as wide as the design
+    // less its borders and reaches just below its buttons.
+    setFixedSize(TwipsSize(5175 - 90, 3120 + 310 + 120, this));
+    chk_ = Named(new QCheckBox(this), ArrayName(QStringLiteral("Chk"), 0));
+    chk_->setGeometry(TwipsRect(240, 120, 5175 - 90 - 240, 255, this));
+    auto* frame = Named(new RFrame(QStringLiteral("RFrame1"), this), QStringLiteral("RFrame1"));
+    frame->setGeometry(TwipsRect(240, 720, 3495, 1575, this));
+    frame->SetClipControls(false);
+    auto* lbl0 = Named(new QLabel(frame), ArrayName(QStringLiteral("Lbl"), 0));
+    lbl0->setGeometry(TwipsRect(165, 240, 2895, 255, this));
+    cboCode_ = Named(new QComboBox(frame), QStringLiteral("CboCode"));
+    cboCode_->setGeometry(TwipsRect(120, 480, 3255, 300, this));
+    auto* lbl1 = Named(new QLabel(frame), ArrayName(QStringLiteral("Lbl"), 1));
+    lbl1->setGeometry(TwipsRect(165, 840, 2895, 255, this));
+    combo_ = Named(new QComboBox(frame), QStringLiteral("Combo"));
+    combo_->setGeometry(TwipsRect(120, 1080, 3255, 300, this));
+    lbl0->setBuddy(cboCode_);
+    lbl1->setBuddy(combo_);
+    auto* start = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 2));
+    start->setGeometry(TwipsRect(1800, 2520, 3255, 375, this));
+    for (int i = 0; i < 2; ++i) {
+        auto* line = Named(new QFrame(this), ArrayName(QStringLiteral("Lin"), i));
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setGeometry(0, TwipsToPixels(3000, this), width(), 2);
+        if (i == 1) line->hide();  // one sunken line draws both colours
+    }
+    auto* ok = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 0));
+    ok->setGeometry(TwipsRect(2280, 3120, 1335, 310, this));
+    auto* cancel = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 1));
+    cancel->setGeometry(TwipsRect(3720, 3120, 1335, 310, this));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    cancel->setAutoDefault(false);
+    start->setAutoDefault(false);
+
+    connect(ok, &QPushButton::clicked, this, &FrmSetting::OnOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(start, &QPushButton::clicked, this, &FrmSetting::OnStartAgent);
+}
+
+void FrmSetting::Load() {
+    SetCaptions(this, {{QStringLiteral("FrmSetting"), 350},
+                       {ArrayName(QStringLiteral("Chk"), 0), 351},
+                       {ArrayName(QStringLiteral("Cmd"), 2), 352},
+                       {ArrayName(QStringLiteral("Cmd"), 0), 80},
+                       {ArrayName(QStringLiteral("Cmd"), 1), 81},
+                       {QStringLiteral("RFrame1"), 354},
+                       {ArrayName(QStringLiteral("Lbl"), 0), 155},
+                       {ArrayName(QStringLiteral("Lbl"), 1), 153}});
+    FillList(cboCode_, 171, 174);
+    FillList(combo_, 181, 185);
+    ApplyInterfaceFont(this);
+    // The long caption keeps its words whole in any font: the dialog widens.
+    const int needed = chk_->x() + chk_->sizeHint().width() + TwipsToPixels(120, this);
+    if (needed > width()) {
+        setFixedWidth(needed);
+        chk_->resize(chk_->sizeHint().width(), chk_->height());
+        const QRegularExpression lines(QStringLiteral("^Lin\\("));
+        for (auto* line : findChildren<QFrame*>(lines)) line->resize(needed, line->height());
+    }
+    chk_->setChecked(autostart_->ShortcutExists());
+    binding_.BindIndex(combo_, SettingKey::EncodeType, SettingReader::SettingsDialog);
+    binding_.BindIndex(cboCode_, SettingKey::UseHexCode, SettingReader::SettingsDialog);
+    binding_.Load();
+}
+
+void FrmSetting::OnOk() {
+    const bool create = chk_->isChecked();
+    const bool done = create ? autostart_->CreateShortcut() : autostart_->DeleteShortcut();
+    // A box the user ticked must not silently stay without effect.
+    if (!done) {
+        const QString path = autostart_->ShortcutPath();
+        CurrentServices().messages->Show(
+            this,
+            UseJapanese()
+                ? (create ? QStringLiteral("自動起動の設定を書き込めませんでした。\n%1")
+                          : QStringLiteral("自動起動の設定を削除できませんでした。\n%1"))
+                      .arg(path)
+                : (create ? QStringLiteral("The autostart entry could not be written:\n%1")
+                          : QStringLiteral("The autostart entry could not be removed:\n%1"))
+                      .arg(path),
+            MsgIcon::Warning);
+    }
+    binding_.Save();
+    accept();
+}
+
+void FrmSetting::OnStartAgent() {
+    // The agent is this very program with its /B switch; a second agent
+    // ends at once by itself.
+    const QString program = QCoreApplication::applicationFilePath();
+    if (!CurrentServices().programs->Start(program, {QStringLiteral("/B")}, QString()))
+        CurrentServices().messages->Show(
+            this,
+            (UseJapanese() ? QStringLiteral("%1 を起動できませんでした。")
+                           : QStringLiteral("%1 could not be started."))
+                .arg(program),
+            MsgIcon::Warning);
+}
+
+void OpenSettingsDialog(QWidget* owner) {
+    FrmSetting dialog(owner);
+    dialog.exec();
+}
+
+}  // namespace glyphveil

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <QDialog>
+#include <memory>
+
+#include "controls/form_setup.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace glyphveil {
+
+class Autostart;
+class cIniControl;
+
+// The general settings dialog: the default output type and number form that
+// the windows and the agent read, the autostart entry of the clipboard agent
+// (checked when it exists), and a button that starts the agent now.
+class FrmSetting : public QDialog {
+    Q_OBJECT
+
+public:
+    // autostart: the XDG autostart entry of this program when null.
+    explicit FrmSetting(QWidget* owner = nullptr, Autostart* autostart = nullptr);
+    FrmSetting(QWidget* owner, Autostart* autostart, const cIniControl& settings);
+    ~FrmSetting() override;
+
+private:
+    void Build();
+    void Load();
+    void OnOk();
+    void OnStartAgent();
+
+    std::unique_ptr<Autostart> ownAutostart_;
+    Autostart* autostart_;
+    SettingsBinding binding_;
+    QCheckBox* chk_;
+    QComboBox* cboCode_;
+    QComboBox* combo_;
+};
+
+// Opens the settings dialog modally over owner (the main window's and the
+// launcher's settings items).
+void OpenSettingsDialog(QWidget* owner);
+
+}  // namespace glyphveil

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: MIT
+#include "agent/agent_watcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <optional>
+#include <vector>
+
+#include "frame/ini_control.h"
+#include "tests/agent/fake_agent.h"
+#include "tests/support/fake_platform.h"
+
+namespace glyphveil::test {
+namespace {
+
+const QString kMail = QStringLiteral("write to taro@example.jp");
+const QString kOther = QStringLiteral("or hanako@example.com");
+const QString kPlain = QStringLiteral("no address here");
+
+// One step of a scenario.
+struct Step {
+    enum Kind { Copy, CopyNothing, Tick, Yes, No, Auto, Manual, Enable, Disable } kind;
+    QString text;
+};
+Step Copy(const QString& text) { return {Step::Copy, text}; }
+const Step kNothing{Step::CopyNothing, {}};
+const Step kTick{Step::Tick, {}};
+const Step kYes{Step::Yes, {}};
+const Step kNo{Step::No, {}};
+const Step kAuto{Step::Auto, {}};
+const Step kManual{Step::Manual, {}};
+const Step kDisable{Step::Disable, {}};
+const Step kEnable{Step::Enable, {}};
+
+QString Converted(const QString& text) { return QStringLiteral("<code>") + text + u'>'; }
+
+struct Scenario {
+    const char* name;
+    std::vector<Step> steps;
+    // What holds at the end.
+    std::optional<QString> clipboard;
+    bool promptShown;
+    int shows;
+    int hides;
+    int conversions;
+    QString lastText;
+};
+
+std::vector<Scenario> Scenarios() {
+    return {
+        {"yes converts and the next ticks do nothing",
+         {Copy(kMail), kTick, kYes, kTick, kTick},
+         Converted(kMail), false, 1, 1, 1, Converted(kMail)},
+        {"prompt stays while the clipboard keeps the text",
+         {Copy(kMail), kTick, kTick, kTick},
+         kMail, true, 1, 0, 0, kMail},
+        {"no leaves the clipboard and asks nothing again for the same text",
+         {Copy(kMail), kTick, kNo, kTick, Copy(kMail), kTick},
+         kMail, false, 1, 1, 0, kMail},
+        {"the same text after an image asks again",
+         {Copy(kMail), kTick, kNo, kNothing, kTick, Copy(kMail), kTick},
+         kMail, true, 2, 1, 0, kMail},
+        {"another text drops the prompt, the tick after examines it",
+         {Copy(kMail), kTick, Copy(kOther), kTick},
+         kOther, false, 1, 1, 0, kMail},
+        {"...and shows a prompt for it",
+         {Copy(kMail), kTick, Copy(kOther), kTick, kTick},
+         kOther, true, 2, 1, 0, kOther},
+        {"an emptied clipboard drops the prompt without converting",
+         {Copy(kMail), kTick, kNothing, kTick, kTick},
+         std::nullopt, false, 1, 1, 0, QString()},
+        {"yes converts the text the address was found in",
+         {Copy(kMail), kTick, Copy(kOther), kYes},
+         Converted(kMail), false, 1, 1, 1, Converted(kMail)},
+        {"a text without an address never asks",
+         {Copy(kPlain), kTick, kTick},
+         kPlain, false, 0, 0, 0, kPlain},
+        {"always-convert converts at once, once",
+         {kAuto, Copy(kMail), kTick, kTick, kTick},
+         Converted(kMail), false, 0, 0, 1, Converted(kMail)},
+        {"always-convert leaves a text without an address",
+         {kAuto, Copy(kPlain), kTick},
+         kPlain, false, 0, 0, 0, kPlain},
+        {"always-convert keeps the last text over an empty clipboard",
+         {kAuto, Copy(kPlain), kTick, kNothing, kTick},
+         std::nullopt, false, 0, 0, 0, kPlain},
+        {"always-convert leaves an unanswered prompt up",
+         {Copy(kMail), kTick, kAuto, kTick, kTick},
+         kMail, true, 1, 0, 0, kMail},
+        {"...even when another text comes",
+         {Copy(kMail), kTick, kAuto, Copy(kOther), kTick},
+         Converted(kOther), true, 1, 0, 1, Converted(kOther)},
+        {"a disabled agent does nothing",
+         {kDisable, Copy(kMail), kTick, kTick},
+         kMail, false, 0, 0, 0, QString()},
+        {"disabling keeps a prompt up until it is answered",
+         {Copy(kMail), kTick, kDisable, Copy(kOther), kTick, kTick},
+         kOther, true, 1, 0, 0, kMail},
+        {"enabling again resumes",
+         {kDisable, Copy(kMail), kTick, kEnable, kTick},
+         kMail, true, 1, 0, 0, kMail},
+        {"leaving always-convert over an empty clipboard forgets the last text",
+         {Copy(kMail), kTick, kNo, kAuto, kNothing, kTick, kManual, kTick, Copy(kMail), kTick},
+         kMail, true, 2, 1, 0, kMail},
+        {"a text over the limit is left alone",
+         {Copy(kMail + QString(AgentWatcher::kMaxTextLength, u'x')), kTick, kTick},
+         kMail + QString(AgentWatcher::kMaxTextLength, u'x'), false, 0, 0, 0, QString()},
+        {"a second yes is no answer",
+         {Copy(kMail), kTick, kYes, kYes},
+         Converted(kMail), false, 1, 1, 1, Converted(kMail)},
+    };
+}
+
+// Runs every scenario twice: reading the clipboard every second, and reading
+// it only after change notices (as on X11). The outcomes must not differ.
+class AgentWatcherTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { settings.INIFilename = dir.filePath(QStringLiteral("glyphveil.ini")); }
+
+    QTemporaryDir dir;
+    cIniControl settings;
+};
+
+TEST_P(AgentWatcherTest, Scenarios) {
+    const bool notices = GetParam();
+    for (const Scenario& scenario : Scenarios()) {
+        SCOPED_TRACE(scenario.name);
+        FakeClipboard clipboard;
+        FakePrompt prompt;
+        FakePollTimer timer;
+        int conversions = 0;
+        AgentWatcher watcher(
+            clipboard, prompt, timer, settings,
+            [&](const QString& text) {
+                ++conversions;
+                return Converted(text);
+            },
+            [](const QString& text) { return text.contains(u'@'); });
+        watcher.Load();
+        watcher.UseChangeNotices(notices);
+        ASSERT_TRUE(timer.enabled);
+        for (const Step& step : scenario.steps) {
+            const int writesBefore = clipboard.writes + clipboard.clears;
+            bool changed = false;
+            switch (step.kind) {
+                case Step::Copy: clipboard.text = step.text; changed = true; break;
+                case Step::CopyNothing: clipboard.text.reset(); changed = true; break;
+                case Step::Tick: timer.Fire(); break;
+                case Step::Yes: watcher.Answer(0); break;
+                case Step::No: watcher.Answer(1); break;
+                case Step::Auto: watcher.SetAutoConvert(true); break;
+                case Step::Manual: watcher.SetAutoConvert(false); break;
+                case Step::Enable: watcher.SetTimerEnabled(true); break;
+                case Step::Disable: watcher.SetTimerEnabled(false); break;
+            }
+            // The platform announces every new owner, our own writes included.
+            if (changed || clipboard.writes + clipboard.clears != writesBefore)
+                watcher.ClipboardChanged();
+        }
+        EXPECT_EQ(clipboard.text, scenario.clipboard);
+        EXPECT_EQ(watcher.PromptShown(), scenario.promptShown);
+        EXPECT_EQ(prompt.shows, scenario.shows);
+        EXPECT_EQ(prompt.hides, scenario.hides);
+        EXPECT_EQ(conversions, scenario.conversions);
+        EXPECT_EQ(watcher.LastText(), scenario.lastText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadEveryTickAndOnNotice, AgentWatcherTest, ::testing::Bool());
+
+TEST_F(AgentWatcherTest, IdleTicksReadTheClipboardOnlyAfterANotice) {
+    FakeClipboard clipboard;
+    clipboard.text = kPlain;
+    FakePrompt prompt;
+    FakePollTimer timer;
+    AgentWatcher watcher(clipboard, prompt, timer, settings);
+    watcher.Load();
+    watcher.UseChangeNotices(true);
+    for (int i = 0; i < 60; ++i) timer.Fire();
+    EXPECT_EQ(watcher.Reads(), 1);
+    watcher.ClipboardChanged();
+    timer.Fire();
+    timer.Fire();
+    EXPECT_EQ(watcher.Reads(), 2);
+}
+
+TEST_F(AgentWatcherTest, LoadAndUnloadUseTheAgentsKeys) {
+    FakeClipboard clipboard;
+    FakePrompt prompt;
+    FakePollTimer timer;
+    {
+        AgentWatcher watcher(clipboard, prompt, timer, settings);
+        watcher.Load();  // no settings file: enabled, asking
+        EXPECT_TRUE(watcher.TimerEnabled());
+        EXPECT_FALSE(watcher.AutoConvert());
+        watcher.SetTimerEnabled(false);
+        watcher.SetAutoConvert(true);
+        EXPECT_TRUE(watcher.Unload());
+    }
+    EXPECT_EQ(settings.ReadINI("Setting.Agent", "Enabled", "?"), "False");
+    EXPECT_EQ(settings.ReadINI("Setting.Agent", "AutoConvert", "?"), "True");
+
+    settings.WriteINI("Setting.Agent", "Enabled", "1");
+    settings.WriteINI("Setting.Agent", "AutoConvert", "0");
+    AgentWatcher again(clipboard, prompt, timer, settings);
+    again.Load();
+    EXPECT_TRUE(again.TimerEnabled());
+    EXPECT_FALSE(again.AutoConvert());
+}
+
+TEST_F(AgentWatcherTest, ConvertsWithTheAgentsOwnDefaultsAndReadsSettingsAfresh) {
+    FakeClipboard clipboard;
+    FakePrompt prompt;
+    FakePollTimer timer;
+    AgentWatcher watcher(clipboard, prompt, timer, settings);
+    watcher.Load();
+    watcher.SetAutoConvert(true);
+    clipboard.text = kMail;
+    timer.Fire();
+    ASSERT_TRUE(clipboard.text.has_value());
+    // No keys: JavaScript output (EncodeType 3).
+    EXPECT_TRUE(clipboard.text->contains(u"document.write")) << clipboard.text->toStdString();
+    EXPECT_FALSE(clipboard.text->contains(u"taro@example.jp"));
+
+    settings.WriteINI("Setting.Main", "EncodeType", "0");
+    settings.WriteINI("Setting.Main", "UseHexCode", "0");
+    clipboard.text = kOther;
+    timer.Fire();
+    EXPECT_FALSE(clipboard.text->contains(u"document.write"));
+    EXPECT_TRUE(clipboard.text->contains(u"&#")) << clipboard.text->toStdString();
+    EXPECT_EQ(prompt.shows, 0);
+}
+
+}  // namespace
+}  // namespace glyphveil::test

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+#include "agent/window/frm_agent.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include "agent/window/c_sys_tray.h"
+#include "agent/window/frm_agent_sub.h"
+#include "frame/ini_control.h"
+#include "frame/localised_text.h"
+#include "platform/gui/tray_icon.h"
+#include "tests/agent/fake_agent.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/gui_test_app.h"
+
+namespace glyphveil::test {
+namespace {
+
+class FakeTrayIcon final : public TrayIcon {
+public:
+    struct Log {
+        int adds = 0;
+        int removes = 0;
+        QStringList tips;
+        bool available = false;
+        std::function<void(Click)> click;
+    };
+    explicit FakeTrayIcon(Log& log) : log_(log) {}
+    bool Available() override { return log_.available; }
+    void Add(const QIcon&, const QString& tip) override {
+        ++log_.adds;
+        log_.tips.append(tip);
+    }
+    void SetTip(const QString& tip) override { log_.tips.append(tip); }
+    void Remove() override { ++log_.removes; }
+    void SetClickHandler(std::function<void(Click)> onClick) override { log_.click = onClick; }
+
+private:
+    Log& log_;
+};
+
+class FrmAgentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GuiTestApplication();
+        FrmAgent::SetSlideMilliseconds(0);
+        SetUseJapanese(true);
+        settings.INIFilename = dir.filePath(QStringLiteral("glyphveil.ini"));
+    }
+    void TearDown() override { FrmAgent::SetSlideMilliseconds(250); }
+
+    QTemporaryDir dir;
+    cIniControl settings;
+    FakeClipboard clipboard;
+    FakePollTimer timer;
+};
+
+TEST_F(FrmAgentTest, PromptSlidesUpAtTheWorkAreasCornerAndYesWritesBack) {
+    FrmAgent agent(settings, &clipboard, &timer);
+    agent.Load();
+    EXPECT_EQ(agent.windowTitle(), "Tessaron.FrmAgent");
+    EXPECT_FALSE(agent.isVisible());
+    EXPECT_TRUE(agent.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(agent.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(agent.testAttribute(Qt::WA_ShowWithoutActivating));
+    auto* yes = agent.findChild<QPushButton*>("Cmd(0)");
+    auto* no = agent.findChild<QPushButton*>("Cmd(1)");
+    ASSERT_TRUE(yes && no);
+    EXPECT_EQ(yes->text(), "はい(&Y)");
+    EXPECT_EQ(no->text(), "いいえ(&N)");
+    EXPECT_TRUE(agent.findChild<QLabel*>("Lbl")->text().startsWith("クリップボード中"));
+    ASSERT_NE(agent.findChild<QWidget*>("Pic"), nullptr);
+
+    clipboard.text = QStringLiteral("taro@example.jp");
+    timer.Fire();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(agent.isVisible());
+    EXPECT_EQ(agent.frameGeometry().right(), area.right());
+    EXPECT_EQ(agent.frameGeometry().bottom(), area.bottom());
+
+    yes->click();
+    EXPECT_FALSE(agent.isVisible());
+    ASSERT_TRUE(clipboard.text.has_value());
+    EXPECT_TRUE(clipboard.text->contains("document.write"));
+}
+
+TEST_F(FrmAgentTest, TrayMenuSwitchesTheAgentAndQuitSavesBoth) {
+    FakeTrayIcon::Log log;
+    log.available = true;
+    auto agent = std::make_unique<FrmAgent>(settings, &clipboard, &timer);
+    agent->Load();
+    FrmAgentSub sub(std::make_unique<FakeTrayIcon>(log));
+    bool unloaded = false;
+    QObject::connect(&sub, &FrmAgentSub::unloaded, [&] { unloaded = true; });
+    sub.Load(agent.get());
+    EXPECT_EQ(log.adds, 1);
+    EXPECT_EQ(log.tips, QStringList{"Glyphveil"});
+    EXPECT_FALSE(sub.isVisible());
+
+    QMenu* menu = sub.findChild<QMenu*>("MPopup");
+    ASSERT_NE(menu, nullptr);
+    auto* enabled = menu->findChild<QAction*>("MEnabled");
+    auto* always = menu->findChild<QAction*>("MAutoConvert");
+    auto* quit = menu->findChild<QAction*>("MQuit");
+    ASSERT_TRUE(enabled && always && quit);
+    EXPECT_EQ(enabled->text(), "他アプリケーション連携機能を有効にする(&E)");
+    EXPECT_TRUE(enabled->isChecked());
+    EXPECT_FALSE(always->isChecked());
+
+    // Only a right button opens the menu.
+    log.click(TrayIcon::Click::Left);
+    log.click(TrayIcon::Click::Double);
+    EXPECT_FALSE(menu->isVisible());
+    log.click(TrayIcon::Click::Right);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+
+    enabled->trigger();
+    EXPECT_FALSE(timer.enabled);
+    enabled->trigger();
+    EXPECT_TRUE(timer.enabled);
+    enabled->trigger();
+    always->trigger();
+    EXPECT_TRUE(agent->AutoConvert());
+
+    quit->trigger();
+    ProcessEventsFor(20);
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(log.removes, 1);
+    EXPECT_EQ(settings.ReadINI("Setting.Agent", "Enabled", "?"), "False");
+    EXPECT_EQ(settings.ReadINI("Setting.Agent", "AutoConvert", "?"), "True");
+}
+
+TEST(cSysTrayTest, AddsOnceRemovesOnlyWhatWasAddedAndTakesOnlyIcons) {
+    FakeTrayIcon::Log log;
+    cSysTray tray(nullptr, std::make_unique<FakeTrayIcon>(log));
+    tray.SetInTray(false);
+    EXPECT_EQ(log.removes, 0);
+    tray.SetInTray(true);
+    tray.SetInTray(true);
+    EXPECT_EQ(log.adds, 1);
+    EXPECT_TRUE(tray.IconAdded());
+
+    QPixmap bitmap(16, 16);
+    bitmap.fill(Qt::red);
+    const QIcon before = tray.TrayIcon();
+    tray.SetTrayIcon(QVariant::fromValue(bitmap));
+    EXPECT_EQ(tray.TrayIcon().cacheKey(), before.cacheKey());
+    const QIcon icon(bitmap);
+    tray.SetTrayIcon(icon);
+    EXPECT_EQ(tray.TrayIcon().cacheKey(), icon.cacheKey());
+
+    std::vector<std::pair<int, int>> downs;
+    QObject::connect(&tray, &cSysTray::MouseDown, [&](int button, int id) {
+        downs.emplace_back(button, id);
+    });
+    log.click(TrayIcon::Click::Right);
+    log.click(TrayIcon::Click::Left);
+    EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{2, 0}, {1, 0}}));
+
+    tray.SetInTray(false);
+    EXPECT_EQ(log.removes, 1);
+}
+
+}  // namespace
+}  // namespace glyphveil::test

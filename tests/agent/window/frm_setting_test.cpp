@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "agent/window/frm_setting.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "agent/autostart.h"
+#include "frame/ini_control.h"
+#include "frame/localised_text.h"
+#include "tests/support/fake_services.h"
+#include "tests/support/gui_test_app.h"
+
+namespace glyphveil::test {
+namespace {
+
+class FakeAutostart final : public Autostart {
+public:
+    bool exists = false;
+    bool fail = false;
+    int creates = 0;
+    int deletes = 0;
+    QString ShortcutPath() override { return QStringLiteral("/autostart/entry.desktop"); }
+    bool ShortcutExists() override { return exists; }
+    bool CreateShortcut() override {
+        ++creates;
+        if (fail) return false;
+        exists = true;
+        return true;
+    }
+    bool DeleteShortcut() override {
+        ++deletes;
+        if (fail) return false;
+        exists = false;
+        return true;
+    }
+};
+
+class FrmSettingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GuiTestApplication();
+        SetUseJapanese(true);
+        settings.INIFilename = dir.filePath(QStringLiteral("glyphveil.ini"));
+    }
+    template <typename W>
+    W* Find(FrmSetting& form, const char* name) {
+        W* widget = form.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QTemporaryDir dir;
+    cIniControl settings;
+    FakeAutostart autostart;
+    InstalledFakes fakes;
+};
+
+TEST_F(FrmSettingTest, OpensWithTheDialogsDefaultsAndOkWritesBothAndTheEntry) {
+    FrmSetting form(nullptr, &autostart, settings);
+    EXPECT_EQ(form.windowTitle(), "設定");
+    EXPECT_EQ(Find<QGroupBox>(form, "RFrame1")->title(), "既定の出力設定(&D)");
+    auto* combo = Find<QComboBox>(form, "Combo");
+    auto* code = Find<QComboBox>(form, "CboCode");
+    EXPECT_EQ(combo->count(), 5);
+    EXPECT_EQ(code->count(), 4);
+    EXPECT_EQ(combo->currentText(), "混合コード");
+    EXPECT_EQ(code->currentText(), "10進数(&#)コード");
+    EXPECT_FALSE(Find<QCheckBox>(form, "Chk(0)")->isChecked());
+
+    combo->setCurrentIndex(4);
+    code->setCurrentIndex(3);
+    Find<QCheckBox>(form, "Chk(0)")->setChecked(true);
+    Find<QPushButton>(form, "Cmd(0)")->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(settings.ReadINI("Setting.Main", "EncodeType", "?"), "4");
+    EXPECT_EQ(settings.ReadINI("Setting.Main", "UseHexCode", "?"), "3");
+    EXPECT_EQ(autostart.creates, 1);
+    EXPECT_TRUE(fakes.messages.boxes.empty());
+
+    // Reopened: the entry checks the box; clearing it and OK deletes it.
+    FrmSetting again(nullptr, &autostart, settings);
+    EXPECT_TRUE(again.findChild<QCheckBox*>("Chk(0)")->isChecked());
+    EXPECT_EQ(again.findChild<QComboBox*>("Combo")->currentIndex(), 4);
+    again.findChild<QCheckBox*>("Chk(0)")->setChecked(false);
+    again.findChild<QPushButton*>("Cmd(0)")->click();
+    EXPECT_FALSE(autostart.exists);
+}
+
+TEST_F(FrmSettingTest, CancelWritesNothingAndLeavesTheEntry) {
+    autostart.exists = true;
+    FrmSetting form(nullptr, &autostart, settings);
+    Find<QCheckBox>(form, "Chk(0)")->setChecked(false);
+    Find<QComboBox>(form, "Combo")->setCurrentIndex(0);
+    Find<QPushButton>(form, "Cmd(1)")->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_TRUE(autostart.exists);
+    EXPECT_EQ(autostart.creates + autostart.deletes, 0);
+    EXPECT_EQ(settings.ReadINI("Setting.Main", "EncodeType", "?"), "?");
+}
+
+TEST_F(FrmSettingTest, StartButtonRunsThisProgramWithTheAgentSwitchAndStaysOpen) {
+    FrmSetting form(nullptr, &autostart, settings);
+    form.show();
+    Find<QPushButton>(form, "Cmd(2)")->click();
+    ASSERT_EQ(fakes.programs.starts.size(), 1u);
+    EXPECT_EQ(fakes.programs.starts[0].program, QCoreApplication::applicationFilePath());
+    EXPECT_EQ(fakes.programs.starts[0].arguments, QStringList{"/B"});
+    EXPECT_TRUE(form.isVisible());
+
+    fakes.programs.startSucceeds = false;
+    Find<QPushButton>(form, "Cmd(2)")->click();
+    ASSERT_EQ(fakes.messages.boxes.size(), 1u);
+    EXPECT_EQ(fakes.messages.boxes[0].icon, MsgIcon::Warning);
+}
+
+TEST_F(FrmSettingTest, AnEntryThatCantBeWrittenIsReported) {
+    autostart.fail = true;
+    FrmSetting form(nullptr, &autostart, settings);
+    Find<QCheckBox>(form, "Chk(0)")->setChecked(true);
+    Find<QPushButton>(form, "Cmd(0)")->click();
+    ASSERT_EQ(fakes.messages.boxes.size(), 1u);
+    EXPECT_TRUE(fakes.messages.boxes[0].text.contains("/autostart/entry.desktop"));
+    EXPECT_EQ(settings.ReadINI("Setting.Main", "EncodeType", "?"), "2");
+}
+
+}  // namespace
+}  // namespace glyphveil::test
