@@ -21,34 +21,19 @@
 #include "frame/localised_text.h"
 #include "mailtag/frm_mail_addr.h"
 #include "mainwindow/frm_main.h"
+#include "tests/support/screenshot_tool.h"
 
 namespace {
 
 using namespace glyphveil;
-
-template <typename T>
-T* Find(QWidget* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        std::fprintf(stderr, "glyphveil_screenshot: no %s\n", name);
-        std::exit(1);
-    }
-    return found;
-}
-
-bool Save(QWidget* window, const QString& path) {
-    // Let layout and painting settle first.
-    QEventLoop settle;
-    QTimer::singleShot(200, &settle, &QEventLoop::quit);
-    settle.exec();
-    if (window->grab().save(path)) return true;
-    std::fprintf(stderr, "glyphveil_screenshot: cannot write %s\n", qPrintable(path));
-    return false;
-}
+using screenshot::Find;
+using screenshot::Save;
+using screenshot::Settle;
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    screenshot::ToolName() = "glyphveil_screenshot";
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() != 3 || (args[1] != u"ja" && args[1] != u"en")) {

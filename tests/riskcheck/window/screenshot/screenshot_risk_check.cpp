@@ -17,26 +17,14 @@
 #include "controls/application_look.h"
 #include "frame/ini_control.h"
 #include "riskcheck/window/frm_risk_check.h"
+#include "tests/support/screenshot_tool.h"
 
 namespace {
 
 using namespace glyphveil;
-
-template <typename T>
-T* Find(QWidget* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        std::fprintf(stderr, "glyphveil_risk_check_screenshot: no %s\n", name);
-        std::exit(1);
-    }
-    return found;
-}
-
-void Settle(int ms) {
-    QEventLoop settle;
-    QTimer::singleShot(ms, &settle, &QEventLoop::quit);
-    settle.exec();
-}
+using screenshot::Find;
+using screenshot::Save;
+using screenshot::Settle;
 
 // Clicks Next and waits for a scan or fix it starts.
 void Next(FrmRiskCheck& window) {
@@ -45,16 +33,10 @@ void Next(FrmRiskCheck& window) {
     Settle(50);
 }
 
-bool Save(QWidget* window, const QString& path) {
-    Settle(200);
-    if (window->grab().save(path)) return true;
-    std::fprintf(stderr, "glyphveil_risk_check_screenshot: cannot write %s\n", qPrintable(path));
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    screenshot::ToolName() = "glyphveil_risk_check_screenshot";
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() != 2) {
