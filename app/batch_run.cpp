@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/batch_run.h"
 
+#include <QtGlobal>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "frame/setting_keys.h"
@@ -32,6 +34,15 @@ BatchFixOptions BatchFixOptionsFromSettings() {
     return options;
 }
 
+// GLYPHVEIL_RANDOM_SEED fixes the random choices of /FE, so that a test can
+// compare its output with the page-encoding window's byte for byte. Unset in
+// normal use: then every run draws afresh from the clock.
+std::shared_ptr<RandomSource> RandomFromEnvironment() {
+    bool ok = false;
+    const qulonglong seed = qEnvironmentVariable("GLYPHVEIL_RANDOM_SEED").toULongLong(&ok);
+    return ok ? std::make_shared<RandomSource>(seed) : nullptr;
+}
+
 // A script reading our stderr relies on exactly one line per failure.
 void PrintFailure(const QString& programName, QString message) {
     message.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -56,7 +67,8 @@ int RunBatch(const RunRequest& request, const QString& programName) {
     std::signal(SIGPIPE, SIG_IGN);
     BatchResult result;
     try {
-        result = pageEncode ? EncodeHTMLFile(request.source, request.destination)
+        result = pageEncode ? EncodeHTMLFile(request.source, request.destination,
+                                            RandomFromEnvironment())
                             : FixHTMLFile(request.source, request.destination, BatchFixOptionsFromSettings());
     } catch (const std::bad_alloc&) {
         result = BatchResult::Failure(QStringLiteral("%1 failed: out of memory").arg(switchName));

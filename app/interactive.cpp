@@ -6,11 +6,8 @@
 #include <cstring>
 
 #include "agent/window/agent_run.h"
-#include "agent/window/frm_setting.h"
+#include "app/window_links.h"
 #include "controls/application_look.h"
-#include "mailtag/open_tag_wizard.h"
-#include "mainwindow/frm_main.h"
-#include "mainwindow/main_window_links.h"
 #include "riskcheck/window/frm_risk_check.h"
 
 namespace glyphveil {
@@ -22,16 +19,6 @@ bool DisplayAvailable() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return true;
     return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
-}
-
-// The windows the main window's menus open; the main window itself knows
-// none of them.
-void RegisterWindowLinks() {
-    MainWindowLinks links = CurrentMainWindowLinks();
-    links.openRiskChecker = &OpenRiskCheckerModal;
-    links.openTagWizard = [](QWidget* owner) { OpenTagWizard(owner, true); };
-    links.openSettings = &OpenSettingsDialog;
-    SetMainWindowLinks(links);
 }
 
 }  // namespace
@@ -57,11 +44,11 @@ int RunInteractive(const RunRequest& request, int argc, char** argv) {
         OpenRiskCheckerOn(request.path);
         return app.exec();
     }
-    // The main window also stands in for the task launcher until that exists;
-    // the program ends when the last window closes.
-    auto* window = new FrmMain;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    // The program ends when the last window closes.
+    if (request.kind == RunKind::Launcher)
+        OpenLauncher();
+    else
+        OpenMainWindow();
     return app.exec();
 }
 

@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: MIT
+#include "launcher/frm_menu.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controls/help_file.h"
+#include "desktop/execute.h"
+#include "frame/localised_text.h"
+#include "frame/paths.h"
+#include "platform/gui/message_boxes.h"
+#include "platform/gui/services.h"
+
+namespace glyphveil {
+namespace {
+
+constexpr int kTitle = 300;
+constexpr int kInstruction = 301;
+constexpr int kFirstDescription = 302;
+constexpr int kDontShow = 303;
+constexpr int kChooseWork = 304;
+constexpr int kCancelToQuit = 305;
+constexpr int kNoHelpFile = 306;
+constexpr int kOk = 80;
+constexpr int kCancel = 81;
+constexpr int kDesignWidthTwips = 7095;
+constexpr int kDesignHeightTwips = 2865;
+constexpr int kListWidthTwips = 2535;
+
+// Per task: its name in the list and the description its selection shows.
+struct TaskTexts {
+    int name;
+    int description;
+};
+constexpr TaskTexts kTasks[FrmMenu::TaskCount] = {
+    {311, 331}, {312, 332}, {313, 333}, {600, 611},
+    {314, 334}, {315, kFirstDescription}, {316, kFirstDescription}, {317, 337},
+};
+
+QFrame* Line(QWidget* form, int index, QFrame::Shadow shadow) {
+    auto* line = Named(new QFrame(form), ArrayName(QStringLiteral("Lin"), index));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(shadow);
+    return line;
+}
+
+}  // namespace
+
+FrmMenu::FrmMenu(QWidget* parent) : FrmMenu(Setup{}, parent) {}
+
+FrmMenu::FrmMenu(Setup setup, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      setup_(std::move(setup)),
+      links_(CurrentLauncherLinks()) {
+    if (setup_.programFolder.isEmpty()) setup_.programFolder = AppFolder();
+    setObjectName(QStringLiteral("FrmMenu"));
+
+    lblTitle_ = Named(new QLabel(this), ArrayName(QStringLiteral("Lbl"), 1));
+    QFont titleFont = lblTitle_->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    lblTitle_->setFont(titleFont);
+    list_ = Named(new QListWidget(this), QStringLiteral("List"));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setFixedWidth(TwipsToPixels(kListWidthTwips, this));
+    lblDescription_ = Named(new QLabel(this), ArrayName(QStringLiteral("Lbl"), 0));
+    lblDescription_->setWordWrap(true);
+    lblDescription_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cbo_ = Named(new QComboBox(this), QStringLiteral("Cbo"));
+    cbo_->addItem(QStringLiteral("日本語 (Japanese)"));
+    cbo_->addItem(QStringLiteral("英語 (English, Partial Support)"));
+    cbo_->setAccessibleName(QStringLiteral("Language / 言語"));
+    chk_ = Named(new QCheckBox(this), QStringLiteral("Chk"));
+    ok_ = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 0));
+    cancel_ = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 1));
+    ok_->setDefault(true);
+    ok_->setAutoDefault(true);
+    cancel_->setAutoDefault(false);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(lblDescription_, 1);
+    right->addWidget(cbo_);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(list_);
+    middle->addLayout(right, 1);
+    auto* separator = new QVBoxLayout;
+    separator->setSpacing(0);
+    separator->addWidget(Line(this, 0, QFrame::Sunken));
+    separator->addWidget(Line(this, 1, QFrame::Plain));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(chk_);
+    bottom->addStretch();
+    bottom->addWidget(ok_);
+    bottom->addWidget(cancel_);
+    auto* form = new QVBoxLayout(this);
+    form->addWidget(lblTitle_);
+    form->addLayout(middle, 1);
+    form->addLayout(separator);
+    form->addLayout(bottom);
+
+    connect(cbo_, &QComboBox::currentIndexChanged, this, &FrmMenu::OnLanguageChosen);
+    connect(list_, &QListWidget::itemSelectionChanged, this, &FrmMenu::OnSelectionChanged);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &FrmMenu::StartByDoubleClick);
+    connect(ok_, &QPushButton::clicked, this, &FrmMenu::StartSelected);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The launcher speaks Japanese until the stored language says otherwise.
+    SetUseJapanese(true);
+    settings_.BindCheck(chk_, SettingKey::NoShowMenu, SettingReader::Launcher);
+    settings_.BindIndex(cbo_, SettingKey::Language, SettingReader::Launcher);
+    settings_.Load();
+    // Index 0 is the combo's start value, so loading it raised no change.
+    OnLanguageChosen(cbo_->currentIndex());
+    ApplyInterfaceFont(this);
+    FitToTexts();
+    list_->setFocus();
+}
+
+void FrmMenu::OnLanguageChosen(int index) {
+    SetUseJapanese(index == 0);
+    SetCaption(this, LoadText(kTitle));
+    lblTitle_->setText(LoadText(kInstruction));
+    lblDescription_->setText(LoadText(kFirstDescription));
+    chk_->setText(LoadText(kDontShow));
+    ok_->setText(LoadText(kOk));
+    cancel_->setText(LoadText(kCancel));
+    FillTasks();
+    if (isVisible()) FitToTexts();
+}
+
+bool FrmMenu::HasWindow(int task) const {
+    switch (task) {
+        case TagWizard: return static_cast<bool>(links_.openTagWizard);
+        case MainWindow: return static_cast<bool>(links_.openMainWindow);
+        case RiskChecker: return static_cast<bool>(links_.openRiskChecker);
+        case PageEncoding: return static_cast<bool>(links_.openPageEncoding);
+        case About: return static_cast<bool>(links_.openAbout);
+        case Version: return static_cast<bool>(links_.openVersion);
+        case Settings: return static_cast<bool>(links_.openSettings);
+        default: return true;  // the help task says itself when there is no help
+    }
+}
+
+void FrmMenu::FillTasks() {
+    const QSignalBlocker quiet(list_);
+    list_->clear();
+    for (int task = 0; task < TaskCount; ++task) {
+        auto* item = new QListWidgetItem(LoadText(kTasks[task].name), list_);
+        // A task whose window this build lacks can't be chosen.
+        if (!HasWindow(task)) item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    }
+    list_->setCurrentRow(-1);
+    list_->clearSelection();
+}
+
+void FrmMenu::FitToTexts() {
+    // Room for the longest description of this language, so the window
+    // keeps its size while the selection moves.
+    const QString shown = lblDescription_->text();
+    QString longest = shown;
+    for (const TaskTexts& task : kTasks) {
+        const QString text = LoadText(task.description);
+        if (text.size() > longest.size()) longest = text;
+    }
+    const QSize design = TwipsSize(kDesignWidthTwips, kDesignHeightTwips, this);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    lblDescription_->setText(longest);
+    const int width = std::max(design.width(), layout()->sizeHint().width());
+    const int height = std::max(design.height(), layout()->heightForWidth(width) > 0
+                                                     ? layout()->heightForWidth(width)
+                                                     : layout()->sizeHint().height());
+    lblDescription_->setText(shown);
+    setFixedSize(width, height);
+}
+
+int FrmMenu::SelectedTask() const {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : list_->row(selected.front());
+}
+
+void FrmMenu::OnSelectionChanged() {
+    const int task = SelectedTask();
+    if (task < 0) return;
+    lblDescription_->setText(LoadText(kTasks[task].description));
+    if (task != About && task != Version) return;
+    // Selecting these opens their dialog at once; after the click or key
+    // that selected them has been handled, so the list isn't left mid-event.
+    const LauncherLinks::Opener open = task == About ? links_.openAbout : links_.openVersion;
+    QMetaObject::invokeMethod(
+        this, [this, open] {
+            if (open && isVisible()) open(this);
+        },
+        Qt::QueuedConnection);
+}
+
+void FrmMenu::StartSelected() {
+    const int task = SelectedTask();
+    if (task < 0 || task == About || task == Version) {
+        ShowSelectionMessage();
+        return;
+    }
+    Start(task);
+}
+
+void FrmMenu::StartByDoubleClick() {
+    const int task = SelectedTask();
+    // About and version opened when they were selected.
+    if (task < 0 || task == About || task == Version) return;
+    Start(task);
+}
+
+void FrmMenu::Start(int task) {
+    LauncherLinks::Opener open;
+    switch (task) {
+        case TagWizard: open = links_.openTagWizard; break;
+        case MainWindow: open = links_.openMainWindow; break;
+        case RiskChecker: open = links_.openRiskChecker; break;
+        case PageEncoding: open = links_.openPageEncoding; break;
+        case Help:
+            ShowHelp();
+            return;
+        case Settings:
+            if (links_.openSettings) links_.openSettings(this);
+            return;
+        default:
+            return;
+    }
+    if (!open) return;
+    // The work window comes up first, so that closing the launcher never
+    // leaves the program without a window on the way.
+    open(nullptr);
+    accept();
+}
+
+void FrmMenu::ShowHelp() {
+    const QString path = HelpFilePath(setup_.programFolder);
+    if (!FindFile(path)) {
+        CurrentServices().messages->Show(this, LoadText(kNoHelpFile), MsgIcon::Warning,
+                                         MsgButtons::Ok, LoadText(kTitle));
+        return;
+    }
+    cExecute().ShellX(QuoteFileNameForLaunch(path), 1, this, false, QString());
+}
+
+void FrmMenu::ShowSelectionMessage() {
+    CurrentServices().messages->Show(this,
+                                     LoadText(kChooseWork) + QStringLiteral("\r\n") +
+                                         LoadText(kCancelToQuit),
+                                     MsgIcon::Warning, MsgButtons::Ok, LoadText(kTitle));
+}
+
+void FrmMenu::done(int result) {
+    // Every way out (OK on a work task, Cancel, Esc, the close box) keeps the
+    // box and the language for the next start.
+    if (!saved_) {
+        saved_ = true;
+        settings_.Save();
+    }
+    QDialog::done(result);
+}
+
+FrmMenu* ShowLauncher() {
+    auto* launcher = new FrmMenu;
+    launcher->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(launcher, &QDialog::finished, launcher, &QObject::deleteLater);
+    launcher->show();
+    return launcher;
+}
+
+}  // namespace glyphveil

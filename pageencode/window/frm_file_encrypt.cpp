@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: MIT
+#include "pageencode/window/frm_file_encrypt.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "controls/common_dlg.h"
+#include "controls/form_setup.h"
+#include "frame/localised_text.h"
+#include "frame/paths.h"
+#include "pageencode/page_encoder.h"
+#include "pageencode/window/file_drop.h"
+#include "platform/gui/message_boxes.h"
+#include "platform/gui/services.h"
+
+namespace glyphveil {
+namespace {
+
+constexpr int kTitle = 600;
+constexpr int kSourceDialogTitle = 606;
+constexpr int kDestinationDialogTitle = 607;
+constexpr int kHtmlFilter = 70;
+constexpr int kDone = 610;
+constexpr int kSavedAs = 612;
+constexpr int kFailed = 613;
+constexpr int kEncoding = 614;
+constexpr int kBoxWidthTwips = 4800;
+
+// The routine behind /FE, so that the window and the command line give the
+// same page for the same random draws.
+FrmFileEncrypt::Encoder DefaultEncoder(
+    std::function<std::shared_ptr<RandomSource>()> randomSource) {
+    return [randomSource](const QString& source, const QString& destination,
+                          const FrmFileEncrypt::Progress&) {
+        return EncodeHTMLFile(source, destination, randomSource ? randomSource() : nullptr);
+    };
+}
+
+// Where the routine writes, for the message (it resolves the same way).
+QString ResolvedDestination(const QString& source, const QString& destination) {
+    const QString sourcePath = ResolvePath(source, CurrentFolder());
+    return ResolvePath(destination, FolderOf(sourcePath));
+}
+
+}  // namespace
+
+FrmFileEncrypt::FrmFileEncrypt(QWidget* owner) : FrmFileEncrypt(Setup{}, owner) {}
+
+FrmFileEncrypt::FrmFileEncrypt(Setup setup, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      setup_(std::move(setup)) {
+    if (!setup_.encode) setup_.encode = DefaultEncoder(setup_.randomSource);
+    setObjectName(QStringLiteral("FrmFileEncrypt"));
+
+    const QString cmd = QStringLiteral("Cmd");
+    auto* lblSource = Named(new QLabel(this), ArrayName(QStringLiteral("Lbl"), 0));
+    txtOrgFile_ = Named(new QLineEdit(this), QStringLiteral("txtOrgFile"));
+    cmd_[0] = Named(new QPushButton(this), ArrayName(cmd, 0));
+    auto* lblDestination = Named(new QLabel(this), ArrayName(QStringLiteral("Lbl"), 1));
+    txtNewFile_ = Named(new QLineEdit(this), QStringLiteral("txtNewFile"));
+    cmd_[1] = Named(new QPushButton(this), ArrayName(cmd, 1));
+    chkOverwrite_ = Named(new QCheckBox(this), ArrayName(QStringLiteral("Chk"), 0));
+    cmd_[2] = Named(new QPushButton(this), ArrayName(cmd, 2));
+    cmd_[3] = Named(new QPushButton(this), ArrayName(cmd, 3));
+    progress_ = Named(new QProgressBar(this), QStringLiteral("Progress"));
+    status_ = Named(new QLabel(this), QStringLiteral("Status"));
+    lblSource->setBuddy(txtOrgFile_);
+    lblDestination->setBuddy(txtNewFile_);
+    txtOrgFile_->setMinimumWidth(TwipsToPixels(kBoxWidthTwips, this));
+    for (QPushButton* button : cmd_) button->setAutoDefault(false);
+    progress_->setVisible(false);
+    progress_->setTextVisible(false);
+    status_->setVisible(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(lblSource, 0, 0, 1, 2);
+    grid->addWidget(txtOrgFile_, 1, 0);
+    grid->addWidget(cmd_[0], 1, 1);
+    grid->addWidget(lblDestination, 2, 0, 1, 2);
+    grid->addWidget(txtNewFile_, 3, 0);
+    grid->addWidget(cmd_[1], 3, 1);
+    grid->addWidget(chkOverwrite_, 4, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(status_);
+    buttons->addWidget(progress_, 1);
+    buttons->addStretch();
+    buttons->addWidget(cmd_[2]);
+    buttons->addWidget(cmd_[3]);
+    auto* form = new QVBoxLayout(this);
+    form->addLayout(grid);
+    form->addSpacing(TwipsToPixels(120, this));
+    form->addLayout(buttons);
+    form->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Captions in the language of the moment the window opens.
+    SetCaptions(this, {{objectName(), kTitle},
+                       {ArrayName(QStringLiteral("Lbl"), 0), 601},
+                       {ArrayName(cmd, 0), 602},
+                       {ArrayName(QStringLiteral("Lbl"), 1), 603},
+                       {ArrayName(cmd, 1), 604},
+                       {ArrayName(QStringLiteral("Chk"), 0), 605},
+                       {ArrayName(cmd, 2), 608},
+                       {ArrayName(cmd, 3), 609}});
+    status_->setText(LoadText(kEncoding));
+    ApplyInterfaceFont(this);
+
+    AcceptFileDrops(txtOrgFile_);
+    AcceptFileDrops(txtNewFile_);
+    connect(txtOrgFile_, &QLineEdit::textChanged, this, &FrmFileEncrypt::UpdateStart);
+    connect(txtNewFile_, &QLineEdit::textChanged, this, &FrmFileEncrypt::UpdateStart);
+    connect(chkOverwrite_, &QCheckBox::toggled, this, &FrmFileEncrypt::OnOverwriteClicked);
+    connect(cmd_[0], &QPushButton::clicked, this, &FrmFileEncrypt::BrowseSource);
+    connect(cmd_[1], &QPushButton::clicked, this, &FrmFileEncrypt::BrowseDestination);
+    connect(cmd_[2], &QPushButton::clicked, this, &FrmFileEncrypt::Start);
+    connect(cmd_[3], &QPushButton::clicked, this, &QWidget::close);
+    UpdateStart();
+}
+
+FrmFileEncrypt::~FrmFileEncrypt() {
+    // The routine writes atomically and can't be interrupted: let it finish
+    // so that no half-written temporary file is left behind.
+    if (worker_) {
+        worker_->disconnect(this);
+        worker_->wait();
+        delete worker_;
+    }
+}
+
+void FrmFileEncrypt::UpdateStart() {
+    cmd_[2]->setEnabled(!IsEncoding() && !txtOrgFile_->text().isEmpty() &&
+                        (!txtNewFile_->text().isEmpty() || chkOverwrite_->isChecked()));
+}
+
+void FrmFileEncrypt::OnOverwriteClicked() {
+    // The destination keeps its text: clearing the tick brings it back.
+    const bool own = !chkOverwrite_->isChecked() && !IsEncoding();
+    txtNewFile_->setEnabled(own);
+    cmd_[1]->setEnabled(own);
+    UpdateStart();
+}
+
+void FrmFileEncrypt::BrowseSource() {
+    cCommonDlg dialog;
+    dialog.SetForm(this);
+    dialog.DialogTitle = LoadText(kSourceDialogTitle);
+    dialog.SetFilter(LoadText(kHtmlFilter));
+    dialog.ShowOpen();
+    if (!dialog.Filename.isEmpty()) txtOrgFile_->setText(dialog.Filename);
+}
+
+void FrmFileEncrypt::BrowseDestination() {
+    cCommonDlg dialog;
+    dialog.SetForm(this);
+    dialog.DialogTitle = LoadText(kDestinationDialogTitle);
+    dialog.SetFilter(LoadText(kHtmlFilter));
+    dialog.ShowSave();
+    if (!dialog.Filename.isEmpty()) txtNewFile_->setText(dialog.Filename);
+}
+
+void FrmFileEncrypt::SetBusy(bool busy) {
+    txtOrgFile_->setEnabled(!busy);
+    cmd_[0]->setEnabled(!busy);
+    chkOverwrite_->setEnabled(!busy);
+    cmd_[3]->setEnabled(!busy);
+    progress_->setRange(0, 0);  // moving until the routine reports a share
+    progress_->setVisible(busy);
+    status_->setVisible(busy);
+    OnOverwriteClicked();  // destination box, its button and Start
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void FrmFileEncrypt::Start() {
+    if (IsEncoding() || !cmd_[2]->isEnabled()) return;
+    const QString source = txtOrgFile_->text();
+    const QString destination = chkOverwrite_->isChecked() ? source : txtNewFile_->text();
+
+    run_ = std::make_shared<Run>();
+    run_->source = source;
+    run_->destination = ResolvedDestination(source, destination);
+    QPointer<FrmFileEncrypt> self(this);
+    const Progress progress = [self](int permille) {
+        QMetaObject::invokeMethod(
+            self.data(), [self, permille] {
+                if (self) self->OnProgress(permille);
+            },
+            Qt::QueuedConnection);
+    };
+    worker_ = QThread::create([encode = setup_.encode, run = run_, source, destination, progress] {
+        try {
+            run->result = encode(source, destination, progress);
+        } catch (const std::exception& e) {
+            // Writes are atomic: whatever failed left the destination as it was.
+            run->result = BatchResult::Failure(QString::fromLocal8Bit(e.what()));
+        }
+    });
+    connect(worker_, &QThread::finished, this, &FrmFileEncrypt::OnWorkerDone);
+    SetBusy(true);
+    worker_->start();
+}
+
+void FrmFileEncrypt::OnProgress(int permille) {
+    if (!IsEncoding()) return;
+    progress_->setRange(0, 1000);
+    progress_->setValue(permille);
+}
+
+void FrmFileEncrypt::OnWorkerDone() {
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
+    const std::shared_ptr<Run> run = std::move(run_);
+    SetBusy(false);
+
+    MessageBoxes& messages = *CurrentServices().messages;
+    if (run->result.ok) {
+        messages.Show(this, run->source + LoadText(kDone) + LoadText(kSavedAs) + run->destination,
+                      MsgIcon::Information, MsgButtons::Ok, LoadText(kTitle));
+    } else {
+        messages.Show(this, run->source + LoadText(kFailed) + run->result.error, MsgIcon::Warning,
+                      MsgButtons::Ok, LoadText(kTitle));
+    }
+    emit EncodingFinished(run->result.ok);
+}
+
+void FrmFileEncrypt::closeEvent(QCloseEvent* event) {
+    // The file being written must be finished first; the window says so by
+    // its progress bar and disabled Close button.
+    if (IsEncoding()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void FrmFileEncrypt::reject() {
+    if (!IsEncoding()) QDialog::reject();
+}
+
+}  // namespace glyphveil
