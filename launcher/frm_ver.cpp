@@ -104,7 +104,9 @@ Frmver::Frmver(Setup setup, QWidget* owner)
     form->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(TwipsToPixels(kDesignWidthTwips, this));
     ApplyInterfaceFont(this);
-    // Esc closes through QDialog::reject, like the button.
+    // Enter closes (the links take it only once tabbed to); Esc closes
+    // through QDialog::reject, like the button.
+    ok->setFocus();
 }
 
 void ShowVersionDialog(QWidget* owner) {

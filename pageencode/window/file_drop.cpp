@@ -23,15 +23,20 @@ protected:
             case QEvent::DragEnter:
             case QEvent::DragMove: {
                 auto* drag = static_cast<QDropEvent*>(event);
-                // Text drops keep the box's own behaviour; only files are ours.
-                if (FirstDroppedFile(drag->mimeData()).isEmpty()) return false;
-                drag->acceptProposedAction();
+                // The box takes file names only; dragged text is refused.
+                if (FirstDroppedFile(drag->mimeData()).isEmpty())
+                    drag->ignore();
+                else
+                    drag->acceptProposedAction();
                 return true;
             }
             case QEvent::Drop: {
                 auto* drop = static_cast<QDropEvent*>(event);
                 const QString file = FirstDroppedFile(drop->mimeData());
-                if (file.isEmpty()) return false;
+                if (file.isEmpty()) {
+                    drop->ignore();
+                    return true;
+                }
                 box_->setText(file);
                 drop->acceptProposedAction();
                 return true;

@@ -11,7 +11,7 @@ namespace glyphveil {
 QString FirstDroppedFile(const QMimeData* data);
 
 // Lets a one-line text box take dropped files: the first file's full name
-// replaces its text; drops without files change nothing. The filter belongs
+// replaces its text; drops without files (dragged text too) change nothing. The filter belongs
 // to the box.
 void AcceptFileDrops(QLineEdit* box);
 
