@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "controls/help_file.h"
 #include "desktop/execute.h"
@@ -69,7 +70,6 @@ FrmMenu::FrmMenu(Setup setup, QWidget* parent)
     lblTitle_->setFont(titleFont);
     list_ = Named(new QListWidget(this), QStringLiteral("List"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setFixedWidth(TwipsToPixels(kListWidthTwips, this));
     lblDescription_ = Named(new QLabel(this), ArrayName(QStringLiteral("Lbl"), 0));
     lblDescription_->setWordWrap(true);
     lblDescription_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -119,7 +119,7 @@ FrmMenu::FrmMenu(Setup setup, QWidget* parent)
     // Index 0 is the combo's start value, so loading it raised no change.
     OnLanguageChosen(cbo_->currentIndex());
     ApplyInterfaceFont(this);
-    FitToTexts();
+    FitToTexts();  // again, in the interface font
     list_->setFocus();
 }
 
@@ -132,7 +132,7 @@ void FrmMenu::OnLanguageChosen(int index) {
     ok_->setText(LoadText(kOk));
     cancel_->setText(LoadText(kCancel));
     FillTasks();
-    if (isVisible()) FitToTexts();
+    FitToTexts();
 }
 
 bool FrmMenu::HasWindow(int task) const {
@@ -169,6 +169,10 @@ void FrmMenu::FitToTexts() {
         const QString text = LoadText(task.description);
         if (text.size() > longest.size()) longest = text;
     }
+    // The list shows every task's whole name (the English ones are longer).
+    list_->setFixedWidth(std::max(TwipsToPixels(kListWidthTwips, this),
+                                  list_->sizeHintForColumn(0) + 2 * list_->frameWidth() +
+                                      TwipsToPixels(120, this)));
     const QSize design = TwipsSize(kDesignWidthTwips, kDesignHeightTwips, this);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -269,8 +273,9 @@ void FrmMenu::done(int result) {
 
 FrmMenu* ShowLauncher() {
     auto* launcher = new FrmMenu;
+    // Every way out of a dialog closes it, so this also ends the program
+    // when the launcher was its last window.
     launcher->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(launcher, &QDialog::finished, launcher, &QObject::deleteLater);
     launcher->show();
     return launcher;
 }

@@ -14,10 +14,13 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build="${GLYPHVEIL_BUILD_DIR:-build/release}"
 cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" --target glyphveil_screenshot glyphveil_risk_check_screenshot glyphveil_wizard_screenshot
+cmake --build "$build" --target glyphveil_screenshot glyphveil_risk_check_screenshot glyphveil_wizard_screenshot \
+  glyphveil_launcher_screenshot
 tool="$build/tests/mainwindow/screenshot/glyphveil_screenshot"
 checker="$build/tests/riskcheck/window/screenshot/glyphveil_risk_check_screenshot"
 wizard_tool="$build/tests/mailtag/screenshot/glyphveil_wizard_screenshot"
+# The task launcher, the page-encoding window and the version dialog.
+launcher_tool="$build/tests/launcher/screenshot/glyphveil_launcher_screenshot"
 mkdir -p docs/screenshots
 # No settings and no desktop: the interface font is chosen from the installed
 # Japanese fonts (VL Gothic), the window opens with a first start's options.
@@ -38,4 +41,7 @@ QT_FONT_DPI=144 xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 144" \
 cmake --build "$build" --target glyphveil bgstart glyphveil_x_grab
 python3 tests/agent/desktop/agent_desktop_test.py --glyphveil "$build/app/glyphveil" \
   --grab-tool "$build/tests/agent/desktop/glyphveil_x_grab" --screenshots docs/screenshots
+for lang in ja en; do
+  QT_FONT_DPI=96 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$launcher_tool" "$lang" docs/screenshots
+done
 ls -l docs/screenshots "$build/screenshots-144dpi"

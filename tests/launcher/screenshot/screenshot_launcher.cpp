@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// glyphveil_launcher_screenshot ja|en FOLDER: saves FOLDER/launcher-<lang>.png
+// (the page-encoding task selected), FOLDER/page-encoding-<lang>.png (a page
+// and its destination filled in) and FOLDER/version-<lang>.png.
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFont>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "desktop/system_font.h"
+#include "frame/ini_control.h"
+#include "frame/localised_text.h"
+#include "frame/setting_keys.h"
+#include "launcher/frm_menu.h"
+#include "launcher/frm_ver.h"
+#include "pageencode/window/frm_file_encrypt.h"
+
+namespace {
+
+using namespace glyphveil;
+
+bool Save(QWidget* window, const QString& path) {
+    // Let layout and painting settle first.
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    if (window->grab().save(path)) return true;
+    std::fprintf(stderr, "glyphveil_launcher_screenshot: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3 || (args[1] != u"ja" && args[1] != u"en")) {
+        std::fputs("usage: glyphveil_launcher_screenshot ja|en FOLDER\n", stderr);
+        return 2;
+    }
+    const bool japanese = args[1] == u"ja";
+    const QString folder = QDir(args[2]).absolutePath();
+    QDir().mkpath(folder);
+
+    // A private settings file holding only the language.
+    QTemporaryDir settingsFolder;
+    Settings().INIFilename = settingsFolder.filePath(QStringLiteral("glyphveil.ini"));
+    WriteNumber(SettingKey::Language, japanese ? 0 : 1);
+    const QString family = GetSystemFontName();
+    if (!family.isEmpty()) {
+        QFont font = QApplication::font();
+        font.setFamily(family);
+        QApplication::setFont(font);
+    }
+    // Every task enabled, as in the finished program.
+    LauncherLinks links;
+    const auto none = [](QWidget*) {};
+    links.openTagWizard = links.openMainWindow = links.openRiskChecker = none;
+    links.openPageEncoding = links.openAbout = links.openVersion = links.openSettings = none;
+    SetLauncherLinks(links);
+
+    bool ok = true;
+    {
+        FrmMenu launcher;
+        launcher.show();
+        launcher.findChild<QListWidget*>(QStringLiteral("List"))
+            ->setCurrentRow(FrmMenu::PageEncoding);
+        ok &= Save(&launcher, folder + QStringLiteral("/launcher-%1.png").arg(args[1]));
+    }
+    {
+        FrmFileEncrypt window;
+        window.show();
+        window.findChild<QLineEdit*>(QStringLiteral("txtOrgFile"))
+            ->setText(QStringLiteral("/home/user/www/contact.html"));
+        window.findChild<QLineEdit*>(QStringLiteral("txtNewFile"))
+            ->setText(QStringLiteral("contact-encoded.html"));
+        ok &= Save(&window, folder + QStringLiteral("/page-encoding-%1.png").arg(args[1]));
+    }
+    {
+        Frmver version;
+        version.show();
+        ok &= Save(&version, folder + QStringLiteral("/version-%1.png").arg(args[1]));
+    }
+    return ok ? 0 : 1;
+}
