@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+#include "controls/help_file.h"
+#include "frame/paths.h"
 #include "frame/setting_keys.h"
 #include "pageencode/page_encoder.h"
 #include "platform/core/native_name.h"
@@ -41,6 +43,15 @@ std::shared_ptr<RandomSource> RandomFromEnvironment() {
     bool ok = false;
     const qulonglong seed = qEnvironmentVariable("GLYPHVEIL_RANDOM_SEED").toULongLong(&ok);
     return ok ? std::make_shared<RandomSource>(seed) : nullptr;
+}
+
+// Where the help menu finds the user's guide, so that an installation can be
+// checked from a terminal.
+QString UserGuideLine() {
+    const QString guide = HelpFilePath(AppFolder());
+    return QStringLiteral("\nUser's guide: ") +
+           (FindFile(guide) ? guide : QStringLiteral("not found (looked for %1)").arg(guide)) +
+           QLatin1Char('\n');
 }
 
 // A script reading our stderr relies on exactly one line per failure.
@@ -88,7 +99,7 @@ int RunBatch(const RunRequest& request, const QString& programName) {
 int RunWithoutWindows(const RunRequest& request, const QString& programName) {
     switch (request.kind) {
         case RunKind::Help:
-            Print(stdout, UsageText(programName));
+            Print(stdout, UsageText(programName) + UserGuideLine());
             return 0;
         case RunKind::Version:
             Print(stdout, VersionText(programName));
