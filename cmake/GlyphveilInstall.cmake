@@ -27,8 +27,11 @@ configure_file(${packaging}/glyphveil.metainfo.xml.in
 install(FILES ${generated}/${GLYPHVEIL_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# Manual pages are installed compressed, as man-db and Debian expect.
 configure_file(${packaging}/glyphveil.1.in ${generated}/glyphveil.1 @ONLY)
-install(FILES ${generated}/glyphveil.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+file(ARCHIVE_CREATE OUTPUT ${generated}/glyphveil.1.gz PATHS ${generated}/glyphveil.1
+  FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
+install(FILES ${generated}/glyphveil.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES ${packaging}/glyphveil.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
