@@ -40,38 +40,15 @@ install(FILES ${packaging}/glyphveil.bash-completion
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyphveil RENAME copyright)
 
-# The icon: the drawing itself, and pictures at the sizes menus and docks
-# ask for, made from it at build time.
-set(GLYPHVEIL_ICON_SVG "")
-foreach(candidate resources/glyphveil.svg resources/icons/glyphveil.svg)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/${candidate})
-    set(GLYPHVEIL_ICON_SVG ${PROJECT_SOURCE_DIR}/${candidate})
-    break()
-  endif()
+# The icon: the drawing itself, and the pictures controls/ draws from it at
+# build time (for the window icon) at the sizes menus and docks ask for.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/glyphveil.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 48 128 256)
+  install(FILES ${PROJECT_BINARY_DIR}/controls/icons/glyphveil-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME glyphveil.png)
 endforeach()
-if(GLYPHVEIL_ICON_SVG)
-  install(FILES ${GLYPHVEIL_ICON_SVG}
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME glyphveil.svg)
-  find_program(GLYPHVEIL_RSVG_CONVERT rsvg-convert)
-  if(GLYPHVEIL_RSVG_CONVERT)
-    set(pictures "")
-    foreach(size 48 128 256)
-      set(picture ${generated}/icons/${size}x${size}/glyphveil.png)
-      add_custom_command(OUTPUT ${picture}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}/icons/${size}x${size}
-        COMMAND ${GLYPHVEIL_RSVG_CONVERT} -w ${size} -h ${size} -o ${picture} ${GLYPHVEIL_ICON_SVG}
-        DEPENDS ${GLYPHVEIL_ICON_SVG}
-        COMMENT "Drawing the ${size}x${size} icon")
-      list(APPEND pictures ${picture})
-      install(FILES ${picture} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-    endforeach()
-    add_custom_target(glyphveil_icons ALL DEPENDS ${pictures})
-  else()
-    message(STATUS "rsvg-convert not found: only the scalable icon is installed")
-  endif()
-else()
-  message(STATUS "No icon drawing in resources/ yet: no icons are installed")
-endif()
 
 # ---- Debian package: `cpack -G DEB` in a release build folder -------------
 set(CPACK_PACKAGE_NAME glyphveil)
@@ -98,7 +75,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # platform plugins, which no library links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-noto-cjk | fonts-vlgothic | fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n, fonts-noto-cjk | fonts-vlgothic | fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -9,7 +9,7 @@ packages=(
   python3 chromium xvfb xauth fonts-vlgothic
   qt6-translations-l10n python3-html5lib librsvg2-bin
   xclip xdotool x11-utils trayer
-  desktop-file-utils appstream dpkg-dev file librsvg2-bin
+  desktop-file-utils appstream dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

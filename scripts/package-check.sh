@@ -27,7 +27,11 @@ dpkg-deb --contents "$deb" | awk '{print $6}'
 usr="$root/usr"
 for f in bin/glyphveil share/glyphveil/Tessaron.html share/glyphveil/example.html \
          share/applications/glyphveil.desktop share/man/man1/glyphveil.1.gz \
-         share/bash-completion/completions/glyphveil share/doc/glyphveil/copyright; do
+         share/bash-completion/completions/glyphveil share/doc/glyphveil/copyright \
+         share/icons/hicolor/scalable/apps/glyphveil.svg \
+         share/icons/hicolor/48x48/apps/glyphveil.png \
+         share/icons/hicolor/128x128/apps/glyphveil.png \
+         share/icons/hicolor/256x256/apps/glyphveil.png; do
   [ -f "$usr/$f" ] || fail "missing /usr/$f"
 done
 desktop-file-validate "$usr/share/applications/glyphveil.desktop"
