@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "launcher/frm_ver.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "controls/application_look.h"
 #include "controls/form_setup.h"
 #include "controls/link_label.h"
 #include "frame/localised_text.h"
@@ -56,9 +54,7 @@ Frmver::Frmver(Setup setup, QWidget* owner)
 
     auto* image = Named(new QLabel(this), QStringLiteral("Image"));
     const int iconSize = TwipsToPixels(kIconTwips, this);
-    QIcon icon = QApplication::windowIcon();
-    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
-    image->setPixmap(icon.pixmap(iconSize, iconSize));
+    image->setPixmap(ApplicationIcon().pixmap(iconSize, iconSize));
     image->setFixedSize(iconSize, iconSize);
 
     auto* name = Named(new QLabel(this), ArrayName(QStringLiteral("Lbl"), 0));

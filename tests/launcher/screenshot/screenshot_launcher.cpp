@@ -5,14 +5,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFont>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
-#include "desktop/system_font.h"
+#include "controls/application_look.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
 #include "frame/setting_keys.h"
@@ -51,12 +50,7 @@ int main(int argc, char** argv) {
     QTemporaryDir settingsFolder;
     Settings().INIFilename = settingsFolder.filePath(QStringLiteral("glyphveil.ini"));
     WriteNumber(SettingKey::Language, japanese ? 0 : 1);
-    const QString family = GetSystemFontName();
-    if (!family.isEmpty()) {
-        QFont font = QApplication::font();
-        font.setFamily(family);
-        QApplication::setFont(font);
-    }
+    SetUpApplicationLook(app);
     // Every task enabled, as in the finished program.
     LauncherLinks links;
     const auto none = [](QWidget*) {};
