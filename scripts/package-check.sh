@@ -25,7 +25,7 @@ dpkg -x "$deb" "$root"
 dpkg-deb --contents "$deb" | awk '{print $6}'
 
 usr="$root/usr"
-for f in bin/glyphveil share/glyphveil/Tessaron.html share/glyphveil/example.html \
+for f in bin/glyphveil bin/bgstart share/glyphveil/Tessaron.html share/glyphveil/example.html \
          share/applications/glyphveil.desktop share/man/man1/glyphveil.1.gz \
          share/bash-completion/completions/glyphveil share/doc/glyphveil/copyright \
          share/icons/hicolor/scalable/apps/glyphveil.svg \
@@ -52,4 +52,17 @@ cmp -s "$page" "$root/encoded.html" && fail "/FE left the page as it was"
   || fail "the installed program does not find its user's guide"
 # Nothing of ours is written beside the installed program.
 [ -z "$(find "$usr/bin" -newer "$deb" -print -quit)" ] || fail "the program wrote into its folder"
+
+# As root (CI on a fresh machine): install it as a user would, and check that
+# removing it leaves none of its files behind.
+if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb" >/dev/null
+  [ "$(glyphveil --version)" = "glyphveil $version" ] || fail "the installed glyphveil doesn't run"
+  files=$(dpkg -L glyphveil | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+  DEBIAN_FRONTEND=noninteractive apt-get remove -y glyphveil >/dev/null
+  for f in $files; do
+    [ -e "$f" ] && fail "apt-get remove left $f"
+  done
+  echo "package check: installed with apt-get and removed without a trace"
+fi
 echo "package check: ok"
