@@ -8,6 +8,7 @@
 #include "engine/script_output.h"
 #include "engine/tessaron_core.h"
 #include "html/html_lexer.h"
+#include "riskcheck/address_fix.h"
 #include "riskcheck/multi_replace.h"
 #include "riskcheck/search_ma.h"
 #include "riskcheck/whole_link.h"
@@ -21,21 +22,10 @@ const std::u16string_view kLeftAloneReason = u"in page code, not changed";
 
 namespace {
 
-// Where an occurrence stands decides what keeps the page looking the same:
-// shown text and attribute values decode character references, scripts and
-// style sheets don't, and a script block only works where HTML elements may
-// stand. The link and attribute forms fit only a real tag's attribute value:
-// the same characters in text (escaped HTML shown in a <pre>) take the plain
-// form of the class they stand in.
-enum ContextClass : std::uint8_t {
-    kShownText = 0,  // text: a script block is fine there
-    kScriptCode = 1,
-    kStyleSheet = 2,
-    kReferencesOnly = 3,  // title/textarea, comments, SVG/MathML text: references, never a script block
-    kInTag = 4,           // inside a start or end tag
-    kLeftAlone = 5,       // text used as written, the page's own data, or a context not known for sure
-};
-
+// Where an occurrence stands decides what keeps the page looking the same
+// (AtSignContext). The link and attribute forms fit only a real tag's
+// attribute value: the same characters in text (escaped HTML shown in a
+// <pre>) take the plain form of the class they stand in.
 std::uint8_t ClassOf(HtmlContext context) {
     switch (context) {
         case HtmlContext::Script: return kScriptCode;
@@ -277,6 +267,18 @@ public:
                                        [&](std::u16string_view piece) { return Finish(piece, put); });
     }
 
+    // The fixed text in pieces for items that are all single addresses,
+    // found at their at signs without adding their passes
+    // (FixAddressesInPieces); links to be written whole are written as for
+    // the passes. False as soon as put is.
+    bool ApplyAddressesInPieces(std::span<const std::u16string_view> items, int useHexCode, const FixedTextSink& put) {
+        const AddressFixSettings settings{useHexCode, plainType_, random_};
+        if (!NeedsFinishing()) return FixAddressesInPieces(text_, items, atSignClasses_, settings, put);
+        StartFinishing();
+        return FixAddressesInPieces(hidden_, items, atSignClasses_, settings,
+                                    [&](std::u16string_view piece) { return Finish(piece, put); });
+    }
+
     // The fixed text for any passes.
     std::u16string ApplyWhole() {
         std::u16string_view work = NeedsFinishing() ? std::u16string_view(hidden_) : text_;
@@ -435,14 +437,51 @@ private:
 
 }  // namespace
 
+namespace {
+
+int PlainTypeOf(const FixOptions& options) {
+    return options.plainEncodeType >= 0 ? options.plainEncodeType : options.method == FixMethod::NormalCodes ? 2 : 5;
+}
+
+// Items that are all single addresses (every scanned list) are fixed at
+// their at signs without building three passes per item.
+bool FixesAddressesAlone(const FixOptions& options, bool allSingleAddresses) {
+    return options.method != FixMethod::Delete && allSingleAddresses;
+}
+
+// Whether a mail link may be written whole by one script block (see FixOptions).
+bool WholeLinksPossible(const FixOptions& options) {
+    return options.scriptWholeLink && options.method == FixMethod::JavaScript && PlainTypeOf(options) >= 3;
+}
+}  // namespace
+
 std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& items, const FixOptions& options,
                        const FixProgress& progress) {
+    const bool allSingleAddresses = std::all_of(items.begin(), items.end(), [](const FixItem& item) {
+        return !item.checked || IsSingleAddress(item.text);
+    });
     const bool everyItemHasAtSign =
         std::all_of(items.begin(), items.end(), [](const FixItem& item) { return !item.checked || HoldsAtSign(item.text); });
     CheckedItems checked;
-    for (const FixItem& item : items)
-        if (item.checked) checked.Add(item.text);
+    if (WholeLinksPossible(options))
+        for (const FixItem& item : items)
+            if (item.checked) checked.Add(item.text);
     FixRules rules(text, options, everyItemHasAtSign, checked);
+    if (FixesAddressesAlone(options, allSingleAddresses)) {
+        std::vector<std::u16string_view> views;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].checked) continue;
+            if (progress) progress(i, items[i].text);
+            views.push_back(items[i].text);
+        }
+        std::u16string fixed;
+        fixed.reserve(text.size() + text.size() / 2);
+        rules.ApplyAddressesInPieces(views, options.useHexCode, [&](std::u16string_view piece) {
+            fixed += piece;
+            return true;
+        });
+        return fixed;
+    }
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!items[i].checked) continue;
         if (progress) progress(i, items[i].text);
@@ -475,9 +514,12 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
 
 bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_view> items, const FixOptions& options,
                      const FixedTextSink& put) {
+    const bool addressesAlone = FixesAddressesAlone(options, std::all_of(items.begin(), items.end(), IsSingleAddress));
     CheckedItems checked;
-    for (std::u16string_view item : items) checked.Add(item);
+    if (WholeLinksPossible(options))
+        for (std::u16string_view item : items) checked.Add(item);
     FixRules rules(text, options, std::all_of(items.begin(), items.end(), HoldsAtSign), checked);
+    if (addressesAlone) return rules.ApplyAddressesInPieces(items, options.useHexCode, put);
     rules.Reserve(items.size());
     for (std::u16string_view item : items) rules.Add(item);
     if (rules.Anchored()) return rules.ApplyInPieces(put);

@@ -42,6 +42,9 @@ struct FixOptions {
 
 // Rewrites every occurrence of each checked item (link form, attribute form,
 // plain form, items in list order) in a page's text and returns the result.
+// When the checked items are all single addresses and the method is not
+// delete, each address's forms are drawn from a seed of its own, and no pass
+// finds units that an earlier one wrote.
 std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& items,
                        const FixOptions& options, const FixProgress& progress = {});
 
@@ -51,9 +54,10 @@ using FixedTextSink = std::function<bool(std::u16string_view piece)>;
 // FixText for a list of items that are all checked, given as views (the
 // batch fix lists an address once per occurrence, as views into the page),
 // with the result handed to put in consecutive pieces as it is produced
-// rather than built whole. For items of address characters the memory used
-// beyond text and the converted forms grows with the at signs of text and the
-// number of items, not with text itself. Returns false as soon as put does.
+// rather than built whole. When every item is a single address (as scanned)
+// and the method is not delete, the memory used beyond text is a few dozen
+// bytes per distinct item and a few per at sign (see FixAddressesInPieces).
+// Returns false as soon as put does.
 bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_view> items,
                      const FixOptions& options, const FixedTextSink& put);
 
