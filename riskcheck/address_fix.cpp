@@ -323,7 +323,7 @@ public:
         ForEachAtSign([&](std::size_t k, std::size_t at, std::size_t) {
             if (LeftAlone(k)) return;
             index_.ForEachMatch(text_, at, [&](std::uint64_t step, std::size_t, std::size_t) {
-                steps.push_back(static_cast<std::uint32_t>(step));
+                if (steps.empty() || steps.back() != step) steps.push_back(static_cast<std::uint32_t>(step));
             });
             // A run of a million at signs names few addresses: keep the list short.
             if (steps.size() > 4096) SortUnique(steps);

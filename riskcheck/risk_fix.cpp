@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/script_output.h"
 #include "engine/tessaron_core.h"
@@ -142,13 +141,22 @@ char16_t UnusedUnit(std::u16string_view text, char16_t taken1 = 0, char16_t take
 // only when each is made of address characters, so that no occurrence of one
 // can reach across the '<' or '>' that bound a link.
 struct CheckedItems {
-    std::unordered_set<std::u16string_view> items;
+    // Sorted and without repeats once Close is called: a list of a million
+    // occurrences of a hundred thousand addresses is held at sixteen bytes
+    // per address.
+    std::vector<std::u16string_view> items;
     bool allAddressText = true;
 
     void Add(std::u16string_view item) {
-        items.insert(item);
+        items.push_back(item);
         allAddressText = allAddressText && IsPlainAddressText(item);
     }
+    void Close() {
+        std::sort(items.begin(), items.end());
+        items.erase(std::unique(items.begin(), items.end()), items.end());
+        items.shrink_to_fit();
+    }
+    bool Contains(std::u16string_view item) const { return std::binary_search(items.begin(), items.end(), item); }
 };
 
 // The rules of a fix: for each checked item, in list order, the link, the
@@ -176,7 +184,7 @@ public:
         std::vector<std::uint8_t> classes = ClassifyAtSigns(text);
         if (!deleting_ && options.scriptWholeLink && options.method == FixMethod::JavaScript && plainType_ >= 3 &&
             checked.allAddressText && !checked.items.empty()) {
-            links_ = FindWholeLinks(text, [&](std::u16string_view address) { return checked.items.contains(address); });
+            links_ = FindWholeLinks(text, [&](std::u16string_view address) { return checked.Contains(address); });
             ReferencesInsideLinks(text, classes);
         }
         HideAtSignsLeftAlone(text, classes);
@@ -466,6 +474,7 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
     if (WholeLinksPossible(options))
         for (const FixItem& item : items)
             if (item.checked) checked.Add(item.text);
+    checked.Close();
     FixRules rules(text, options, everyItemHasAtSign, checked);
     if (FixesAddressesAlone(options, allSingleAddresses)) {
         std::vector<std::u16string_view> views;
@@ -518,6 +527,7 @@ bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_vi
     CheckedItems checked;
     if (WholeLinksPossible(options))
         for (std::u16string_view item : items) checked.Add(item);
+    checked.Close();
     FixRules rules(text, options, std::all_of(items.begin(), items.end(), HoldsAtSign), checked);
     if (addressesAlone) return rules.ApplyAddressesInPieces(items, options.useHexCode, put);
     rules.Reserve(items.size());
