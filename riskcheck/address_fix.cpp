@@ -37,8 +37,9 @@ void Step(std::uint64_t& h, std::uint64_t& power, char16_t c) {
     h += (static_cast<std::uint64_t>(c) + 1) * power;
     power *= kBase;
 }
-std::uint64_t KeyOf(std::uint64_t left, std::size_t leftSize, std::uint64_t right, std::size_t rightSize) {
-    return Mix(left ^ (leftSize * 0xC2B2AE3D27D4EB4Full)) ^ (right + rightSize * 0x165667B19E3779F9ull);
+std::uint64_t LeftKey(std::uint64_t left, std::size_t leftSize) { return Mix(left ^ (leftSize * 0xC2B2AE3D27D4EB4Full)); }
+std::uint64_t KeyOf(std::uint64_t leftKey, std::uint64_t right, std::size_t rightSize) {
+    return leftKey ^ (right + rightSize * 0x165667B19E3779F9ull);
 }
 
 // The pass that replaces an occurrence, in the order of an item's passes.
@@ -60,7 +61,6 @@ bool Quoted(std::u16string_view text, std::size_t begin, std::size_t end, Pass p
 class AddressIndex {
 public:
     explicit AddressIndex(std::span<const std::u16string_view> items) {
-        addresses_.reserve(items.size());
         for (std::u16string_view item : items) {
             const std::size_t at = item.find(u'@');
             const std::uint64_t key = Key(item, at);
@@ -79,6 +79,15 @@ public:
             const auto pos = std::lower_bound(sizes.begin(), sizes.end(), right);
             if (pos == sizes.end() || *pos != right) sizes.insert(pos, right);
             maxRight_ = std::max(maxRight_, right);
+        }
+        std::size_t bits = 64;
+        while (bits < 8 * addresses_.size()) bits *= 2;
+        leftFilter_.assign(bits / 64, 0);
+        for (std::u16string_view address : addresses_) {
+            const std::size_t at = address.find(u'@');
+            std::uint64_t h = 0, power = 1;
+            for (std::size_t k = at; k > 0; --k) Step(h, power, address[k - 1]);
+            Set(leftFilter_, LeftKey(h, at));
         }
     }
 
@@ -109,9 +118,12 @@ public:
                 if (left > at || !IsAddressChar(text[at - left])) break;
                 Step(h, power, text[at - left]);
             }
+            if (rightSizes_[left].empty()) continue;
+            const std::uint64_t leftKey = LeftKey(h, left);
+            if (!Holds(leftFilter_, leftKey)) continue;
             for (std::size_t right : rightSizes_[left]) {
                 if (right > rightRun) break;
-                for (std::uint32_t id = table_.Find(KeyOf(h, left, rightHashes_[right], right));
+                for (std::uint32_t id = table_.Find(KeyOf(leftKey, rightHashes_[right], right));
                      id != FlatTable::kMissing; id = next_[id]) {
                     const std::u16string_view address = addresses_[id];
                     if (address.size() != left + 1 + right || text.substr(at - left, address.size()) != address)
@@ -168,12 +180,21 @@ public:
     }
 
 private:
+    static void Set(std::vector<std::uint64_t>& filter, std::uint64_t key) {
+        const std::uint64_t bit = key & (filter.size() * 64 - 1);
+        filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+    static bool Holds(const std::vector<std::uint64_t>& filter, std::uint64_t key) {
+        const std::uint64_t bit = key & (filter.size() * 64 - 1);
+        return ((filter[bit / 64] >> (bit % 64)) & 1) != 0;
+    }
+
     static std::uint64_t Key(std::u16string_view item, std::size_t at) {
         std::uint64_t left = 0, right = 0, power = 1;
         for (std::size_t k = at; k > 0; --k) Step(left, power, item[k - 1]);
         power = 1;
         for (std::size_t k = at + 1; k < item.size(); ++k) Step(right, power, item[k]);
-        return KeyOf(left, at, right, item.size() - at - 1);
+        return KeyOf(LeftKey(left, at), right, item.size() - at - 1);
     }
 
     std::vector<std::u16string_view> addresses_;
@@ -181,6 +202,9 @@ private:
     FlatTable table_;
     std::vector<std::vector<std::size_t>> rightSizes_;  // by size of the part before '@': ascending sizes after it
     std::size_t maxRight_ = 0;
+    // A bit per left part (by its key) among eight per address: most sizes
+    // tried at an at sign are ruled out without a look into the table.
+    std::vector<std::uint64_t> leftFilter_;
     mutable std::vector<std::uint64_t> rightHashes_;
 };
 
