@@ -223,37 +223,67 @@ std::u16string DecodeCp932(std::string_view bytes) {
 }
 
 bool EncodeUtf8(std::u16string_view text, std::string& out, std::size_t* badIndex) {
-    return EncodeBlocks(
-        text, out, badIndex, 3, [](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
+    // Pages are mostly ASCII (markup, and the references the encoder writes),
+    // so four units are checked and copied at a time; the rest goes unit by unit.
+    constexpr std::size_t kBlock = 16384;
+    const char16_t* s = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t end = std::min(n, i + kBlock);
+        // Never split a surrogate pair between two blocks.
+        if (end < n && IsHighSurrogate(s[end - 1])) ++end;
+        const std::size_t base = out.size();
+        out.resize(base + (end - i) * 3);
+        char* p = out.data() + base;
+        while (i < end) {
+            while (i + 4 <= end) {
+                std::uint64_t four;
+                std::memcpy(&four, s + i, 8);
+                if (four & 0xFF80FF80FF80FF80ull) break;
+                p[0] = static_cast<char>(s[i]);
+                p[1] = static_cast<char>(s[i + 1]);
+                p[2] = static_cast<char>(s[i + 2]);
+                p[3] = static_cast<char>(s[i + 3]);
+                p += 4;
+                i += 4;
+            }
+            if (i >= end) break;
             const char16_t u = s[i];
             if (u < 0x80) {
                 *p++ = static_cast<char>(u);
-                return 1;
-            }
-            if (u < 0x800) {
-                *p++ = static_cast<char>(0xC0 | (u >> 6));
-                *p++ = static_cast<char>(0x80 | (u & 0x3F));
-                return 1;
-            }
-            if (IsHighSurrogate(u)) {
-                if (i + 1 >= s.size() || !IsLowSurrogate(s[i + 1])) return 0;
+                ++i;
+            } else if (u < 0x800) {
+                p[0] = static_cast<char>(0xC0 | (u >> 6));
+                p[1] = static_cast<char>(0x80 | (u & 0x3F));
+                p += 2;
+                ++i;
+            } else if (u < 0xD800 || u > 0xDFFF) {
+                p[0] = static_cast<char>(0xE0 | (u >> 12));
+                p[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                p[2] = static_cast<char>(0x80 | (u & 0x3F));
+                p += 3;
+                ++i;
+            } else if (IsHighSurrogate(u) && i + 1 < n && IsLowSurrogate(s[i + 1])) {
                 const char32_t cp = 0x10000 + ((u - 0xD800u) << 10) + (s[i + 1] - 0xDC00u);
-                *p++ = static_cast<char>(0xF0 | (cp >> 18));
-                *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-                return 2;
-            }
-            if (IsLowSurrogate(u)) {
-                if (!IsEscape(u)) return 0;
+                p[0] = static_cast<char>(0xF0 | (cp >> 18));
+                p[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                p[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                p[3] = static_cast<char>(0x80 | (cp & 0x3F));
+                p += 4;
+                i += 2;
+            } else if (IsEscape(u)) {
                 *p++ = static_cast<char>(u - kEscapeBase);
-                return 1;
+                ++i;
+            } else {
+                out.resize(static_cast<std::size_t>(p - out.data()));
+                if (badIndex) *badIndex = i;
+                return false;
             }
-            *p++ = static_cast<char>(0xE0 | (u >> 12));
-            *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (u & 0x3F));
-            return 1;
-        });
+        }
+        out.resize(static_cast<std::size_t>(p - out.data()));
+    }
+    return true;
 }
 
 bool EncodeCp932(std::u16string_view text, std::string& out, std::size_t* badIndex) {
