@@ -104,11 +104,31 @@ const Cp932Tables& Tables() {
     return tables;
 }
 
-// Appends at most 3 bytes per unit (4 for a surrogate pair) through a raw pointer,
-// in blocks, so the string grows geometrically and is never written byte by byte.
+// Writes text through a raw pointer into memory with room for maxBytesPerUnit
+// bytes per unit (a surrogate pair takes two units, so four bytes fit).
 template <typename EncodeUnit>
-bool EncodeBlocks(std::u16string_view text, std::string& out, std::size_t* badIndex,
-                  std::size_t maxBytesPerUnit, EncodeUnit encodeUnit) {
+bool EncodeRaw(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex,
+               EncodeUnit encodeUnit) {
+    char* p = out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t used = encodeUnit(text, i, p);
+        if (used == 0) {
+            written = static_cast<std::size_t>(p - out);
+            if (badIndex) *badIndex = i;
+            return false;
+        }
+        i += used;
+    }
+    written = static_cast<std::size_t>(p - out);
+    return true;
+}
+
+// Appends the encoded text in blocks, so the string grows geometrically and
+// is never written byte by byte.
+template <typename EncodeTo>
+bool AppendBlocks(std::u16string_view text, std::string& out, std::size_t* badIndex,
+                  std::size_t maxBytesPerUnit, EncodeTo encodeTo) {
     constexpr std::size_t kBlock = 16384;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -117,17 +137,15 @@ bool EncodeBlocks(std::u16string_view text, std::string& out, std::size_t* badIn
         if (end < text.size() && IsHighSurrogate(text[end - 1])) ++end;
         const std::size_t base = out.size();
         out.resize(base + (end - i) * maxBytesPerUnit);
-        char* p = out.data() + base;
-        while (i < end) {
-            const std::size_t used = encodeUnit(text, i, p);
-            if (used == 0) {
-                out.resize(p - out.data());
-                if (badIndex) *badIndex = i;
-                return false;
-            }
-            i += used;
+        std::size_t written = 0;
+        std::size_t bad = 0;
+        const bool ok = encodeTo(text.substr(i, end - i), out.data() + base, written, &bad);
+        out.resize(base + written);
+        if (!ok) {
+            if (badIndex) *badIndex = i + bad;
+            return false;
         }
-        out.resize(p - out.data());
+        i = end;
     }
     return true;
 }
@@ -222,73 +240,77 @@ std::u16string DecodeCp932(std::string_view bytes) {
     return out;
 }
 
-bool EncodeUtf8(std::u16string_view text, std::string& out, std::size_t* badIndex) {
+bool EncodeUtf8To(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex) {
     // Pages are mostly ASCII (markup, and the references the encoder writes),
     // so four units are checked and copied at a time; the rest goes unit by unit.
-    constexpr std::size_t kBlock = 16384;
     const char16_t* s = text.data();
     const std::size_t n = text.size();
+    char* p = out;
     std::size_t i = 0;
     while (i < n) {
-        std::size_t end = std::min(n, i + kBlock);
-        // Never split a surrogate pair between two blocks.
-        if (end < n && IsHighSurrogate(s[end - 1])) ++end;
-        const std::size_t base = out.size();
-        out.resize(base + (end - i) * 3);
-        char* p = out.data() + base;
-        while (i < end) {
-            while (i + 4 <= end) {
-                std::uint64_t four;
-                std::memcpy(&four, s + i, 8);
-                if (four & 0xFF80FF80FF80FF80ull) break;
-                p[0] = static_cast<char>(s[i]);
-                p[1] = static_cast<char>(s[i + 1]);
-                p[2] = static_cast<char>(s[i + 2]);
-                p[3] = static_cast<char>(s[i + 3]);
-                p += 4;
-                i += 4;
-            }
-            if (i >= end) break;
-            const char16_t u = s[i];
-            if (u < 0x80) {
-                *p++ = static_cast<char>(u);
-                ++i;
-            } else if (u < 0x800) {
-                p[0] = static_cast<char>(0xC0 | (u >> 6));
-                p[1] = static_cast<char>(0x80 | (u & 0x3F));
-                p += 2;
-                ++i;
-            } else if (u < 0xD800 || u > 0xDFFF) {
-                p[0] = static_cast<char>(0xE0 | (u >> 12));
-                p[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                p[2] = static_cast<char>(0x80 | (u & 0x3F));
-                p += 3;
-                ++i;
-            } else if (IsHighSurrogate(u) && i + 1 < n && IsLowSurrogate(s[i + 1])) {
-                const char32_t cp = 0x10000 + ((u - 0xD800u) << 10) + (s[i + 1] - 0xDC00u);
-                p[0] = static_cast<char>(0xF0 | (cp >> 18));
-                p[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                p[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                p[3] = static_cast<char>(0x80 | (cp & 0x3F));
-                p += 4;
-                i += 2;
-            } else if (IsEscape(u)) {
-                *p++ = static_cast<char>(u - kEscapeBase);
-                ++i;
-            } else {
-                out.resize(static_cast<std::size_t>(p - out.data()));
-                if (badIndex) *badIndex = i;
-                return false;
-            }
+        while (i + 4 <= n) {
+            std::uint64_t four;
+            std::memcpy(&four, s + i, 8);
+            if (four & 0xFF80FF80FF80FF80ull) break;
+            p[0] = static_cast<char>(s[i]);
+            p[1] = static_cast<char>(s[i + 1]);
+            p[2] = static_cast<char>(s[i + 2]);
+            p[3] = static_cast<char>(s[i + 3]);
+            p += 4;
+            i += 4;
         }
-        out.resize(static_cast<std::size_t>(p - out.data()));
+        if (i >= n) break;
+        const char16_t u = s[i];
+        if (u < 0x80) {
+            *p++ = static_cast<char>(u);
+            ++i;
+        } else if (u < 0x800) {
+            p[0] = static_cast<char>(0xC0 | (u >> 6));
+            p[1] = static_cast<char>(0x80 | (u & 0x3F));
+            p += 2;
+            ++i;
+        } else if (u < 0xD800 || u > 0xDFFF) {
+            p[0] = static_cast<char>(0xE0 | (u >> 12));
+            p[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            p[2] = static_cast<char>(0x80 | (u & 0x3F));
+            p += 3;
+            ++i;
+        } else if (IsHighSurrogate(u) && i + 1 < n && IsLowSurrogate(s[i + 1])) {
+            const char32_t cp = 0x10000 + ((u - 0xD800u) << 10) + (s[i + 1] - 0xDC00u);
+            p[0] = static_cast<char>(0xF0 | (cp >> 18));
+            p[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            p[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            p[3] = static_cast<char>(0x80 | (cp & 0x3F));
+            p += 4;
+            i += 2;
+        } else if (IsEscape(u)) {
+            *p++ = static_cast<char>(u - kEscapeBase);
+            ++i;
+        } else {
+            written = static_cast<std::size_t>(p - out);
+            if (badIndex) *badIndex = i;
+            return false;
+        }
     }
+    written = static_cast<std::size_t>(p - out);
     return true;
 }
 
+bool EncodeUtf8(std::u16string_view text, std::string& out, std::size_t* badIndex) {
+    return AppendBlocks(text, out, badIndex, 3, [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
+        return EncodeUtf8To(t, o, w, b);
+    });
+}
+
 bool EncodeCp932(std::u16string_view text, std::string& out, std::size_t* badIndex) {
+    return AppendBlocks(text, out, badIndex, 2, [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
+        return EncodeCp932To(t, o, w, b);
+    });
+}
+
+bool EncodeCp932To(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex) {
     const Cp932Tables& t = Tables();
-    return EncodeBlocks(text, out, badIndex, 2,
+    return EncodeRaw(text, out, written, badIndex,
                         [&t](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
                             const char16_t u = s[i];
                             if (u < 0x80) {
@@ -317,7 +339,13 @@ std::u16string DecodeAsciiBytes(std::string_view bytes) {
 }
 
 bool EncodeAsciiBytes(std::u16string_view text, std::string& out, std::size_t* badIndex) {
-    return EncodeBlocks(text, out, badIndex, 1, [](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
+    return AppendBlocks(text, out, badIndex, 1, [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
+        return EncodeAsciiBytesTo(t, o, w, b);
+    });
+}
+
+bool EncodeAsciiBytesTo(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex) {
+    return EncodeRaw(text, out, written, badIndex, [](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
         const char16_t u = s[i];
         if (u < 0x80) {
             *p++ = static_cast<char>(u);
