@@ -9,6 +9,10 @@
 
 #include "platform/core/cp932_tables.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace glyphveil::codec {
 namespace {
 
@@ -242,12 +246,24 @@ std::u16string DecodeCp932(std::string_view bytes) {
 
 bool EncodeUtf8To(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex) {
     // Pages are mostly ASCII (markup, and the references the encoder writes),
-    // so four units are checked and copied at a time; the rest goes unit by unit.
+    // so eight or four units are checked and copied at a time; the rest goes
+    // unit by unit.
     const char16_t* s = text.data();
     const std::size_t n = text.size();
     char* p = out;
     std::size_t i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+        while (i + 8 <= n) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(units, units));
+            p += 8;
+            i += 8;
+        }
+#endif
         while (i + 4 <= n) {
             std::uint64_t four;
             std::memcpy(&four, s + i, 8);
