@@ -177,12 +177,32 @@ std::u16string DecodeUtf8(std::string_view bytes) {
     char16_t* o = out.data();
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t ascii = AsciiRun(p + i, n - i);
-        for (std::size_t k = 0; k < ascii; ++k) o[k] = p[i + k];
-        o += ascii;
-        i += ascii;
-        if (i >= n) break;
         const unsigned char b0 = p[i];
+        if (b0 < 0x80) {
+#if defined(__SSE2__)
+            // ASCII runs widened eight bytes at a time.
+            while (i + 8 <= n) {
+                const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
+                if (_mm_movemask_epi8(bytes) != 0) break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+                o += 8;
+                i += 8;
+            }
+#endif
+            while (i < n && p[i] < 0x80) *o++ = p[i++];
+            continue;
+        }
+        // Three-byte characters (Japanese text) checked inline, before the general case.
+        if ((b0 & 0xF0) == 0xE0 && i + 2 < n) {
+            const unsigned char b1 = p[i + 1];
+            const unsigned char lo = b0 == 0xE0 ? 0xA0 : 0x80;
+            const unsigned char hi = b0 == 0xED ? 0x9F : 0xBF;
+            if (b1 >= lo && b1 <= hi && IsContinuation(p[i + 2])) {
+                *o++ = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (p[i + 2] & 0x3F));
+                i += 3;
+                continue;
+            }
+        }
         switch (WellFormedLength(p + i, n - i)) {
             case 2:
                 *o++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (p[i + 1] & 0x3F));
