@@ -104,7 +104,7 @@ void PlaceholderFeed::TryCut() {
 }
 
 void PlaceholderFeed::Convert(std::size_t units) {
-    const std::u16string converted = core_.ConvertStrings(std::u16string_view(input_).substr(0, units));
+    const std::u16string_view converted = core_.ConvertStringsView(std::u16string_view(input_).substr(0, units));
     piece_.clear();
     piece_.reserve(converted.size());
     std::size_t stretch = 0;
