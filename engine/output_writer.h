@@ -25,6 +25,14 @@ class OutputWriter {
         next_ = buffer_.data();
         end_ = next_ + buffer_.size();
     }
+    // Writes into a buffer from an earlier pass; it only grows (zero-filling
+    // just the growth), and Release hands it back whole.
+    OutputWriter(std::u16string&& reused, std::size_t expectedUnits) : buffer_(std::move(reused)) {
+        if (buffer_.size() < std::max<std::size_t>(expectedUnits, 64))
+            buffer_.resize(std::max<std::size_t>(expectedUnits, 64));
+        next_ = buffer_.data();
+        end_ = next_ + buffer_.size();
+    }
     OutputWriter(const OutputWriter&) = delete;
     OutputWriter& operator=(const OutputWriter&) = delete;
 
@@ -64,6 +72,12 @@ class OutputWriter {
         // A text whose characters mostly stay as they are needs far less room
         // than guessed; don't hand the caller several times the memory it uses.
         if (mostlyUnused) buffer_.shrink_to_fit();
+        next_ = end_ = nullptr;
+        return std::move(buffer_);
+    }
+
+    // The whole buffer, of which the first Size() units were written.
+    std::u16string Release() {
         next_ = end_ = nullptr;
         return std::move(buffer_);
     }

@@ -44,4 +44,16 @@ std::u16string TessaronCore::ConvertStrings(std::u16string_view Str,
     return result;
 }
 
+std::u16string_view TessaronCore::ConvertStringsView(std::u16string_view Str) {
+    if (options_.IsScriptType()) {
+        reused_ = ConvertStrings(Str);
+        return reused_;
+    }
+    OutputWriter converted(std::move(reused_), ExpectedOutputUnits(Str.size(), options_));
+    RunConversionPass(Str, PassKind::kMain, options_, state_, *random_, converted);
+    const std::size_t used = converted.Size();
+    reused_ = converted.Release();
+    return std::u16string_view(reused_).substr(0, used);
+}
+
 }  // namespace glyphveil

@@ -20,6 +20,10 @@ public:
     explicit TessaronCore(std::shared_ptr<RandomSource> random = nullptr);
 
     std::u16string ConvertStrings(std::u16string_view Str, std::u16string_view NoScriptStr = {});
+    // The same result as a view into the instance's own buffer, valid until
+    // the next call. A long text converted in many chunks then reuses one
+    // buffer instead of allocating and zero-filling a new one for each.
+    std::u16string_view ConvertStringsView(std::u16string_view Str);
 
     std::int32_t EncodeType() const { return options_.encodeType; }
     void SetEncodeType(std::int32_t v) { options_.encodeType = v; }
@@ -47,6 +51,7 @@ private:
     std::shared_ptr<RandomSource> random_;
     EngineOptions options_;
     ConversionState state_;
+    std::u16string reused_;  // ConvertStringsView's buffer, kept at its largest size
 };
 
 }  // namespace glyphveil

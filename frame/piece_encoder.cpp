@@ -26,15 +26,17 @@ PieceEncoder::PieceEncoder(TextEncoding encoding, int oddTrailingByte, const Byt
       closingLineEnd_(closingLineEnd),
       sink_(sink),
       markDecided_(encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE) {
-    buffer_.reserve(kFlushBytes + 3 * (kStepUnits + 1) + 16);
-    if (encoding == TextEncoding::Utf8WithMark) buffer_.append("\xEF\xBB\xBF");
+    // Sized once: encoders write straight into it, and used_ says how much
+    // holds bytes, so no step zero-fills room it then overwrites.
+    buffer_.resize(kFlushBytes + 3 * (kStepUnits + 1) + 16);
+    if (encoding == TextEncoding::Utf8WithMark) Append("\xEF\xBB\xBF");
 }
 
 void PieceEncoder::DecideUtf16Mark(bool textStartsWithMark) {
     if (markDecided_) return;
     markDecided_ = true;
     if (!textStartsWithMark)
-        buffer_.append(encoding_ == TextEncoding::Utf16BE ? "\xFE\xFF" : "\xFF\xFE");
+        Append(encoding_ == TextEncoding::Utf16BE ? "\xFE\xFF" : "\xFF\xFE");
 }
 
 bool PieceEncoder::Put(std::u16string_view piece) {
@@ -61,7 +63,7 @@ bool PieceEncoder::PutBounded(std::u16string_view piece) {
         piece.remove_suffix(1);
     }
     if (!EncodeText(piece)) return false;
-    return buffer_.size() < kFlushBytes || Flush();
+    return used_ < kFlushBytes || Flush();
 }
 
 bool PieceEncoder::Finish() {
@@ -73,7 +75,7 @@ bool PieceEncoder::Finish() {
     }
     if (closingLineEnd_) EncodeUnits(u"\r\n", nullptr);
     if (oddTrailingByte_ >= 0 && oddTrailingByte_ <= 0xFF)
-        buffer_.push_back(static_cast<char>(oddTrailingByte_));
+        buffer_[used_++] = static_cast<char>(oddTrailingByte_);
     return Flush();
 }
 
@@ -89,33 +91,43 @@ bool PieceEncoder::EncodeText(std::u16string_view units) {
 }
 
 bool PieceEncoder::EncodeUnits(std::u16string_view units, std::size_t* bad) {
+    char* p = buffer_.data() + used_;
+    std::size_t written = 0;
+    bool ok = true;
     switch (encoding_) {
         case TextEncoding::Utf8:
         case TextEncoding::Utf8WithMark:
-            return codec::EncodeUtf8(units, buffer_, bad);
+            ok = codec::EncodeUtf8To(units, p, written, bad);
+            break;
         case TextEncoding::Cp932:
-            return codec::EncodeCp932(units, buffer_, bad);
+            ok = codec::EncodeCp932To(units, p, written, bad);
+            break;
         case TextEncoding::AsciiBytes:
-            return codec::EncodeAsciiBytes(units, buffer_, bad);
+            ok = codec::EncodeAsciiBytesTo(units, p, written, bad);
+            break;
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE: {
-            const std::size_t base = buffer_.size();
-            buffer_.resize(base + 2 * units.size());
-            char* p = buffer_.data() + base;
             const bool little = encoding_ == TextEncoding::Utf16LE;
             for (const char16_t unit : units) {
                 *p++ = static_cast<char>(little ? unit & 0xFF : unit >> 8);
                 *p++ = static_cast<char>(little ? unit >> 8 : unit & 0xFF);
             }
-            return true;
+            written = 2 * units.size();
+            break;
         }
     }
-    return false;
+    used_ += written;
+    return ok;
+}
+
+void PieceEncoder::Append(std::string_view bytes) {
+    std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
+    used_ += bytes.size();
 }
 
 bool PieceEncoder::Flush() {
-    const bool ok = buffer_.empty() || sink_(buffer_);
-    buffer_.clear();
+    const bool ok = used_ == 0 || sink_(std::string_view(buffer_.data(), used_));
+    used_ = 0;
     return ok;
 }
 

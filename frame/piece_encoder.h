@@ -37,13 +37,15 @@ private:
     bool PutBounded(std::u16string_view piece);
     bool EncodeText(std::u16string_view units);
     bool EncodeUnits(std::u16string_view units, std::size_t* bad);
+    void Append(std::string_view bytes);
     bool Flush();
 
     TextEncoding encoding_;
     int oddTrailingByte_;
     bool closingLineEnd_;
     const ByteSink& sink_;
-    std::string buffer_;
+    std::string buffer_;     // fixed size; the first used_ bytes are waiting for sink
+    std::size_t used_ = 0;
     // A UTF-16 text that doesn't begin with U+FEFF gets the mark in front; its
     // first unit decides, so the mark waits for the first non-empty piece.
     bool markDecided_;

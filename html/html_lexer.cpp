@@ -2,6 +2,9 @@
 #include "html/html_lexer.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/ascii.h"
 #include "engine/html_char_ref.h"
@@ -391,9 +394,33 @@ std::size_t HtmlLexer::FindScriptEnd(std::size_t from) const {
     }
     return size;
 }
+namespace {
+
+// The first '&' or '<' from `from`, or text.size(): text runs between them are
+// long, so eight units are tested at once where the machine can.
+std::size_t NextAmpOrLt(std::u16string_view text, std::size_t from) {
+    const char16_t* s = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi16(u'&');
+    const __m128i lt = _mm_set1_epi16(u'<');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, amp), _mm_cmpeq_epi16(units, lt)));
+        if (bits != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits))) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == u'&' || s[i] == u'<') return i;
+    return n;
+}
+
+}  // namespace
+
 std::size_t HtmlLexer::TextEnd(std::size_t from, std::size_t limit, bool tagsAllowed) {
     const std::u16string_view bounded = page_.substr(0, limit);
-    for (std::size_t i = from; i < limit; ++i) {
+    for (std::size_t i = NextAmpOrLt(bounded, from); i < limit; i = NextAmpOrLt(bounded, i + 1)) {
         const char16_t c = bounded[i];
         if (c == u'&' && CharRefLength(bounded, i) != 0) return i;
         if (c == u'<' && tagsAllowed && ReadMarkup(i, nextMarkup_)) {

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cassert>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "html/html_tag.h"
 
@@ -16,6 +19,26 @@ constexpr std::size_t kCutSearch = 1 << 12;
 constexpr std::size_t kLookAhead = 8;
 
 constexpr std::u16string_view kUrlPrefixes[] = {u"mailto:", u"http://", u"https://", u"ftp://"};
+
+// Where the next placeholder stands in text from `from`, or npos. The engine's
+// output is several units for every unit of the page and placeholders are
+// sparse, so the search looks at eight units at once where it can.
+std::size_t FindPlaceholder(std::u16string_view text, std::size_t from) {
+    const char16_t* s = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i mark = _mm_set1_epi16(static_cast<short>(PlaceholderFeed::kPlaceholder));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(units, mark));
+        if (hits != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits))) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == PlaceholderFeed::kPlaceholder) return i;
+    return std::u16string_view::npos;
+}
 
 }  // namespace
 
@@ -81,12 +104,13 @@ void PlaceholderFeed::TryCut() {
 }
 
 void PlaceholderFeed::Convert(std::size_t units) {
-    const std::u16string converted = core_.ConvertStrings(std::u16string_view(input_).substr(0, units));
+    const std::u16string_view converted = core_.ConvertStringsView(std::u16string_view(input_).substr(0, units));
     piece_.clear();
+    piece_.reserve(converted.size());
     std::size_t stretch = 0;
     std::size_t from = 0;
     for (;;) {
-        const std::size_t mark = converted.find(kPlaceholder, from);
+        const std::size_t mark = FindPlaceholder(converted, from);
         piece_.append(converted, from, mark == std::u16string::npos ? std::u16string::npos : mark - from);
         if (mark == std::u16string::npos) break;
         assert(stretch < stretches_.size());

@@ -9,6 +9,10 @@
 
 #include "platform/core/cp932_tables.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace glyphveil::codec {
 namespace {
 
@@ -104,11 +108,31 @@ const Cp932Tables& Tables() {
     return tables;
 }
 
-// Appends at most 3 bytes per unit (4 for a surrogate pair) through a raw pointer,
-// in blocks, so the string grows geometrically and is never written byte by byte.
+// Writes text through a raw pointer into memory with room for maxBytesPerUnit
+// bytes per unit (a surrogate pair takes two units, so four bytes fit).
 template <typename EncodeUnit>
-bool EncodeBlocks(std::u16string_view text, std::string& out, std::size_t* badIndex,
-                  std::size_t maxBytesPerUnit, EncodeUnit encodeUnit) {
+bool EncodeRaw(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex,
+               EncodeUnit encodeUnit) {
+    char* p = out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t used = encodeUnit(text, i, p);
+        if (used == 0) {
+            written = static_cast<std::size_t>(p - out);
+            if (badIndex) *badIndex = i;
+            return false;
+        }
+        i += used;
+    }
+    written = static_cast<std::size_t>(p - out);
+    return true;
+}
+
+// Appends the encoded text in blocks, so the string grows geometrically and
+// is never written byte by byte.
+template <typename EncodeTo>
+bool AppendBlocks(std::u16string_view text, std::string& out, std::size_t* badIndex,
+                  std::size_t maxBytesPerUnit, EncodeTo encodeTo) {
     constexpr std::size_t kBlock = 16384;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -117,17 +141,15 @@ bool EncodeBlocks(std::u16string_view text, std::string& out, std::size_t* badIn
         if (end < text.size() && IsHighSurrogate(text[end - 1])) ++end;
         const std::size_t base = out.size();
         out.resize(base + (end - i) * maxBytesPerUnit);
-        char* p = out.data() + base;
-        while (i < end) {
-            const std::size_t used = encodeUnit(text, i, p);
-            if (used == 0) {
-                out.resize(p - out.data());
-                if (badIndex) *badIndex = i;
-                return false;
-            }
-            i += used;
+        std::size_t written = 0;
+        std::size_t bad = 0;
+        const bool ok = encodeTo(text.substr(i, end - i), out.data() + base, written, &bad);
+        out.resize(base + written);
+        if (!ok) {
+            if (badIndex) *badIndex = i + bad;
+            return false;
         }
-        out.resize(p - out.data());
+        i = end;
     }
     return true;
 }
@@ -155,12 +177,32 @@ std::u16string DecodeUtf8(std::string_view bytes) {
     char16_t* o = out.data();
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t ascii = AsciiRun(p + i, n - i);
-        for (std::size_t k = 0; k < ascii; ++k) o[k] = p[i + k];
-        o += ascii;
-        i += ascii;
-        if (i >= n) break;
         const unsigned char b0 = p[i];
+        if (b0 < 0x80) {
+#if defined(__SSE2__)
+            // ASCII runs widened eight bytes at a time.
+            while (i + 8 <= n) {
+                const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
+                if (_mm_movemask_epi8(bytes) != 0) break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+                o += 8;
+                i += 8;
+            }
+#endif
+            while (i < n && p[i] < 0x80) *o++ = p[i++];
+            continue;
+        }
+        // Three-byte characters (Japanese text) checked inline, before the general case.
+        if ((b0 & 0xF0) == 0xE0 && i + 2 < n) {
+            const unsigned char b1 = p[i + 1];
+            const unsigned char lo = b0 == 0xE0 ? 0xA0 : 0x80;
+            const unsigned char hi = b0 == 0xED ? 0x9F : 0xBF;
+            if (b1 >= lo && b1 <= hi && IsContinuation(p[i + 2])) {
+                *o++ = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (p[i + 2] & 0x3F));
+                i += 3;
+                continue;
+            }
+        }
         switch (WellFormedLength(p + i, n - i)) {
             case 2:
                 *o++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (p[i + 1] & 0x3F));
@@ -222,43 +264,89 @@ std::u16string DecodeCp932(std::string_view bytes) {
     return out;
 }
 
+bool EncodeUtf8To(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex) {
+    // Pages are mostly ASCII (markup, and the references the encoder writes),
+    // so eight or four units are checked and copied at a time; the rest goes
+    // unit by unit.
+    const char16_t* s = text.data();
+    const std::size_t n = text.size();
+    char* p = out;
+    std::size_t i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+        while (i + 8 <= n) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(units, units));
+            p += 8;
+            i += 8;
+        }
+#endif
+        while (i + 4 <= n) {
+            std::uint64_t four;
+            std::memcpy(&four, s + i, 8);
+            if (four & 0xFF80FF80FF80FF80ull) break;
+            p[0] = static_cast<char>(s[i]);
+            p[1] = static_cast<char>(s[i + 1]);
+            p[2] = static_cast<char>(s[i + 2]);
+            p[3] = static_cast<char>(s[i + 3]);
+            p += 4;
+            i += 4;
+        }
+        if (i >= n) break;
+        const char16_t u = s[i];
+        if (u < 0x80) {
+            *p++ = static_cast<char>(u);
+            ++i;
+        } else if (u < 0x800) {
+            p[0] = static_cast<char>(0xC0 | (u >> 6));
+            p[1] = static_cast<char>(0x80 | (u & 0x3F));
+            p += 2;
+            ++i;
+        } else if (u < 0xD800 || u > 0xDFFF) {
+            p[0] = static_cast<char>(0xE0 | (u >> 12));
+            p[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            p[2] = static_cast<char>(0x80 | (u & 0x3F));
+            p += 3;
+            ++i;
+        } else if (IsHighSurrogate(u) && i + 1 < n && IsLowSurrogate(s[i + 1])) {
+            const char32_t cp = 0x10000 + ((u - 0xD800u) << 10) + (s[i + 1] - 0xDC00u);
+            p[0] = static_cast<char>(0xF0 | (cp >> 18));
+            p[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            p[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            p[3] = static_cast<char>(0x80 | (cp & 0x3F));
+            p += 4;
+            i += 2;
+        } else if (IsEscape(u)) {
+            *p++ = static_cast<char>(u - kEscapeBase);
+            ++i;
+        } else {
+            written = static_cast<std::size_t>(p - out);
+            if (badIndex) *badIndex = i;
+            return false;
+        }
+    }
+    written = static_cast<std::size_t>(p - out);
+    return true;
+}
+
 bool EncodeUtf8(std::u16string_view text, std::string& out, std::size_t* badIndex) {
-    return EncodeBlocks(
-        text, out, badIndex, 3, [](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
-            const char16_t u = s[i];
-            if (u < 0x80) {
-                *p++ = static_cast<char>(u);
-                return 1;
-            }
-            if (u < 0x800) {
-                *p++ = static_cast<char>(0xC0 | (u >> 6));
-                *p++ = static_cast<char>(0x80 | (u & 0x3F));
-                return 1;
-            }
-            if (IsHighSurrogate(u)) {
-                if (i + 1 >= s.size() || !IsLowSurrogate(s[i + 1])) return 0;
-                const char32_t cp = 0x10000 + ((u - 0xD800u) << 10) + (s[i + 1] - 0xDC00u);
-                *p++ = static_cast<char>(0xF0 | (cp >> 18));
-                *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-                return 2;
-            }
-            if (IsLowSurrogate(u)) {
-                if (!IsEscape(u)) return 0;
-                *p++ = static_cast<char>(u - kEscapeBase);
-                return 1;
-            }
-            *p++ = static_cast<char>(0xE0 | (u >> 12));
-            *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (u & 0x3F));
-            return 1;
-        });
+    return AppendBlocks(text, out, badIndex, 3, [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
+        return EncodeUtf8To(t, o, w, b);
+    });
 }
 
 bool EncodeCp932(std::u16string_view text, std::string& out, std::size_t* badIndex) {
+    return AppendBlocks(text, out, badIndex, 2, [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
+        return EncodeCp932To(t, o, w, b);
+    });
+}
+
+bool EncodeCp932To(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex) {
     const Cp932Tables& t = Tables();
-    return EncodeBlocks(text, out, badIndex, 2,
+    return EncodeRaw(text, out, written, badIndex,
                         [&t](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
                             const char16_t u = s[i];
                             if (u < 0x80) {
@@ -287,7 +375,13 @@ std::u16string DecodeAsciiBytes(std::string_view bytes) {
 }
 
 bool EncodeAsciiBytes(std::u16string_view text, std::string& out, std::size_t* badIndex) {
-    return EncodeBlocks(text, out, badIndex, 1, [](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
+    return AppendBlocks(text, out, badIndex, 1, [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
+        return EncodeAsciiBytesTo(t, o, w, b);
+    });
+}
+
+bool EncodeAsciiBytesTo(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex) {
+    return EncodeRaw(text, out, written, badIndex, [](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
         const char16_t u = s[i];
         if (u < 0x80) {
             *p++ = static_cast<char>(u);

@@ -23,11 +23,18 @@ std::u16string DecodeCp932(std::string_view bytes);    // invalid bytes escaped
 // receives the index of the first unit that cannot be written.
 bool EncodeUtf8(std::u16string_view text, std::string& out, std::size_t* badIndex = nullptr);
 bool EncodeCp932(std::u16string_view text, std::string& out, std::size_t* badIndex = nullptr);
+// The same into memory the caller holds, with room for 3 (UTF-8), 2 (code
+// page 932) or 1 (ASCII bytes) bytes per unit: no zero-filled string to grow
+// first. written receives the bytes written, on failure those before the bad unit.
+bool EncodeUtf8To(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex = nullptr);
+bool EncodeCp932To(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex = nullptr);
 
 // ASCII as text, every other byte as its escape; and back (a unit that is
 // neither fails).
 std::u16string DecodeAsciiBytes(std::string_view bytes);
 bool EncodeAsciiBytes(std::u16string_view text, std::string& out, std::size_t* badIndex = nullptr);
+bool EncodeAsciiBytesTo(std::u16string_view text, char* out, std::size_t& written,
+                        std::size_t* badIndex = nullptr);
 
 // Code page 932 length of one UTF-16 unit: 1, 2, or 0 when it cannot be written.
 int Cp932Length(char16_t unit);
