@@ -20,7 +20,7 @@
 #include "frame/localised_text.h"
 #include "frame/paths.h"
 #include "pageencode/page_encoder.h"
-#include "pageencode/window/file_drop.h"
+#include "controls/line_file_drop.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
 

@@ -16,7 +16,7 @@
 
 #include "controls/form_setup.h"
 #include "controls/rframe.h"
-#include "riskcheck/window/file_drop.h"
+#include "controls/line_file_drop.h"
 #include "riskcheck/window/frm_risk_check.h"
 
 namespace glyphveil {
@@ -102,7 +102,7 @@ QWidget* FrmRiskCheck::BuildPage(int index) {
             lbl_[4]->setWordWrap(false);
             txtFileName_ = Named(new QLineEdit(frame), QStringLiteral("TxtFileName"));
             txtFileName_->setMaxLength(260);
-            new FileDropTarget(txtFileName_);
+            AcceptFileDrops(txtFileName_);
             lbl_[4]->setBuddy(txtFileName_);
             auto* browse = Named(new QPushButton(QStringLiteral("参照(&F)"), frame), QStringLiteral("CmdFrame01"));
             browse->setAutoDefault(false);

@@ -18,24 +18,17 @@
 #include "launcher/frm_menu.h"
 #include "launcher/frm_ver.h"
 #include "pageencode/window/frm_file_encrypt.h"
+#include "tests/support/screenshot_tool.h"
 
 namespace {
 
 using namespace glyphveil;
-
-bool Save(QWidget* window, const QString& path) {
-    // Let layout and painting settle first.
-    QEventLoop settle;
-    QTimer::singleShot(200, &settle, &QEventLoop::quit);
-    settle.exec();
-    if (window->grab().save(path)) return true;
-    std::fprintf(stderr, "glyphveil_launcher_screenshot: cannot write %s\n", qPrintable(path));
-    return false;
-}
+using screenshot::Save;
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    screenshot::ToolName() = "glyphveil_launcher_screenshot";
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() != 3 || (args[1] != u"ja" && args[1] != u"en")) {

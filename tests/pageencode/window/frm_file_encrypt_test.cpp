@@ -21,7 +21,7 @@
 
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
-#include "pageencode/window/file_drop.h"
+#include "controls/line_file_drop.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/gui_test_app.h"
 

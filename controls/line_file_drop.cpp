@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "pageencode/window/file_drop.h"
+#include "controls/line_file_drop.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
