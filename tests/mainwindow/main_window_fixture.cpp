@@ -9,6 +9,7 @@
 #include "controls/form_setup.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
+#include "tests/support/modal_watch.h"
 
 namespace glyphveil::test {
 
@@ -77,27 +78,7 @@ void MainWindowTest::Type(QWidget* box, const QString& ascii) {
 }
 
 void MainWindowTest::WhenModalShown(std::function<void(QWidget* dialog)> fn) {
-    auto* poll = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, started, fn = std::move(fn)] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog) {
-            poll->stop();
-            poll->deleteLater();
-            fn(dialog);
-            // The answer should have closed it; never leave a test hanging.
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog was left open";
-                dialog->close();
-            }
-        } else if (started->elapsed() > 5000) {
-            poll->stop();
-            poll->deleteLater();
-            ADD_FAILURE() << "no modal dialog came up";
-        }
-    });
-    poll->start(10);
+    test::WhenModalShown(std::move(fn));
 }
 
 }  // namespace glyphveil::test
