@@ -13,7 +13,7 @@ constexpr const char* kMain = setting::kMain;
 constexpr const char* kMenu = setting::kMenu;
 constexpr const char* kAgent = setting::kAgent;
 
-constexpr std::array<SettingSpec, 15> kSpecs{{
+constexpr std::array<SettingInfo, 15> kInfos{{
     {kMain, "Language", SettingType::Number, INT_MIN, INT_MAX},
     {kMain, "NoConvertHTMLTag", SettingType::Number, 0, 1},
     {kMain, "ConvertINQuotes", SettingType::Number, 0, 1},
@@ -61,15 +61,15 @@ int CommonDefault(SettingKey key) {
     }
 }
 
-bool InRange(const SettingSpec& spec, int value) {
-    return value >= spec.minimum && value <= spec.maximum;
+bool InRange(const SettingInfo& info, int value) {
+    return value >= info.minimum && value <= info.maximum;
 }
 
 }  // namespace
 
-const SettingSpec& SpecOf(SettingKey key) { return kSpecs[static_cast<size_t>(key)]; }
-QString SectionOf(SettingKey key) { return QString::fromLatin1(SpecOf(key).section); }
-QString NameOf(SettingKey key) { return QString::fromLatin1(SpecOf(key).name); }
+const SettingInfo& InfoOf(SettingKey key) { return kInfos[static_cast<size_t>(key)]; }
+QString SectionOf(SettingKey key) { return QString::fromLatin1(InfoOf(key).section); }
+QString NameOf(SettingKey key) { return QString::fromLatin1(InfoOf(key).name); }
 
 int DefaultNumber(SettingKey key, SettingReader reader) {
     for (const ReaderDefault& d : kReaderDefaults)
@@ -80,18 +80,18 @@ int DefaultNumber(SettingKey key, SettingReader reader) {
 QString DefaultText(SettingKey, SettingReader) { return QString(); }
 
 int ReadNumber(const cIniControl& settings, SettingKey key, SettingReader reader) {
-    const SettingSpec& spec = SpecOf(key);
+    const SettingInfo& info = InfoOf(key);
     const int fallback = DefaultNumber(key, reader);
-    if (spec.type == SettingType::Boolean)
+    if (info.type == SettingType::Boolean)
         return settings.ReadBool(SectionOf(key), NameOf(key), fallback != 0) ? 1 : 0;
     const int value = settings.ReadInt(SectionOf(key), NameOf(key), fallback);
-    return InRange(spec, value) ? value : fallback;
+    return InRange(info, value) ? value : fallback;
 }
 
 bool ReadFlag(const cIniControl& settings, SettingKey key, SettingReader reader) {
-    const SettingSpec& spec = SpecOf(key);
+    const SettingInfo& info = InfoOf(key);
     const bool fallback = DefaultNumber(key, reader) != 0;
-    if (spec.type == SettingType::Number) {
+    if (info.type == SettingType::Number) {
         // A check-box key stored as "0"/"1": one reading for every reader, so
         // a value the number readers refuse is the default here too.
         const QString text = settings.ReadINI(SectionOf(key), NameOf(key), QString());
@@ -107,12 +107,12 @@ QString ReadText(const cIniControl& settings, SettingKey key, SettingReader read
 }
 
 bool WriteNumber(const cIniControl& settings, SettingKey key, int value) {
-    if (SpecOf(key).type == SettingType::Boolean) return WriteFlag(settings, key, value != 0);
+    if (InfoOf(key).type == SettingType::Boolean) return WriteFlag(settings, key, value != 0);
     return settings.WriteInt(SectionOf(key), NameOf(key), value);
 }
 
 bool WriteFlag(const cIniControl& settings, SettingKey key, bool value) {
-    if (SpecOf(key).type == SettingType::Number)
+    if (InfoOf(key).type == SettingType::Number)
         return settings.WriteInt(SectionOf(key), NameOf(key), value ? 1 : 0);
     return settings.WriteBool(SectionOf(key), NameOf(key), value);
 }

@@ -45,7 +45,7 @@ enum class SettingReader {
 
 enum class SettingType { Number, Boolean, Text };
 
-struct SettingSpec {
+struct SettingInfo {
     const char* section;
     const char* name;
     SettingType type;
@@ -53,7 +53,7 @@ struct SettingSpec {
     int maximum;
 };
 
-const SettingSpec& SpecOf(SettingKey key);
+const SettingInfo& InfoOf(SettingKey key);
 QString SectionOf(SettingKey key);
 QString NameOf(SettingKey key);
 
