@@ -208,20 +208,6 @@ private:
     mutable std::vector<std::uint64_t> rightHashes_;
 };
 
-// The item with every '@' written as escape: a script reads "\u0040" and a
-// style sheet reads "\40 " (the space ends the escape) as an at sign, while
-// a character reference would be shown literally there.
-std::u16string WithEscapedAtSign(std::u16string_view item, std::u16string_view escape) {
-    std::u16string out;
-    for (char16_t c : item) {
-        if (c == u'@')
-            out += escape;
-        else
-            out += c;
-    }
-    return out;
-}
-
 // Makes the replacement of an occurrence when it is written. The conversions
 // of one address draw from a source seeded by the address's place in the
 // list, so they come out the same every time they are made.
@@ -276,8 +262,8 @@ private:
         if (pass == kLink && context == kInTag) return Convert(id, address, kLinkValue);
         std::u16string body;
         switch (context) {
-            case kScriptCode: body = WithEscapedAtSign(address, u"\\u0040"); break;
-            case kStyleSheet: body = WithEscapedAtSign(address, u"\\40 "); break;
+            case kScriptCode: body = WithEscapedAtSign(address, kScriptAtSign); break;
+            case kStyleSheet: body = WithEscapedAtSign(address, kStyleAtSign); break;
             case kReferencesOnly:
             case kInTag: body = Convert(id, address, kReferences); break;
             default: body = Convert(id, address, kPlainText); break;
@@ -496,6 +482,17 @@ bool FixAddressesInPieces(std::u16string_view text, std::span<const std::u16stri
             return maker.Form(id, address, static_cast<Pass>(pass), context);
         },
         put);
+}
+
+std::u16string WithEscapedAtSign(std::u16string_view item, std::u16string_view escape) {
+    std::u16string out;
+    for (char16_t c : item) {
+        if (c == u'@')
+            out += escape;
+        else
+            out += c;
+    }
+    return out;
 }
 
 }  // namespace glyphveil

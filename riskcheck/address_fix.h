@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/random_source.h"
@@ -62,5 +63,12 @@ using AddressFormSource =
 bool ReplaceAddressesInPieces(std::u16string_view text, std::span<const std::u16string_view> items,
                               std::span<const std::uint8_t> atSignClasses, const AddressFormSource& forms,
                               const std::function<bool(std::u16string_view)>& put);
+
+// The item with every '@' written as escape: a script reads "\u0040" and a
+// style sheet reads "\40 " (the space ends the escape) as an at sign, while
+// a character reference would be shown literally there.
+inline constexpr std::u16string_view kScriptAtSign = u"\\u0040";
+inline constexpr std::u16string_view kStyleAtSign = u"\\40 ";
+std::u16string WithEscapedAtSign(std::u16string_view item, std::u16string_view escape);
 
 }  // namespace glyphveil

@@ -73,20 +73,6 @@ std::vector<std::uint8_t> ClassifyAtSigns(std::u16string_view page) {
     return classes;
 }
 
-// The item with every '@' written as escape: a script reads "\u0040" and a
-// style sheet reads "\40 " (the space ends the escape) as an at sign, while
-// a character reference would be shown literally there.
-std::u16string WithEscapedAtSign(std::u16string_view item, std::u16string_view escape) {
-    std::u16string out;
-    for (char16_t c : item) {
-        if (c == u'@')
-            out += escape;
-        else
-            out += c;
-    }
-    return out;
-}
-
 struct ItemForms {
     std::u16string link;       // converted href attribute
     std::u16string reference;  // the item in references (EncodeType 2)
@@ -231,8 +217,8 @@ public:
             return;
         }
         const ItemForms forms = ConvertItem(core_, item, plainType_);
-        const std::u16string script = WithEscapedAtSign(item, u"\\u0040");
-        const std::u16string style = WithEscapedAtSign(item, u"\\40 ");
+        const std::u16string script = WithEscapedAtSign(item, kScriptAtSign);
+        const std::u16string style = WithEscapedAtSign(item, kStyleAtSign);
         // By class: shown text, script, style sheet, references only, in a
         // tag, left alone. Forms for classes no at sign of the page stands in
         // are left empty (never written). An at sign that is left alone never

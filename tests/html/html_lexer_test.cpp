@@ -8,37 +8,21 @@
 #include "frame/text_file.h"
 #include "engine/html_char_ref.h"
 #include "html/html_lexer.h"
+#include "tests/html/context_letter.h"
 
 namespace glyphveil {
 namespace {
 
+using test::ContextLetter;
 using test::U16;
 using test::U8;
-
-char Letter(HtmlContext context) {
-    switch (context) {
-        case HtmlContext::Text: return 'T';
-        case HtmlContext::CharRef: return 'R';
-        case HtmlContext::Tag: return 'G';
-        case HtmlContext::Comment: return 'C';
-        case HtmlContext::Script: return 'S';
-        case HtmlContext::Style: return 'Y';
-        case HtmlContext::RcData: return 'D';
-        case HtmlContext::RawText: return 'X';
-        case HtmlContext::PageCode: return 'P';
-        case HtmlContext::ForeignText: return 'F';
-        case HtmlContext::CData: return 'A';
-        case HtmlContext::Uncertain: return 'U';
-    }
-    return '?';
-}
 
 // "T[a ]G[<b>]": each span as its context letter and its text.
 std::string Spans(std::string_view page) {
     const std::u16string text = U16(page);
     std::string out;
     for (const HtmlSpan& span : LexHtml(text))
-        out += std::string(1, Letter(span.context)) + "[" +
+        out += std::string(1, ContextLetter(span.context)) + "[" +
                U8(std::u16string_view(text).substr(span.begin, span.end - span.begin)) + "]";
     return out;
 }
@@ -130,7 +114,7 @@ TEST(HtmlLexer, ContextAtFindsTheSpanOfEveryPosition) {
     const std::string expected = "TTGGGTGGGGRRRRRCCCCCCCCGGGGGGGGSGGGGGGGGG";
     ASSERT_EQ(expected.size(), page.size());
     for (std::size_t pos = 0; pos < page.size(); ++pos)
-        EXPECT_EQ(Letter(ContextAt(spans, pos)), expected[pos]) << "at " << pos;
+        EXPECT_EQ(ContextLetter(ContextAt(spans, pos)), expected[pos]) << "at " << pos;
     EXPECT_EQ(ContextAt(spans, page.size() + 5), HtmlContext::Text);
     EXPECT_EQ(ContextAt({}, 0), HtmlContext::Text);
 }

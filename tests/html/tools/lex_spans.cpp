@@ -11,29 +11,7 @@
 
 #include "html/html_lexer.h"
 #include "platform/core/text_codec.h"
-
-namespace {
-
-char Letter(glyphveil::HtmlContext context) {
-    using glyphveil::HtmlContext;
-    switch (context) {
-        case HtmlContext::Text: return 'T';
-        case HtmlContext::CharRef: return 'R';
-        case HtmlContext::Tag: return 'G';
-        case HtmlContext::Comment: return 'C';
-        case HtmlContext::Script: return 'S';
-        case HtmlContext::Style: return 'Y';
-        case HtmlContext::RcData: return 'D';
-        case HtmlContext::RawText: return 'X';
-        case HtmlContext::PageCode: return 'P';
-        case HtmlContext::ForeignText: return 'F';
-        case HtmlContext::CData: return 'A';
-        case HtmlContext::Uncertain: return 'U';
-    }
-    return '?';
-}
-
-}  // namespace
+#include "tests/html/context_letter.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -50,9 +28,9 @@ int main(int argc, char** argv) {
             std::string text;
             glyphveil::codec::EncodeUtf8(std::u16string_view(page).substr(span.begin, span.end - span.begin), text);
             if (span.context == glyphveil::HtmlContext::CharRef)
-                std::printf("R%c\t", Letter(lexer.CharRefContext()));
+                std::printf("R%c\t", glyphveil::test::ContextLetter(lexer.CharRefContext()));
             else
-                std::printf("%c\t", Letter(span.context));
+                std::printf("%c\t", glyphveil::test::ContextLetter(span.context));
             for (const unsigned char c : text) std::printf("%02x", c);
             std::printf("\n");
         }
