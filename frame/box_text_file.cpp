@@ -90,7 +90,8 @@ bool ReadTextFileForBox(const QString& fileName, QString& text, QString* error) 
     if (file.error() != QFileDevice::NoError) return Fail(error, fileName, file.errorString());
     const std::string_view raw(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     // A UTF-16 file is taken as it stands (its units are not bytes of lines).
-    const bool utf16 = raw.substr(0, 2) == std::string_view("\xFF\xFE", 2);
+    const bool utf16 = raw.substr(0, 2) == std::string_view("\xFF\xFE", 2) ||
+                       raw.substr(0, 2) == std::string_view("\xFE\xFF", 2);
     const TextFileContent content =
         DecodeTextFileBytes(utf16 ? std::string(raw) : LoneLineFeedsToCrLf(raw));
     // A UTF-16 file's mark is no part of what the user sees or converts.

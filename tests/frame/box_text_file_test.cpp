@@ -42,10 +42,14 @@ TEST_F(BoxTextFileTest, EveryKindOfLineEndEndsALine) {
 }
 
 TEST_F(BoxTextFileTest, Utf16FilesKeepTheirUnitsButNotTheirMark) {
-    const QString path = Write(QStringLiteral("u16.txt"), QByteArray("\xFF\xFE\x61\x00\x0A\x00", 6));
-    QString text;
-    ASSERT_TRUE(ReadTextFileForBox(path, text, nullptr));
-    EXPECT_EQ(text, QStringLiteral("a\n"));
+    // Big-endian too: a 0x0A byte inside its units is no line end of bytes.
+    for (const QByteArray& bytes : {QByteArray("\xFF\xFE\x61\x00\x0A\x00", 6),
+                                    QByteArray("\xFE\xFF\x00\x61\x00\x0A", 6)}) {
+        const QString path = Write(QStringLiteral("u16.txt"), bytes);
+        QString text;
+        ASSERT_TRUE(ReadTextFileForBox(path, text, nullptr));
+        EXPECT_EQ(text, QStringLiteral("a\n"));
+    }
 }
 
 TEST_F(BoxTextFileTest, OnlyRegularFilesAreRead) {
