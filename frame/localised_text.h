@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
+#include <functional>
 
 namespace glyphveil {
 
@@ -14,10 +15,16 @@ QString LoadText(int n);
 QString LoadJapaneseText(int n);
 
 // The one process-wide language switch (false = English, the start value).
+// Setting it to a new value calls the language-change handler.
 void SetUseJapanese(bool on);
 bool UseJapanese();
 // Sets the switch from a "Language" setting value: 0 Japanese, other numbers English.
 void SetLanguageFromSetting(int language);
+
+// Called with the new language whenever the switch changes, so that texts
+// kept outside the table (Qt's own buttons and dialogs) follow it; one
+// handler, replaced by the next call, none when empty.
+void SetLanguageChangeHandler(std::function<void(bool japanese)> handler);
 
 // The string table's data format, one text a line: the number, a tab, the
 // text with \r, \n, \t and \\ standing for CR, LF, tab and a backslash.

@@ -42,7 +42,7 @@ public:  // the table rows of the page-rule test reach the helpers too
         previousIni_ = Settings().INIFilename;
         Settings().INIFilename = IniPath();
         wasJapanese_ = UseJapanese();
-        SetUseJapanese(false);  // the wizard's texts are Japanese all the same
+        SetUseJapanese(true);  // the checks below read the Japanese texts
     }
     void TearDown() override {
         wizard_.reset();

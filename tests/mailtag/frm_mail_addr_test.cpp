@@ -140,7 +140,7 @@ TEST(AskMailTagTest, SimpleTagAsksForTheAddress) {
     EXPECT_EQ(AskSimpleMailTag(nullptr), QString());
     EXPECT_EQ(AskSimpleMailTag(nullptr), QString());  // cancelled
     ASSERT_EQ(fakes.messages.inputs.size(), 3u);
-    EXPECT_EQ(fakes.messages.inputs[0].prompt, QStringLiteral("Please input Mail-Address."));
+    EXPECT_EQ(fakes.messages.inputs[0].prompt, QStringLiteral("Please enter the recipient's mail address."));
     EXPECT_EQ(fakes.messages.inputs[0].title, QStringLiteral("Glyphveil"));
     SetUseJapanese(wasJapanese);
 }
