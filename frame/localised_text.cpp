@@ -110,8 +110,6 @@ QString LoadText(int n) {
     return table.value(n);
 }
 
-QString LoadJapaneseText(int n) { return Table().value(n); }
-
 void SetUseJapanese(bool on) {
     if (on == useJapanese) return;
     useJapanese = on;

@@ -10,9 +10,6 @@ namespace glyphveil {
 // Text number n of the string table: Japanese n, or in English mode the text
 // n + 2000 when it exists and is not empty, else Japanese n.
 QString LoadText(int n);
-// Text number n in Japanese whatever the language switch says (a few titles
-// and filters are shown in Japanese in both languages).
-QString LoadJapaneseText(int n);
 
 // The one process-wide language switch (false = English, the start value).
 // Setting it to a new value calls the language-change handler.

@@ -35,7 +35,6 @@ namespace {
 
 constexpr int kTitle = 1010;
 
-
 MsgAnswer Ask(QWidget* owner, const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok) {
     return CurrentServices().messages->Show(owner, text, icon, buttons, LoadText(kTitle));
 }

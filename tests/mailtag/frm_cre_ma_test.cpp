@@ -401,7 +401,7 @@ TEST_F(TagWizardTest, PreviewShowsTheResultInThePreviewPage) {
     fakes_.opener.succeed = false;
     fakes_.programs.startSucceeds = false;
     Find<QPushButton>(QStringLiteral("Cmd07(1)"))->click();
-    EXPECT_EQ(Lbl(18)->text(), LoadJapaneseText(198));
+    EXPECT_EQ(Lbl(18)->text(), LoadText(198));
 }
 
 TEST_F(TagWizardTest, SavesTheTagAsUtf8AndAsksBeforeReplacingAFile) {

@@ -79,6 +79,14 @@ const WindowCase kWindows[] = {
          setup.programFolder = folder + u'/';
          return std::unique_ptr<QWidget>(std::make_unique<FrmMain>(setup));
      }},
+    {"MainWindowScriptOutput",
+     [](const QString& folder) {
+         // A script output type shows the button of the no-script text.
+         WriteNumber(SettingKey::EncodeType, 3);
+         FrmMain::Setup setup;
+         setup.programFolder = folder + u'/';
+         return std::unique_ptr<QWidget>(std::make_unique<FrmMain>(setup));
+     }},
     {"Launcher", [](const QString&) { return Make<FrmMenu>(); }},
     {"Version", [](const QString&) { return Make<Frmver>(); }},
     {"About", [](const QString&) { return Make<FrmTutrial>(); }},
