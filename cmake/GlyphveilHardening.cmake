@@ -37,6 +37,16 @@ else()
   set(hardening_link "-Wl,-z,relro -Wl,-z,now")
 endif()
 string(APPEND hardening_compile " -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
+# Newer Debian releases add these two to the defaults; a build here gets them
+# already where the compiler knows them.
+include(CheckCXXCompilerFlag)
+foreach(flag -fstack-clash-protection -fcf-protection)
+  string(MAKE_C_IDENTIFIER "GLYPHVEIL_HAS${flag}" known)
+  check_cxx_compiler_flag(${flag} ${known})
+  if(${known} AND NOT hardening_compile MATCHES "${flag}")
+    string(APPEND hardening_compile " ${flag}")
+  endif()
+endforeach()
 
 separate_arguments(hardening_compile UNIX_COMMAND "${hardening_compile}")
 separate_arguments(hardening_link UNIX_COMMAND "${hardening_link}")

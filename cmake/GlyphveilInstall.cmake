@@ -29,10 +29,12 @@ install(CODE "
     endforeach()
   endif()")
 
-install(FILES
-  ${PROJECT_SOURCE_DIR}/resources/help/Tessaron.html
-  ${PROJECT_SOURCE_DIR}/resources/example/example.html
+# The user's guide is part of the program (Help opens it); the example page
+# is only for reading, so it goes with the documentation.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/help/Tessaron.html
   DESTINATION ${CMAKE_INSTALL_DATADIR}/glyphveil)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/example/example.html
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyphveil/examples)
 
 install(FILES ${packaging}/glyphveil.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${packaging}/glyphveil.metainfo.xml.in
