@@ -72,20 +72,19 @@ std::unique_ptr<QWidget> Make() {
     return std::make_unique<T>();
 }
 
+std::unique_ptr<QWidget> OpenMainWindow(const QString& folder) {
+    FrmMain::Setup setup;
+    setup.programFolder = folder + u'/';
+    return std::make_unique<FrmMain>(setup);
+}
+
 const WindowCase kWindows[] = {
-    {"MainWindow",
-     [](const QString& folder) {
-         FrmMain::Setup setup;
-         setup.programFolder = folder + u'/';
-         return std::unique_ptr<QWidget>(std::make_unique<FrmMain>(setup));
-     }},
+    {"MainWindow", OpenMainWindow},
     {"MainWindowScriptOutput",
      [](const QString& folder) {
          // A script output type shows the button of the no-script text.
          WriteNumber(SettingKey::EncodeType, 3);
-         FrmMain::Setup setup;
-         setup.programFolder = folder + u'/';
-         return std::unique_ptr<QWidget>(std::make_unique<FrmMain>(setup));
+         return OpenMainWindow(folder);
      }},
     {"Launcher", [](const QString&) { return Make<FrmMenu>(); }},
     {"Version", [](const QString&) { return Make<Frmver>(); }},
