@@ -43,8 +43,7 @@ class CharacterRule {
                   OutputWriter& out)
         : options_(options), state_(state), out_(out), encoder_(options, state, random, out) {}
 
-    // Writes the form of `c`, the unit of `text` at `at` (a double quote may
-    // already have been read as an apostrophe), and returns how many units it
+    // Writes the form of `c`, the unit of `text` at `at`, and returns how many units it
     // used: 2 for the CR of a CR LF pair (the pair is one line break), the
     // whole length of a character reference kept as markup, else 1.
     // `prefixActive`: c belongs to a URL prefix, which must stay URL syntax.
@@ -81,12 +80,6 @@ class CharacterRule {
                 }
                 break;
             case u'\'':
-                // In script types the text's double quotes have become apostrophes.
-                if (options_.IsScriptType() && state_.hrefPending) {
-                    ToggleLinkValue();
-                    out_.Put(c);
-                    return 1;
-                }
                 if (InTag()) {
                     AttributeQuote(c);
                     out_.Put(c);

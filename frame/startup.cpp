@@ -29,6 +29,11 @@ RunRequest DecideRun(const QStringList& args, const IntSettingReader& readSettin
         check.arguments = args.mid(1);
         return check;
     }
+    if (first == QLatin1String("--encode")) {
+        RunRequest encode(RunKind::Encode);
+        encode.arguments = args.mid(1);
+        return encode;
+    }
     if (first == QLatin1String("/B")) return {RunKind::Agent};
     if (first == QLatin1String("/E"))
         return {RunKind::BatchFix, FileArgument(args, 1), FileArgument(args, 2)};
@@ -62,6 +67,7 @@ bool RunsWithoutWindows(RunKind kind) {
         case RunKind::Help:
         case RunKind::Version:
         case RunKind::Check:
+        case RunKind::Encode:
             return true;
         case RunKind::Agent:
         case RunKind::RiskChecker:
@@ -72,10 +78,11 @@ bool RunsWithoutWindows(RunKind kind) {
     return false;
 }
 
-QString UsageText(const QString& programName) {
+QString UsageText(const QString& programName, const QString& encodeOptions) {
     return QStringLiteral(
                "Usage: %1 [/FE SOURCE DEST | /E SOURCE DEST | /B | FILE]\n"
                "       %1 --check [--fail-on plain|references|percent] [--json] [--recursive] FILE...\n"
+               "       %1 --encode [OPTION...] < TEXT > HTML\n"
                "Turns text, above all e-mail addresses, into HTML that browsers show\n"
                "unchanged but address harvesters can't read.\n"
                "\n"
@@ -92,6 +99,10 @@ QString UsageText(const QString& programName) {
                "                   readable up to the --fail-on level (default plain), 1 when\n"
                "                   something is, 2 on an error. --json prints JSON; --recursive\n"
                "                   walks folders for *.htm and *.html\n"
+               "  --encode         convert the UTF-8 text on standard input as the main window\n"
+               "                   does and write the HTML on standard output; options:\n"
+               "%3"
+               "                   GLYPHVEIL_RANDOM_SEED=<number> makes the output reproducible\n"
                "  (nothing)        open the main window or the task launcher\n"
                "  --help           show this help and exit\n"
                "  --version        show the version and exit\n"
@@ -103,7 +114,7 @@ QString UsageText(const QString& programName) {
                "\n"
                "Settings: <program folder>/%2.ini when it exists, otherwise\n"
                "$XDG_CONFIG_HOME/glyphveil/%2.ini (default ~/.config/glyphveil/%2.ini).\n")
-        .arg(programName, programName);
+        .arg(programName, programName, encodeOptions);
 }
 
 QString VersionText(const QString& programName) {

@@ -18,6 +18,7 @@ enum class RunKind {
     Help,         // --help
     Version,      // --version
     Check,        // --check ...: the harvester check of pages, no window
+    Encode,       // --encode ...: the main window's conversion of standard input, no window
 };
 
 struct RunRequest {
@@ -33,7 +34,7 @@ struct RunRequest {
     QString source;       // BatchFix, PageEncode: without surrounding quotes, may be empty
     QString destination;  // BatchFix, PageEncode: without surrounding quotes, may be empty
     QString path;         // RiskChecker: the file the command line names
-    QStringList arguments;  // Check: the words after --check
+    QStringList arguments;  // Check, Encode: the words after the switch
 
     bool operator==(const RunRequest&) const = default;
 };
@@ -58,8 +59,9 @@ RunRequest DecideRun(const QStringList& args);
 // True for the runs that finish without any window (and so without a display).
 bool RunsWithoutWindows(RunKind kind);
 
-// --help and --version texts, each ending in a newline.
-QString UsageText(const QString& programName);
+// --help and --version texts, each ending in a newline. encodeOptions: the
+// lines of --encode's options (the command owns its option table).
+QString UsageText(const QString& programName, const QString& encodeOptions = {});
 QString VersionText(const QString& programName);
 
 }  // namespace glyphveil

@@ -52,16 +52,16 @@ EngineSetup RandomSetup(RandomSource& random) {
     return setup;
 }
 
-// What a script type writes for a text: quotes swapped (main text only) and,
-// with InsertBRTag, "<br />" in place of each CR LF.
-std::u16string ScriptView(std::u16string text, bool swapQuotes, bool insertBRTag) {
+// What a script type writes for a text: with InsertBRTag, "<br />" in place
+// of each CR LF.
+std::u16string ScriptView(std::u16string text, bool insertBRTag) {
     std::u16string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (insertBRTag && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             out += u"<br />";
             ++i;
         } else {
-            out += swapQuotes && text[i] == u'"' ? u'\'' : text[i];
+            out += text[i];
         }
     }
     return out;
@@ -144,11 +144,11 @@ TEST(OptionFuzz, RandomOptionsAndTextsRoundTrip) {
                 if (!setup.notConvertHTMLTag && !(tagsTracked && setup.insertBRTag)) {
                     // The "<br />" of InsertBRTag is already in the expected view.
                     EXPECT_EQ(Utf8(DecodedLines(parsed)),
-                              Utf8(OneLineFeedPerBreak(ScriptView(text, true, setup.insertBRTag))))
+                              Utf8(OneLineFeedPerBreak(ScriptView(text, setup.insertBRTag))))
                         << where;
                     if (parsed.noScript) {
                         EXPECT_EQ(Utf8(DecodeReferences(*parsed.noScript, false)),
-                                  Utf8(ScriptView(fallback, false, setup.insertBRTag)))
+                                  Utf8(ScriptView(fallback, setup.insertBRTag)))
                             << where;
                     }
                     ++checkedScript;
@@ -156,12 +156,12 @@ TEST(OptionFuzz, RandomOptionsAndTextsRoundTrip) {
                     // Tags are tracked, and a line break inside a tag stays a
                     // line break: compare with each "<br />" read as the break.
                     EXPECT_EQ(Utf8(BreaksAsLineBreaks(DecodedLines(parsed), u"\n")),
-                              Utf8(OneLineFeedPerBreak(ScriptView(text, true, false))))
+                              Utf8(OneLineFeedPerBreak(ScriptView(text, false))))
                         << where;
                     if (parsed.noScript) {
                         EXPECT_EQ(Utf8(BreaksAsLineBreaks(DecodeReferences(*parsed.noScript, false),
                                                           u"\r\n")),
-                                  Utf8(ScriptView(fallback, false, false)))
+                                  Utf8(ScriptView(fallback, false)))
                             << where;
                     }
                     ++checkedScript;
