@@ -53,27 +53,29 @@ std::size_t FindAtSign(std::u16string_view text, std::size_t from) {
 }
 
 bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool IsLetterOrDigit(char16_t c) { return IsLetter(c) || (c >= u'0' && c <= u'9'); }
+bool IsLabelChar(char16_t c) { return IsLetter(c) || (c >= u'0' && c <= u'9') || c == u'-'; }
 
-// The domain of a candidate, [begin, end) of text, cut to what a mail
-// domain is: dot-separated labels ending in a top-level label of two or more
-// letters. The run may hold more: a sentence's full stop, the "--" of a
-// comment's end ("web@example.org-->"), the "]]" of a CDATA end; those never
-// belong to it. Returns the new end, or begin when no domain is left
-// ("localhost", "3", "b", "example.o2").
+// The end of the domain that starts at begin, within the run of address
+// characters up to end: dot-separated labels, ending after the letters of
+// the last label that starts with two or more letters (a top-level domain).
+// What follows in the run is no part of it: a sentence's full stop, the "--"
+// of a comment's end ("web@example.org-->"), digits or a hyphen after the
+// top-level letters. Returns begin when there is no such domain
+// ("localhost", "3", "b", "example.o2", "b..com").
 std::size_t DomainEnd(std::u16string_view text, std::size_t begin, std::size_t end) {
-    while (end > begin && !IsLetterOrDigit(text[end - 1])) --end;
-    if (end == begin || !IsLetterOrDigit(text[begin])) return begin;
-    const std::size_t dot = text.substr(begin, end - begin).rfind(u'.');
-    if (dot == std::u16string_view::npos) return begin;
-    const std::size_t top = begin + dot + 1;
-    if (end - top < 2) return begin;
-    for (std::size_t i = top; i < end; ++i)
-        if (!IsLetter(text[i])) return begin;
-    // No empty label: "a@b..com" is no domain.
-    for (std::size_t i = begin; i + 1 < end; ++i)
-        if (text[i] == u'.' && text[i + 1] == u'.') return begin;
-    return end;
+    std::size_t i = begin;
+    while (i < end && IsLabelChar(text[i])) ++i;
+    if (i == begin) return begin;
+    std::size_t domainEnd = begin;
+    while (i + 1 < end && text[i] == u'.' && IsLabelChar(text[i + 1])) {
+        const std::size_t label = i + 1;
+        std::size_t j = label;
+        while (j < end && IsLetter(text[j])) ++j;
+        if (j - label >= 2) domainEnd = j;
+        while (j < end && IsLabelChar(text[j])) ++j;
+        i = j;
+    }
+    return domainEnd;
 }
 
 // Calls found(begin, end, fileName) for every address, in the order of their
@@ -91,14 +93,15 @@ void ForEachAddress(std::u16string_view text, Found&& found) {
         while (begin > start && IsAddressChar(text[begin - 1])) --begin;
         while (begin < at && (text[begin] == u'.' || text[begin] == u'-')) ++begin;
         std::size_t runEnd = at + 1;
-        while (runEnd < n && IsAddressChar(text[runEnd])) ++runEnd;
+        while (runEnd < n && IsAddressChar(text[runEnd])) ++runEnd;  // DomainEnd cuts it
         const std::size_t end = DomainEnd(text, at + 1, runEnd);
-        if (begin < at && end > at + 1) {
-            const std::u16string_view address = text.substr(begin, end - begin);
-            found(begin, end, LooksLikeFileName(address));
-        }
-        // A domain is never reused as the next local part.
-        start = runEnd;
+        const bool address = begin < at && end > at + 1;
+        if (address) found(begin, end, LooksLikeFileName(text.substr(begin, end - begin)));
+        // A domain is never reused as the next local part; what followed it
+        // may be one ("ab@cd.com-ef@gh.com" names two addresses, as a
+        // harvester reads it), and so may what stands after an at sign
+        // without a domain ("ab@cd@ef.com" names cd@ef.com).
+        start = address ? end : at + 1;
     }
 }
 

@@ -36,8 +36,13 @@ bool HoldsFixedAddress(std::u16string_view value, const AddressTest& isFixed) {
     std::u16string_view link = decoded;
     while (!link.empty() && (IsHtmlSpace(link.front()) || link.front() < 0x20)) link.remove_prefix(1);
     if (link.size() < 7 || !EqualsIgnoringAsciiCase(link.substr(0, 7), u"mailto:")) return false;
-    const std::vector<std::u16string_view> found = FindMailAddresses(link);
-    return std::any_of(found.begin(), found.end(), isFixed);
+    // The fix names addresses as they stand in the page: "&#115;ales@..."
+    // was listed as "ales@...".
+    for (const std::u16string_view reading : {link, value}) {
+        const std::vector<std::u16string_view> found = FindMailAddresses(reading);
+        if (std::any_of(found.begin(), found.end(), isFixed)) return true;
+    }
+    return false;
 }
 
 }  // namespace

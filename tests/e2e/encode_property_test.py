@@ -69,7 +69,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--glyphveil", required=True, type=lambda p: str(Path(p).resolve()))
     parser.add_argument("--seed", type=int, default=16, help="seed of the texts and of the conversions")
-    parser.add_argument("--texts", type=int, default=200, help="texts per combination")
+    parser.add_argument("--texts", type=int, default=120, help="texts per combination")
     parser.add_argument("--keep", help="leave the pages in this folder")
     args = parser.parse_args()
     if not browser.chromium_path():

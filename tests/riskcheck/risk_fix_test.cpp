@@ -177,26 +177,26 @@ TEST(FixText, ContextDecidesTheForm) {
 // scan says so; SVG/MathML text and escaped markup in text get references.
 TEST(FixText, PageCodeAndRawTextStayAndAreReportedAsSuch) {
     const std::u16string leftAlone[] = {
-        u"<script type=\"text/template\"><p>a@b</p></script>",
-        u"<xmp>a@b</xmp>",
-        u"<plaintext>a@b",
-        u"<svg><![CDATA[a@b]]></svg>",
-        u"<div><svg><g></div>a@b",
+        u"<script type=\"text/template\"><p>a@b.jp</p></script>",
+        u"<xmp>a@b.jp</xmp>",
+        u"<plaintext>a@b.jp",
+        u"<svg><![CDATA[a@b.jp]]></svg>",
+        u"<div><svg><g></div>a@b.jp",
     };
     for (const auto& page : leftAlone) {
         for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript, FixMethod::Delete})
-            EXPECT_EQ(Fix(page, {{u"a@b"}}, Options(method)), page) << Narrow(page);
+            EXPECT_EQ(Fix(page, {{u"a@b.jp"}}, Options(method)), page) << Narrow(page);
         const auto left = AddressesLeftAlone(page);
         ASSERT_EQ(left.size(), 1u) << Narrow(page);
-        EXPECT_EQ(left[0], u"a@b");
+        EXPECT_EQ(left[0], u"a@b.jp");
     }
     // The same address in the text around is still fixed; items without an at sign stay there too.
-    const std::u16string mixed = u"a@b qq <xmp>a@b qq</xmp>";
-    const std::u16string fixed = Fix(mixed, {{u"a@b"}, {u"qq"}}, Options(FixMethod::NormalCodes));
-    EXPECT_TRUE(fixed.ends_with(u"<xmp>a@b qq</xmp>")) << Narrow(fixed);
-    EXPECT_EQ(fixed.find(u"a@b"), fixed.find(u"<xmp>") + 5) << Narrow(fixed);
-    EXPECT_EQ(fixed.find(u"qq"), fixed.find(u"<xmp>") + 9) << Narrow(fixed);
-    EXPECT_TRUE(AddressesLeftAlone(u"<p>a@b</p>").empty());
+    const std::u16string mixed = u"a@b.jp qq <xmp>a@b.jp qq</xmp>";
+    const std::u16string fixed = Fix(mixed, {{u"a@b.jp"}, {u"qq"}}, Options(FixMethod::NormalCodes));
+    EXPECT_TRUE(fixed.ends_with(u"<xmp>a@b.jp qq</xmp>")) << Narrow(fixed);
+    EXPECT_EQ(fixed.find(u"a@b.jp"), fixed.find(u"<xmp>") + 5) << Narrow(fixed);
+    EXPECT_EQ(fixed.find(u"qq"), fixed.find(u"<xmp>") + 12) << Narrow(fixed);
+    EXPECT_TRUE(AddressesLeftAlone(u"<p>a@b.jp</p>").empty());
     EXPECT_EQ(kLeftAloneReason, u"in page code, not changed");
 }
 
@@ -236,10 +236,10 @@ TEST(FixText, FixedSeedGivesTheSameResult) {
 
 // A page with addresses in every kind of context, each several times.
 const std::u16string kContextPage =
-    u"<html><head><title>a@b.jp</title><style>p:after{content:\"c@d\"}</style>\r\n"
-    u"<script>var m = 'a@b.jp'; u='<a href=\"mailto:c@d\">';</script></head>\r\n"
-    u"<body><a href=\"mailto:a@b.jp\">a@b.jp</a> <a href=\"mailto:c@d?subject=x\">c@d</a>\r\n"
-    u"<input value=\"c@d\"> <!-- a@b.jp --> <textarea>c@d</textarea> Write to a@b.jp. or c@d@e</body></html>";
+    u"<html><head><title>a@b.jp</title><style>p:after{content:\"c@d.jp\"}</style>\r\n"
+    u"<script>var m = 'a@b.jp'; u='<a href=\"mailto:c@d.jp\">';</script></head>\r\n"
+    u"<body><a href=\"mailto:a@b.jp\">a@b.jp</a> <a href=\"mailto:c@d.jp?subject=x\">c@d.jp</a>\r\n"
+    u"<input value=\"c@d.jp\"> <!-- a@b.jp --> <textarea>c@d.jp</textarea> Write to a@b.jp. or c@d.jp@e.jp</body></html>";
 
 std::u16string FixInPieces(std::u16string_view page, const std::vector<std::u16string_view>& items,
                            const FixOptions& options) {

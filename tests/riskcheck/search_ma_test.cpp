@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "agent/agent_conversion.h"
@@ -45,7 +46,10 @@ const std::vector<DetectorCase>& DetectorTable() {
         {u"<!--web@example.org--!>", {u"web@example.org"}},
         {u"<!--web@example.org -->", {u"web@example.org"}},  // nor a comment's start
         {u"<![CDATA[ab@cd.com]]>", {u"ab@cd.com"}},
-        {u"ab@cd.com-ef@gh.com", {u"ab@cd.com"}},  // a domain never serves as the next local part
+        {u"ab@cd.com-ef@gh.com", {u"ab@cd.com", u"ef@gh.com"}},  // what follows a domain may start another
+        {u"ab@cd.com.ef@gh.com", {u"ab@cd.com.ef"}},  // as a harvester reads it
+        {u"ab@cd@ef.com", {u"cd@ef.com"}},
+        {u"ab@cd.com@ef.com", {u"ab@cd.com"}},  // a domain never serves as the next local part
         {u"a@@b.com", {}},
         {u"mailto:x.y_z-1@ex-ample.co.jp\">", {u"x.y_z-1@ex-ample.co.jp"}},
         {u"x+ab@cd.com", {u"ab@cd.com"}},
@@ -57,7 +61,8 @@ const std::vector<DetectorCase>& DetectorTable() {
         {u"user@localhost", {}},
         {u"foo_get_name@Base", {}},
         {u".+@spamhaus.example", {}},
-        {u"ab@cd.c ab@cd..com ab@cd.com2", {}},
+        {u"ab@cd.c ab@cd..com ab@cd.o2", {}},
+        {u"ab@cd.com2 ab@cd.com-x ab@cd.com_x", {u"ab@cd.com", u"ab@cd.com", u"ab@cd.com"}},
         {u"\uFF41\uFF42@cd.com ab\uFF20cd.com ab&#64;cd.com", {}},  // full-width forms, a reference
         {u"\u65E5\u672C\u8A9Eab@cd.com\u3002", {u"ab@cd.com"}},    // Japanese around it
         {u"\uFF71ab@cd.com\uFF71", {u"ab@cd.com"}},
@@ -105,10 +110,10 @@ TEST(AddressDetectorTable, EveryCallerTakesTheSameAddresses) {
         EXPECT_EQ(listed, distinct);
         EXPECT_EQ(unchecked, c.fileNames);
 
-        std::vector<std::u16string> plain;
+        std::set<std::u16string> plain, expected(c.addresses.begin(), c.addresses.end());
         for (const HarvestFinding& f : CheckHarvesters(c.text).findings)
-            if (f.weakest == HarvesterClass::Plain) plain.push_back(f.address);
-        EXPECT_EQ(plain, distinct);
+            if (f.weakest == HarvesterClass::Plain) plain.insert(f.address);
+        EXPECT_EQ(plain, expected);
 
         EXPECT_EQ(HoldsMailAddress(QString::fromUtf16(c.text.data(), c.text.size())), !c.addresses.empty());
 

@@ -182,10 +182,10 @@ TEST(WholeLink, PiecesGiveTheSameResult) {
 }
 
 TEST(WholeLink, FindsLinksAndAtSignForms) {
-    const std::u16string page = u"<a href=mailto:a@b>x</a><a href=\"mailto:c@d\">y</a>";
-    const auto links = FindWholeLinks(page, [](std::u16string_view a) { return a == u"a@b"; });
+    const std::u16string page = u"<a href=mailto:a@b.jp>x</a><a href=\"mailto:c@d.jp\">y</a>";
+    const auto links = FindWholeLinks(page, [](std::u16string_view a) { return a == u"a@b.jp"; });
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(page.substr(links[0].begin, links[0].end - links[0].begin), u"<a href=mailto:a@b>x</a>");
+    EXPECT_EQ(page.substr(links[0].begin, links[0].end - links[0].begin), u"<a href=mailto:a@b.jp>x</a>");
     EXPECT_EQ(page.substr(links[0].contentBegin, links[0].contentEnd - links[0].contentBegin), u"x");
 
     const std::u16string converted = u"a@b &#64; &#x40; &#X0040 %40 &commat; &#65; %41 &#6";
