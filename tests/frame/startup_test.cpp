@@ -100,9 +100,20 @@ TEST(DecideRunCheckTest, CheckTakesEveryFollowingWordAndNeedsNoWindow) {
     EXPECT_TRUE(RunsWithoutWindows(RunKind::Check));
 }
 
+TEST(DecideRunCheckTest, EncodeTakesEveryFollowingWordAndNeedsNoWindow) {
+    const RunRequest request = DecideRun({"--encode", "--type", "3", "/E"},
+                                         [](const QString&, const QString&, int d) { return d; },
+                                         [](const QString&) { return true; });
+    EXPECT_EQ(request.kind, RunKind::Encode);
+    EXPECT_EQ(request.arguments, (QStringList{"--type", "3", "/E"}));
+    EXPECT_TRUE(RunsWithoutWindows(RunKind::Encode));
+}
+
 TEST(UsageTextTest, NamesEveryCommandLineForm) {
-    const QString usage = UsageText("glyphveil");
-    for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "/B", "FILE", "--check", "--help", "--version"})
+    const QString usage = UsageText("glyphveil", "    --type N   output type\n");
+    EXPECT_TRUE(usage.contains("    --type N   output type\n"));
+    for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "/B", "FILE", "--check", "--encode", "--help",
+                             "--version", "GLYPHVEIL_RANDOM_SEED"})
         EXPECT_TRUE(usage.contains(word)) << word;
     EXPECT_TRUE(VersionText("glyphveil").startsWith("glyphveil " GLYPHVEIL_VERSION));
 }
