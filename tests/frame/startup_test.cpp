@@ -3,6 +3,7 @@
 
 #include <QSet>
 #include <optional>
+#include <utility>
 
 #include "frame/startup.h"
 
@@ -91,22 +92,17 @@ const StartupCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(CommandLines, DecideRunTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DecideRunCheckTest, CheckTakesEveryFollowingWordAndNeedsNoWindow) {
-    const RunRequest request = DecideRun({"--check", "--json", "a b.html", "/E"},
-                                         [](const QString&, const QString&, int d) { return d; },
-                                         [](const QString&) { return true; });
-    EXPECT_EQ(request.kind, RunKind::Check);
-    EXPECT_EQ(request.arguments, (QStringList{"--json", "a b.html", "/E"}));
-    EXPECT_TRUE(RunsWithoutWindows(RunKind::Check));
-}
-
-TEST(DecideRunCheckTest, EncodeTakesEveryFollowingWordAndNeedsNoWindow) {
-    const RunRequest request = DecideRun({"--encode", "--type", "3", "/E"},
-                                         [](const QString&, const QString&, int d) { return d; },
-                                         [](const QString&) { return true; });
-    EXPECT_EQ(request.kind, RunKind::Encode);
-    EXPECT_EQ(request.arguments, (QStringList{"--type", "3", "/E"}));
-    EXPECT_TRUE(RunsWithoutWindows(RunKind::Encode));
+// --check and --encode take every following word as their own and need no window.
+TEST(DecideRunCheckTest, CommandsTakeEveryFollowingWordAndNeedNoWindow) {
+    const std::pair<const char*, RunKind> commands[] = {{"--check", RunKind::Check}, {"--encode", RunKind::Encode}};
+    for (const auto& [word, kind] : commands) {
+        const RunRequest request = DecideRun({word, "--json", "a b.html", "/E"},
+                                             [](const QString&, const QString&, int d) { return d; },
+                                             [](const QString&) { return true; });
+        EXPECT_EQ(request.kind, kind) << word;
+        EXPECT_EQ(request.arguments, (QStringList{"--json", "a b.html", "/E"})) << word;
+        EXPECT_TRUE(RunsWithoutWindows(kind)) << word;
+    }
 }
 
 TEST(UsageTextTest, NamesEveryCommandLineForm) {
