@@ -106,7 +106,7 @@ int RunBatch(const RunRequest& request, const QString& programName) {
 int RunWithoutWindows(const RunRequest& request, const QString& programName) {
     switch (request.kind) {
         case RunKind::Help:
-            Print(stdout, UsageText(programName, EncodeOptionsHelp()) + UserGuideLine());
+            Print(stdout, UsageText(programName) + UserGuideLine());
             return 0;
         case RunKind::Version:
             Print(stdout, VersionText(programName));

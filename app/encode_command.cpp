@@ -19,38 +19,34 @@ struct EncodeSettings {
 };
 
 // One option of --encode. A new option (another output type, another switch)
-// is one more row: parsing, range checks and --help follow from the table.
+// is one more row here, where parsing and range checks follow from it, and
+// one in the command line reference (frame/command_line_reference.cpp), from
+// which --help, and a test over the manual page, completion and guide, follow.
 struct EncodeOption {
     const char* name;
     const char* valueName;  // null for a switch
     int minimum;            // a number's range; for a switch or a text unused
     int maximum;
-    const char* help;
     std::function<void(EncodeSettings&, int number, const QString& text)> apply;
 };
 
 const std::span<const EncodeOption> Options() {
     static const EncodeOption kOptions[] = {
         {"--type", "N", kEncodeNormal, kLastEncodeType,
-         "output type: 0 numeric references, 1 named references,\n"
-         "2 mixed code (default), 3 script, 4 script with mixed\n"
-         "code, 5 script with named references",
          [](EncodeSettings& s, int n, const QString&) { s.engine.encodeType = n; }},
         {"--hex", "N", kHexDecimal, kHexRandom,
-         "number form: 0 decimal (default), 1 with percent codes\n"
-         "in links, 2 hexadecimal, 3 any of them at random",
          [](EncodeSettings& s, int n, const QString&) { s.engine.useHexCode = static_cast<std::int16_t>(n); }},
-        {"--keep-tags", nullptr, 0, 0, "leave HTML tags as they are",
+        {"--keep-tags", nullptr, 0, 0,
          [](EncodeSettings& s, int, const QString&) { s.engine.notConvertHTMLTag = true; }},
-        {"--tags-only", nullptr, 0, 0, "convert only the links and values inside tags",
+        {"--tags-only", nullptr, 0, 0,
          [](EncodeSettings& s, int, const QString&) { s.engine.onlyConvertHTMLTagElements = true; }},
-        {"--in-quotes", nullptr, 0, 0, "convert link values in quotes (with --keep-tags)",
+        {"--in-quotes", nullptr, 0, 0,
          [](EncodeSettings& s, int, const QString&) { s.engine.convertINQuotes = true; }},
-        {"--br", nullptr, 0, 0, "add <br /> at every line break",
+        {"--br", nullptr, 0, 0,
          [](EncodeSettings& s, int, const QString&) { s.engine.insertBRTag = true; }},
-        {"--no-two-byte", nullptr, 0, 0, "leave the characters Shift_JIS writes in two bytes\nas they are",
+        {"--no-two-byte", nullptr, 0, 0,
          [](EncodeSettings& s, int, const QString&) { s.engine.convertTwoByte = false; }},
-        {"--noscript", "TEXT", 0, 0, "with a script type: the text browsers without\nscripts show",
+        {"--noscript", "TEXT", 0, 0,
          [](EncodeSettings& s, int, const QString& text) { s.noScriptText = text; }},
     };
     return kOptions;
@@ -118,20 +114,6 @@ EncodeCommandResult RunEncodeCommand(const QStringList& args, const QByteArray& 
     engine.SetConvertTwoByte(settings.engine.convertTwoByte);
     const std::u16string out = engine.ConvertStrings(U16View(source), U16View(settings.noScriptText));
     return {0, FromU16(out).toUtf8(), QString()};
-}
-
-QString EncodeOptionsHelp() {
-    QString help;
-    for (const EncodeOption& option : Options()) {
-        QString head = QStringLiteral("    ") + QLatin1String(option.name);
-        if (option.valueName) head += QLatin1Char(' ') + QLatin1String(option.valueName);
-        const QStringList lines = QString::fromLatin1(option.help).split(QLatin1Char('\n'));
-        for (qsizetype k = 0; k < lines.size(); ++k) {
-            const QString left = k == 0 ? head : QString();
-            help += left.leftJustified(21) + lines[k] + QLatin1Char('\n');
-        }
-    }
-    return help;
 }
 
 }  // namespace glyphveil

@@ -17,15 +17,12 @@ struct EncodeCommandResult {
 };
 
 // The main window's conversion on the command line: the arguments after
-// --encode (see EncodeOptionsHelp), input the UTF-8 text read from standard
+// --encode (see the command line reference), input the UTF-8 text read from standard
 // input. Defaults are the main window's own (output type 2, decimal codes,
 // two-byte characters converted); the user's settings are not read, so a
 // script gets the same kind of output on every machine. random: null for a
 // clock-seeded source.
 EncodeCommandResult RunEncodeCommand(const QStringList& args, const QByteArray& input,
                                      std::shared_ptr<RandomSource> random, const QString& programName);
-
-// The options' lines of --help, each ending in a newline.
-QString EncodeOptionsHelp();
 
 }  // namespace glyphveil

@@ -59,9 +59,8 @@ RunRequest DecideRun(const QStringList& args);
 // True for the runs that finish without any window (and so without a display).
 bool RunsWithoutWindows(RunKind kind);
 
-// --help and --version texts, each ending in a newline. encodeOptions: the
-// lines of --encode's options (the command owns its option table).
-QString UsageText(const QString& programName, const QString& encodeOptions = {});
+// --help and --version texts, each ending in a newline.
+QString UsageText(const QString& programName);
 QString VersionText(const QString& programName);
 
 }  // namespace glyphveil

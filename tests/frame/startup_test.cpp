@@ -106,8 +106,7 @@ TEST(DecideRunCheckTest, CommandsTakeEveryFollowingWordAndNeedNoWindow) {
 }
 
 TEST(UsageTextTest, NamesEveryCommandLineForm) {
-    const QString usage = UsageText("glyphveil", "    --type N   output type\n");
-    EXPECT_TRUE(usage.contains("    --type N   output type\n"));
+    const QString usage = UsageText("glyphveil");
     for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "/B", "FILE", "--check", "--encode", "--help",
                              "--version", "GLYPHVEIL_RANDOM_SEED"})
         EXPECT_TRUE(usage.contains(word)) << word;
