@@ -38,4 +38,12 @@ bool DesktopAutostart::DeleteShortcut() {
     return QFile::remove(path);
 }
 
+bool DesktopAutostart::ShortcutIsCurrent() {
+    QFile file(ShortcutPath());
+    if (!file.open(QIODevice::ReadOnly)) return true;  // nothing to bring up to date
+    while (!file.atEnd())
+        if (file.readLine().startsWith("TryExec=")) return true;
+    return false;
+}
+
 }  // namespace glyphveil

@@ -15,6 +15,9 @@ public:
     virtual bool CreateShortcut() = 0;
     // Removes exactly the entry; a missing one is no fault.
     virtual bool DeleteShortcut() = 0;
+    // False for an existing entry an older version wrote (one without
+    // TryExec), which the settings dialog then writes again.
+    virtual bool ShortcutIsCurrent() { return true; }
 };
 
 // The entry's file name in the autostart folder.
@@ -28,6 +31,7 @@ public:
     bool ShortcutExists() override;
     bool CreateShortcut() override;
     bool DeleteShortcut() override;
+    bool ShortcutIsCurrent() override;
 
 private:
     QString programFolder_;

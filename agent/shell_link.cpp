@@ -96,6 +96,9 @@ bool cShellLink::CreateShellLink(const QString& LnkFile, const QString& ExeFile,
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
     text += QStringLiteral("Name=") + QFileInfo(LnkFile).completeBaseName() + u'\n';
     text += QStringLiteral("Comment=Glyphveil\n");
+    // Once the program is removed the desktop skips the entry instead of
+    // failing to start it at every log-in.
+    text += QStringLiteral("TryExec=") + EscapeDesktopValue(ExeFile) + u'\n';
     text += QStringLiteral("Exec=") + EscapeDesktopValue(command.join(u' ')) + u'\n';
     if (!WorkDir.isEmpty()) text += QStringLiteral("Path=") + EscapeDesktopValue(WorkDir) + u'\n';
     if (!IconFile.isEmpty()) text += QStringLiteral("Icon=") + EscapeDesktopValue(IconFile) + u'\n';

@@ -112,6 +112,9 @@ void FrmSetting::Load() {
     FillList(combo_, 181, 185);
     ApplyInterfaceFont(this);
     chk_->setChecked(autostart_->ShortcutExists());
+    // An entry an older version wrote lacks TryExec: bring it up to date, so
+    // that removing the program later doesn't leave a failing log-in item.
+    if (chk_->isChecked() && !autostart_->ShortcutIsCurrent()) autostart_->CreateShortcut();
     binding_.BindIndex(combo_, SettingKey::EncodeType, SettingReader::SettingsDialog);
     binding_.BindIndex(cboCode_, SettingKey::UseHexCode, SettingReader::SettingsDialog);
     binding_.Load();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -82,6 +83,16 @@ TEST_F(AutostartTest, CreatesAValidEntryThatStartsTheCompanionAndDeletesExactlyI
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(text.contains("\nType=Application\n"));
     EXPECT_TRUE(text.contains("\nComment=Glyphveil\n"));
+    EXPECT_TRUE(text.contains("\nTryExec=" + program.path() + "/bgstart\n")) << text.toStdString();
+    EXPECT_TRUE(autostart.ShortcutIsCurrent());
+    // An entry an older version wrote, without TryExec, is not current.
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QString(text).remove(QRegularExpression("TryExec=[^\n]*\n")).toUtf8());
+    file.close();
+    EXPECT_FALSE(autostart.ShortcutIsCurrent());
+    ASSERT_TRUE(autostart.CreateShortcut());
+    EXPECT_TRUE(autostart.ShortcutIsCurrent());
 
     if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) {
         QProcess validate;

@@ -39,6 +39,8 @@ public:
         exists = false;
         return true;
     }
+    bool current = true;
+    bool ShortcutIsCurrent() override { return current; }
 };
 
 class FrmSettingTest : public ::testing::Test {
@@ -102,6 +104,21 @@ TEST_F(FrmSettingTest, CancelWritesNothingAndLeavesTheEntry) {
     EXPECT_TRUE(autostart.exists);
     EXPECT_EQ(autostart.creates + autostart.deletes, 0);
     EXPECT_EQ(settings.ReadINI("Setting.Main", "EncodeType", "?"), "?");
+}
+
+// An entry without TryExec (from an older version) is written again when the
+// dialog opens; a current one, or none, is left alone.
+TEST_F(FrmSettingTest, AnOlderEntryIsBroughtUpToDateOnOpening) {
+    autostart.exists = true;
+    autostart.current = false;
+    { FrmSetting form(nullptr, &autostart, settings); }
+    EXPECT_EQ(autostart.creates, 1);
+    autostart.current = true;
+    { FrmSetting form(nullptr, &autostart, settings); }
+    autostart.exists = false;
+    autostart.current = false;
+    { FrmSetting form(nullptr, &autostart, settings); }
+    EXPECT_EQ(autostart.creates, 1);
 }
 
 TEST_F(FrmSettingTest, StartButtonRunsThisProgramWithTheAgentSwitchAndStaysOpen) {
