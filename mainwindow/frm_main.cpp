@@ -56,6 +56,7 @@ FrmMain::FrmMain(Setup setup, QWidget* parent)
     setWindowTitle(QStringLiteral("Glyphveil"));
 
     BuildControls();
+    SetUpBackgroundWork();
     BuildMenus();
     ApplyInterfaceFont(this);
     CaptionControls();
