@@ -13,7 +13,7 @@ namespace {
 // answered within a frame.
 constexpr qint64 kSliceBudgetNs = 8'000'000;
 // How much text goes in (or out) at a time within a slice.
-constexpr qsizetype kPieceChars = 16 * 1024;
+constexpr qsizetype kPieceChars = 4 * 1024;
 
 // Where a piece starting at from ends: after the last line end within
 // kPieceChars, else after the end of that long line (a line inserted in parts
@@ -38,6 +38,7 @@ void SlicedBoxFill::Replace(const QString& text) {
     Stop();
     ++run_;
     text_ = text;
+    filled_.clear();
     done_ = 0;
     busy_ = true;
     joinEdit_ = false;
@@ -105,16 +106,24 @@ void SlicedBoxFill::InsertSome() {
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text_.sliced(done_, end - done_));
     cursor.endEditBlock();
+    // Like setPlainText, the view starts at the top; moved while the text is
+    // short, so that the move lays out no more than the first piece.
+    if (done_ == 0) box_->moveCursor(QTextCursor::Start);
     done_ = end;
 }
 
 void SlicedBoxFill::Finish() {
     busy_ = false;
+    filled_ = std::move(text_);
     text_.clear();
+    filledRevision_ = box_->document()->revision();
     box_->setReadOnly(wasReadOnly_);
-    // Like setPlainText: the view starts at the top of the new text.
-    box_->moveCursor(QTextCursor::Start);
     emit Finished();
+}
+
+QString SlicedBoxFill::FilledTextIfUnchanged() const {
+    if (busy_ || box_->document()->revision() != filledRevision_) return QString();
+    return filled_;
 }
 
 }  // namespace glyphveil

@@ -30,6 +30,11 @@ public:
     // Stops a fill under way where it stands.
     void Stop();
     bool IsBusy() const { return busy_; }
+    // The text the last fill put in, while the box has not changed since
+    // (null otherwise): reading a box's text back costs time that grows with
+    // the text, on the window's thread. BoxTextOfInserted gives what BoxText
+    // would read.
+    QString FilledTextIfUnchanged() const;
 
 signals:
     void Finished();
@@ -43,6 +48,8 @@ private:
     QPlainTextEdit* box_;
     Undo undo_;
     QString text_;
+    QString filled_;
+    int filledRevision_ = -1;
     qsizetype done_ = 0;
     bool busy_ = false;
     bool joinEdit_ = false;     // later slices join the first one's undo step

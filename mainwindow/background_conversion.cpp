@@ -3,6 +3,8 @@
 
 #include <QMetaObject>
 
+#include "controls/text_box.h"
+
 namespace glyphveil {
 
 BackgroundConversion::BackgroundConversion(QObject* parent) : QObject(parent) {
@@ -36,7 +38,8 @@ void BackgroundConversion::Start(const JobMaker& makeJob) {
     const quint64 generation = generation_;
     worker_.start([this, generation, job = makeJob()] {
         const std::shared_ptr<RandomSource> random = job.random;
-        const QString result = ConvertMainText(job.options, job.source, job.noScriptText,
+        const QString source = job.sourceAsInserted ? BoxTextOfInserted(job.source) : job.source;
+        const QString result = ConvertMainText(job.options, source, job.noScriptText,
                                                [random] { return random; });
         // Queued to this object: it runs on the window's thread, and is
         // discarded if the object is gone by then.

@@ -26,6 +26,7 @@ public:
     struct Job {
         MainConversionOptions options;
         QString source;
+        bool sourceAsInserted = false;  // source is a box's inserted text: BoxTextOfInserted first
         QString noScriptText;
         std::shared_ptr<RandomSource> random;
     };

@@ -56,7 +56,11 @@ void FrmMain::StartConversion(const QString& noScriptText) {
     conversion_->Request([this, options, noScriptText] {
         BackgroundConversion::Job job;
         job.options = options;
-        job.source = BoxText(sourceBox_);
+        // Right after Open, paste or drop the text is known: reading the
+        // box back would hold up the window for as long as the text is big.
+        job.source = sourceFill_->FilledTextIfUnchanged();
+        job.sourceAsInserted = !job.source.isNull();
+        if (!job.sourceAsInserted) job.source = BoxText(sourceBox_);
         job.noScriptText = noScriptText;
         if (setup_.randomSource) job.random = setup_.randomSource();
         return job;

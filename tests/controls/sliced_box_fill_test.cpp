@@ -60,5 +60,21 @@ TEST(SlicedBoxFillTest, ANewTextReplacesAFillUnderWay) {
     EXPECT_TRUE(box.isReadOnly());
 }
 
+TEST(SlicedBoxFillTest, TheFilledTextStandsForTheBoxUntilItChanges) {
+    // Every line end a box knows, and characters that are none.
+    const QString text = QStringLiteral("a\r\nb\rc\nd\u2029e\ufdd0f\ufdd1g\u2028h\u00a0i\r\r\n\n") +
+                         Lines(30 * 1024, 60);
+    QPlainTextEdit box;
+    SlicedBoxFill fill(&box, SlicedBoxFill::Undo::OneStep);
+    fill.Replace(text);
+    if (fill.IsBusy())
+        EXPECT_TRUE(fill.FilledTextIfUnchanged().isNull()) << "known before it is all in";
+    QTRY_VERIFY_WITH_TIMEOUT(!fill.IsBusy(), 60000);
+    EXPECT_EQ(BoxTextOfInserted(fill.FilledTextIfUnchanged()), BoxText(&box));
+    box.moveCursor(QTextCursor::End);
+    box.insertPlainText(QStringLiteral("x"));
+    EXPECT_TRUE(fill.FilledTextIfUnchanged().isNull());
+}
+
 }  // namespace
 }  // namespace glyphveil::test
