@@ -14,6 +14,9 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -48,6 +51,16 @@ QString Source(qsizetype size, bool oneLine) {
     return text;
 }
 
+// The window's thread's processor time: unlike the wall clock it doesn't grow
+// when other programs load the machine.
+clockid_t windowThreadClock;
+
+double WindowThreadCpuMs() {
+    timespec t{};
+    clock_gettime(windowThreadClock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 struct Stats {
     double median = 0, p95 = 0, worst = 0;
 };
@@ -76,6 +89,7 @@ void RunUntil(const std::function<bool()>& done) {
 struct TypingRun {
     QString what;
     Stats keys;
+    Stats cpu;  // the window thread's processor time per key
     double complete = 0;  // ms from the last key until the result is complete
     bool correct = false;
 };
@@ -94,6 +108,7 @@ TypingRun Type(FrmMain& window, const QString& what, const QString& source, int 
     TypingRun run;
     run.what = what;
     std::vector<double> latencies;
+    std::vector<double> cpu;
     std::atomic<bool> typed{false};
     std::chrono::steady_clock::time_point lastKey;
     const unsigned long id = window.winId();
@@ -102,8 +117,10 @@ TypingRun Type(FrmMain& window, const QString& what, const QString& source, int 
         probe.Settle(Clock::now());
         for (int i = 0; i < keys; ++i) {
             const auto start = Clock::now();
+            const double cpuBefore = WindowThreadCpuMs();
             probe.Key();
             latencies.push_back(Ms(probe.Settle(start)));
+            cpu.push_back(WindowThreadCpuMs() - cpuBefore);
             lastKey = start;
             if (i + 1 < keys)
                 std::this_thread::sleep_until(start + std::chrono::milliseconds(intervalMs));
@@ -118,6 +135,7 @@ TypingRun Type(FrmMain& window, const QString& what, const QString& source, int 
     });
     prober.join();
     run.keys = Summarise(latencies);
+    run.cpu = Summarise(cpu);
     run.complete = Ms(completeAt - lastKey);
     run.correct = BoxText(text1).size() == source.size() + keys &&
                   BoxText(text2).size() > 0;
@@ -171,6 +189,7 @@ BlockRun Blocking(FrmMain& window, const QString& what, const std::function<void
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    pthread_getcpuclockid(pthread_self(), &windowThreadClock);
     QString out;
     int keys = 40;
     for (int i = 1; i + 1 < argc; ++i) {
@@ -198,8 +217,10 @@ int main(int argc, char** argv) {
         typing.push_back(Type(window, QString::fromLatin1(s.what), Source(s.size, s.oneLine),
                               s.oneLine ? 5 : keys, 80));
         const TypingRun& r = typing.back();
-        std::fprintf(stderr, "  median %.1f ms, p95 %.1f ms, worst %.1f ms, result after %.1f ms\n",
-                     r.keys.median, r.keys.p95, r.keys.worst, r.complete);
+        std::fprintf(stderr,
+                     "  median %.1f ms, p95 %.1f ms, worst %.1f ms, result after %.1f ms; "
+                     "window thread CPU per key median %.1f ms, worst %.1f ms\n",
+                     r.keys.median, r.keys.p95, r.keys.worst, r.complete, r.cpu.median, r.cpu.worst);
     }
 
     const QString big = Source(10 * 1024 * 1024, false);
@@ -225,16 +246,20 @@ int main(int argc, char** argv) {
     blocking.push_back(Blocking(window, QStringLiteral("convert 10 MB"), [&] { window.Convert(); }));
 
     QString json = QStringLiteral("{\n  \"typing\": [\n");
-    std::printf("%-18s %9s %9s %9s %14s\n", "typing at", "median", "p95", "worst", "result after");
+    std::printf("%-18s %9s %9s %9s %14s %10s %10s\n", "typing at", "median", "p95", "worst",
+                "result after", "cpu/key", "cpu worst");
     for (size_t i = 0; i < typing.size(); ++i) {
         const TypingRun& r = typing[i];
-        std::printf("%-18s %7.1fms %7.1fms %7.1fms %12.1fms%s\n", qPrintable(r.what), r.keys.median,
-                    r.keys.p95, r.keys.worst, r.complete, r.correct ? "" : "  (keys lost)");
+        std::printf("%-18s %7.1fms %7.1fms %7.1fms %12.1fms %8.1fms %8.1fms%s\n", qPrintable(r.what),
+                    r.keys.median, r.keys.p95, r.keys.worst, r.complete, r.cpu.median, r.cpu.worst,
+                    r.correct ? "" : "  (keys lost)");
         json += QStringLiteral("    {\"text\": \"%1\", \"median_ms\": %2, \"p95_ms\": %3, "
-                               "\"worst_ms\": %4, \"complete_ms\": %5, \"keys_arrived\": %6}%7\n")
+                               "\"worst_ms\": %4, \"complete_ms\": %5, \"keys_arrived\": %6, "
+                               "\"cpu_per_key_median_ms\": %8, \"cpu_per_key_worst_ms\": %9}%7\n")
                     .arg(r.what).arg(r.keys.median).arg(r.keys.p95).arg(r.keys.worst)
                     .arg(r.complete).arg(r.correct ? "true" : "false")
-                    .arg(i + 1 < typing.size() ? "," : "");
+                    .arg(i + 1 < typing.size() ? "," : "")
+                    .arg(r.cpu.median).arg(r.cpu.worst);
     }
     json += QStringLiteral("  ],\n  \"blocking\": [\n");
     std::printf("\n%-18s %12s %14s %14s\n", "action", "ping median", "longest block", "done after");
