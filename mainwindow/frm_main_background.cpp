@@ -88,9 +88,13 @@ void FrmMain::OnResultStateChanged() {
         statusLine_->clear();
     if (resultBox_->property("outOfDate").toBool() != !current) {
         resultBox_->setProperty("outOfDate", !current);
-        // An out-of-date result is drawn in the faint colour of a placeholder.
-        QPalette look = palette();
-        if (!current) look.setColor(QPalette::Text, look.color(QPalette::PlaceholderText));
+        // An out-of-date result is drawn in the faint colour of a placeholder;
+        // a current one in the colours the box inherits.
+        QPalette look;
+        if (!current) {
+            look = palette();
+            look.setColor(QPalette::Text, look.color(QPalette::PlaceholderText));
+        }
         resultBox_->setPalette(look);
     }
     if (current && afterResult_) {
