@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Real-time conversion in the main window: one keystroke at the end of a
-// 100 KB source (mixed code) updates the result through FrmMain's own
-// handling, offscreen, repaint included. Budget: one frame, 16 ms.
+// 100 KB source (mixed code) through FrmMain's own handling, offscreen,
+// repaint included: what the window's thread does for it (the conversion runs
+// on the worker; slices of the result box's fill land between keystrokes).
+// Budget: one frame, 16 ms. bench/typing_latency.cpp measures the same as a
+// user feels it, on an X server.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -66,7 +69,7 @@ void Keystroke(QWidget* box) {
     QCoreApplication::sendEvent(box, &release);
 }
 
-// The whole keystroke: key event, conversion, result box, pending repaint.
+// The whole keystroke: key event, queued work, pending repaint.
 void BM_RealTimeKeystroke100KB(benchmark::State& state) {
     RealTimeWindow w;
     const int before = w.text1->document()->characterCount();

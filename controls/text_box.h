@@ -12,6 +12,11 @@ namespace glyphveil {
 // because it turns no-break spaces into plain spaces.
 QString BoxText(const QPlainTextEdit* box);
 
+// What BoxText gives for a box whose whole text was inserted as text: a text
+// box takes CR LF, a lone CR or LF, U+2029 and the frame marks U+FDD0 and
+// U+FDD1 each as one line end. Pure, so it can run off the window's thread.
+QString BoxTextOfInserted(const QString& text);
+
 // Replaces the whole text of a box as one edit the user can take back with
 // Ctrl+Z (setPlainText and clear() would wipe the box's undo history).
 void ReplaceBoxText(QPlainTextEdit* box, const QString& text);

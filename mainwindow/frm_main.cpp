@@ -57,6 +57,7 @@ FrmMain::FrmMain(Setup setup, QWidget* parent)
     setWindowTitle(QStringLiteral("Glyphveil"));
 
     BuildControls();
+    SetUpBackgroundWork();
     BuildMenus();
     ApplyInterfaceFont(this);
     CaptionControls();

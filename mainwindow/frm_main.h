@@ -17,7 +17,9 @@ class QPushButton;
 
 namespace glyphveil {
 
+class BackgroundConversion;
 class RFrame;
+class SlicedBoxFill;
 
 // The window in which any text is converted: the source box, the options and
 // output type, the result box ready to copy or preview, and the menus that
@@ -32,6 +34,9 @@ public:
     struct Setup {
         QString programFolder;          // where the help document is looked for; "" = AppFolder()
         RandomSourceMaker randomSource; // for each conversion; empty = seeded from the clock
+        // Sources up to this many characters are converted on the window's
+        // thread (done within a frame); longer ones by the background worker.
+        qsizetype convertAtOnceUpTo = 2048;
     };
 
     explicit FrmMain(QWidget* parent = nullptr);
@@ -58,6 +63,10 @@ public:
     // markup readable, and converts it when the automatic mark is set.
     void InsertMailTag(const QString& tag);
 
+    // The result box shows the conversion of the source as it was last
+    // asked for: no conversion is under way and the result box is filled.
+    bool IsResultCurrent() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -79,6 +88,19 @@ private:
     void ShowFileError(const QString& description);
     void LoadSourceFile(const QString& path);
     void ReplaceSourceText(const QString& text);
+
+    // Conversions off the window's thread and filling the boxes in slices
+    // (frm_main_background.cpp).
+    void SetUpBackgroundWork();
+    void StartConversion(const QString& noScriptText);
+    void DropResult();
+    // A long text is still going into the source box (the status line says
+    // so); it counts as changed once it is all in.
+    bool IsSourceArriving();
+    void OnResultStateChanged();
+    // True when the command has to wait for the current result; it then runs
+    // once that result is shown.
+    bool DeferUntilResultIsCurrent(void (FrmMain::*command)());
 
     Setup setup_;
     SettingsBinding settings_;
@@ -113,6 +135,11 @@ private:
     QAction* previewItem_ = nullptr;    // CEdit(4)
     QAction* autoConvertItem_ = nullptr;  // MHtmlSub(3)
     QAction* helpItem_ = nullptr;       // CHelp(0)
+
+    BackgroundConversion* conversion_ = nullptr;
+    SlicedBoxFill* sourceFill_ = nullptr;
+    SlicedBoxFill* resultFill_ = nullptr;
+    void (FrmMain::*afterResult_)() = nullptr;  // a command waiting for the result
 };
 
 }  // namespace glyphveil

@@ -9,6 +9,7 @@
 
 #include "controls/preview_page.h"
 #include "controls/rframe.h"
+#include "controls/sliced_box_fill.h"
 #include "controls/text_box.h"
 #include "engine/engine_options.h"
 #include "frame/localised_text.h"
@@ -38,30 +39,28 @@ MainConversionOptions FrmMain::CurrentOptions() const {
     return options;
 }
 
-void FrmMain::ShowResult(const QString& text) { resultBox_->setPlainText(text); }
+void FrmMain::ShowResult(const QString& text) { resultFill_->Replace(text); }
 
 void FrmMain::Convert() {
-    const QString source = BoxText(sourceBox_);
     noScriptFrame_->hide();
-    resultBox_->clear();
-    ShowResult(ConvertMainText(CurrentOptions(), source, BoxText(noScriptBox_),
-                               setup_.randomSource));
+    DropResult();
+    StartConversion(BoxText(noScriptBox_));
 }
 
 void FrmMain::OnSourceChanged() {
-    const bool hasSource = !sourceBox_->document()->isEmpty();
+    // A text still going into the box can't be converted yet.
+    const bool hasSource = !sourceBox_->document()->isEmpty() && !sourceFill_->IsBusy();
     convertButton_->setEnabled(hasSource);
     convertItem_->setEnabled(hasSource);
     statusLine_->clear();
-    if (!realTimeBox_->isChecked()) return;
+    if (IsSourceArriving() || !realTimeBox_->isChecked()) return;
     if (!hasSource) {
-        resultBox_->clear();
+        DropResult();
         return;
     }
     // While typing, the script types get no no-script text: it is written
     // once, by the convert command. The frame stays as it is.
-    ShowResult(ConvertMainText(CurrentOptions(), BoxText(sourceBox_), QString(),
-                               setup_.randomSource));
+    StartConversion(QString());
 }
 
 void FrmMain::OnResultChanged() {
@@ -72,6 +71,8 @@ void FrmMain::OnResultChanged() {
     saveItem_->setEnabled(hasResult);
     previewItem_->setEnabled(hasResult);
     statusLine_->clear();
+    // A result still arriving keeps saying so.
+    if (resultBox_->property("outOfDate").toBool()) OnResultStateChanged();
 }
 
 void FrmMain::OnNoConvertTagToggled() {
@@ -95,7 +96,7 @@ void FrmMain::ToggleNoScriptFrame() {
 void FrmMain::Clear() {
     // Undoable in the boxes the user writes in; the result is made anew.
     ReplaceSourceText(QString());
-    resultBox_->clear();
+    DropResult();
     ReplaceBoxText(noScriptBox_, QString());
 }
 
@@ -103,7 +104,8 @@ void FrmMain::Copy() {
     // No result, nothing to copy: the clipboard keeps what the user put there.
     // Setting the text replaces the old one, so the clipboard is never
     // emptied first (a failed write would then lose the user's text).
-    if (resultBox_->document()->isEmpty()) return;
+    // A result still on its way is copied once it is all there.
+    if (DeferUntilResultIsCurrent(&FrmMain::Copy) || resultBox_->document()->isEmpty()) return;
     Clipboard& clipboard = *CurrentServices().clipboard;
     if (clipboard.SetText(BoxText(resultBox_)))
         statusLine_->setText(LoadText(104));
@@ -112,13 +114,14 @@ void FrmMain::Copy() {
 }
 
 void FrmMain::Preview() {
+    if (DeferUntilResultIsCurrent(&FrmMain::Preview)) return;
     // Without a browser to take the page nothing would appear at all; say so.
     if (!ShowPreviewPage(BoxText(resultBox_), this)) statusLine_->setText(LoadText(kNoPreview));
 }
 
 void FrmMain::InsertMailTag(const QString& tag) {
     ReplaceSourceText(tag);
-    resultBox_->clear();
+    DropResult();
     if (!noConvertTagBox_->isChecked()) noConvertTagBox_->setChecked(true);
     if (!convertInQuotesBox_->isChecked()) convertInQuotesBox_->setChecked(true);
     if (autoConvertItem_->isChecked()) Convert();

@@ -147,8 +147,6 @@ void FrmMain::ShowFileError(const QString& description) {
                                      LoadText(kFileErrorTitle));
 }
 
-void FrmMain::ReplaceSourceText(const QString& text) { ReplaceBoxText(sourceBox_, text); }
-
 void FrmMain::LoadSourceFile(const QString& path) {
     QString text;
     QString error;
@@ -184,6 +182,7 @@ void FrmMain::OpenDroppedFiles(const QStringList& paths) {
 }
 
 void FrmMain::SaveConvertedText() {
+    if (DeferUntilResultIsCurrent(&FrmMain::SaveConvertedText)) return;
     cCommonDlg dialog;
     dialog.SetForm(this);
     dialog.DialogTitle = LoadText(kSaveDialogTitle);

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds the release preset with the benchmarks, runs every Google Benchmark
 # under bench/, then measures /FE and /E as whole processes on generated pages
-# of 1, 10 and 100 MB. Extra arguments go to the whole-process script, e.g.
+# of 1, 10 and 100 MB, and the main window's keystroke latency with real-time
+# conversion on (on an X server xvfb-run starts). Extra arguments go to the
+# whole-process script, e.g.
 #   bash scripts/bench.sh --sizes 1,10
 # Results: <build folder>/bench-results/ (one JSON file per benchmark program
 # and whole_process.json). GLYPHVEIL_BUILD_DIR picks another build folder
@@ -16,13 +18,16 @@ benches=()
 for src in bench/bench_*.cpp; do
   [ -e "$src" ] && benches+=("$(basename "$src" .cpp)")
 done
-cmake --build "$build" --target glyphveil glyphveil_lookup_loop "${benches[@]}"
+cmake --build "$build" --target glyphveil glyphveil_lookup_loop glyphveil_typing_latency "${benches[@]}"
 out="$build/bench-results"
 mkdir -p "$out"
 for bench in "${benches[@]}"; do
   echo "== $bench"
   "$build/bench/$bench" --benchmark_out="$out/$bench.json" --benchmark_out_format=json
 done
+echo "== typing into the main window (keystroke latency, 10 MB paste)"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$build/bench/glyphveil_typing_latency" --out "$out/typing_latency.json"
 echo "== whole process"
 python3 scripts/bench_whole_process.py --glyphveil "$build/app/glyphveil" \
   --lookup-loop "$build/bench/glyphveil_lookup_loop" --out "$out" "$@"

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 chromium xvfb xauth fonts-vlgothic
   qt6-translations-l10n python3-html5lib librsvg2-bin
-  xclip xdotool x11-utils trayer
+  xclip xdotool x11-utils trayer libx11-dev
   desktop-file-utils appstream dpkg-dev file
   lintian devscripts
 )

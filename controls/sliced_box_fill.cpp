@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#include "controls/sliced_box_fill.h"
+
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace glyphveil {
+namespace {
+
+// Half a frame of work per slice, so that keys and paints between slices are
+// answered within a frame.
+constexpr qint64 kSliceBudgetNs = 8'000'000;
+// How much text goes in (or out) at a time within a slice.
+constexpr qsizetype kPieceChars = 4 * 1024;
+
+// Where a piece starting at from ends: after the last line end within
+// kPieceChars, else after the end of that long line (a line inserted in parts
+// would be laid out again for every part).
+qsizetype PieceEnd(const QString& text, qsizetype from) {
+    const qsizetype limit = std::min(text.size(), from + kPieceChars);
+    if (limit == text.size()) return limit;
+    const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'), limit - 1);
+    if (lastBreak >= from) return lastBreak + 1;
+    const qsizetype nextBreak = text.indexOf(QLatin1Char('\n'), limit);
+    return nextBreak < 0 ? text.size() : nextBreak + 1;
+}
+
+}  // namespace
+
+SlicedBoxFill::SlicedBoxFill(QPlainTextEdit* box, Undo undo)
+    : QObject(box), box_(box), undo_(undo) {
+    if (undo_ == Undo::None) box_->setUndoRedoEnabled(false);
+}
+
+void SlicedBoxFill::Replace(const QString& text) {
+    Stop();
+    ++run_;
+    text_ = text;
+    filled_.clear();
+    done_ = 0;
+    busy_ = true;
+    joinEdit_ = false;
+    // The user can't type into a text that is still arriving.
+    wasReadOnly_ = box_->isReadOnly();
+    box_->setReadOnly(true);
+    // A box without undo empties at once; one with undo records what it
+    // held, piece by piece.
+    if (undo_ == Undo::None) box_->clear();
+    RunSlice();
+}
+
+void SlicedBoxFill::Stop() {
+    if (!busy_) return;
+    busy_ = false;
+    ++run_;
+    text_.clear();
+    box_->setReadOnly(wasReadOnly_);
+}
+
+void SlicedBoxFill::RunSlice() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.nsecsElapsed() < kSliceBudgetNs) {
+        if (RemoveSome()) continue;
+        if (done_ >= text_.size()) {
+            Finish();
+            return;
+        }
+        InsertSome();
+    }
+    const quint64 run = run_;
+    QTimer::singleShot(0, this, [this, run] {
+        if (busy_ && run == run_) RunSlice();
+    });
+}
+
+bool SlicedBoxFill::RemoveSome() {
+    if (done_ > 0) return false;  // the old text is gone once insertion began
+    QTextDocument* document = box_->document();
+    const int end = document->characterCount() - 1;
+    if (end <= 0) return false;
+    QTextCursor cursor(document);
+    if (joinEdit_)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    joinEdit_ = true;
+    // From the end, so that what stays never moves.
+    cursor.setPosition(std::max(0, end - static_cast<int>(kPieceChars)));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+    return true;
+}
+
+void SlicedBoxFill::InsertSome() {
+    const qsizetype end = PieceEnd(text_, done_);
+    QTextCursor cursor(box_->document());
+    if (joinEdit_)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    joinEdit_ = true;
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text_.sliced(done_, end - done_));
+    cursor.endEditBlock();
+    // Like setPlainText, the view starts at the top; moved while the text is
+    // short, so that the move lays out no more than the first piece.
+    if (done_ == 0) box_->moveCursor(QTextCursor::Start);
+    done_ = end;
+}
+
+void SlicedBoxFill::Finish() {
+    busy_ = false;
+    filled_ = std::move(text_);
+    text_.clear();
+    filledRevision_ = box_->document()->revision();
+    box_->setReadOnly(wasReadOnly_);
+    emit Finished();
+}
+
+QString SlicedBoxFill::FilledTextIfUnchanged() const {
+    if (busy_ || box_->document()->revision() != filledRevision_) return QString();
+    return filled_;
+}
+
+}  // namespace glyphveil
