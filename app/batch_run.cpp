@@ -7,7 +7,9 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 
+#include "app/folder_batch.h"
 #include "controls/help_file.h"
 #include "frame/paths.h"
 #include "frame/setting_keys.h"
@@ -39,10 +41,15 @@ BatchFixOptions BatchFixOptionsFromSettings() {
 // GLYPHVEIL_RANDOM_SEED fixes the random choices of /FE, so that a test can
 // compare its output with the page-encoding window's byte for byte. Unset in
 // normal use: then every run draws afresh from the clock.
-std::shared_ptr<RandomSource> RandomFromEnvironment() {
+std::optional<std::uint64_t> SeedFromEnvironment() {
     bool ok = false;
     const qulonglong seed = qEnvironmentVariable("GLYPHVEIL_RANDOM_SEED").toULongLong(&ok);
-    return ok ? std::make_shared<RandomSource>(seed) : nullptr;
+    return ok ? std::optional<std::uint64_t>(seed) : std::nullopt;
+}
+
+std::shared_ptr<RandomSource> RandomFromEnvironment() {
+    const std::optional<std::uint64_t> seed = SeedFromEnvironment();
+    return seed ? std::make_shared<RandomSource>(*seed) : nullptr;
 }
 
 // Where the help menu finds the user's guide, so that an installation can be
@@ -63,6 +70,16 @@ void PrintFailure(const QString& programName, QString message) {
 int RunBatch(const RunRequest& request, const QString& programName) {
     const bool pageEncode = request.kind == RunKind::PageEncode;
     const QString switchName = pageEncode ? QStringLiteral("/FE") : QStringLiteral("/E");
+    // A file size limit or a reader that went away must come back as an
+    // error of the write that met it ("File too large", "Broken pipe"), not
+    // end the process by a signal halfway through a destination.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    // Settings are read here, before a folder run starts its threads.
+    const std::optional<int> folderExit = RunFolderBatch(
+        request, {BatchFixOptionsFromSettings(), SeedFromEnvironment()},
+        [&programName](const QString& message) { PrintFailure(programName, message); });
+    if (folderExit) return *folderExit;
     // Without both names the routines would do nothing (or write into a
     // folder) and a script would take the silence for success.
     if (request.source.isEmpty() || request.destination.isEmpty()) {
@@ -71,11 +88,6 @@ int RunBatch(const RunRequest& request, const QString& programName) {
                          .arg(switchName));
         return 2;
     }
-    // A file size limit or a reader that went away must come back as an
-    // error of the write that met it ("File too large", "Broken pipe"), not
-    // end the process by a signal halfway through a destination.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
     BatchResult result;
     try {
         result = pageEncode ? EncodeHTMLFile(request.source, request.destination,

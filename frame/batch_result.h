@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -25,10 +26,19 @@ struct BatchResult {
     bool ok = true;
     QString error;
     std::optional<FileFailure> failure;
+    // The page's text was rewritten (false: copied or left as it was).
+    bool changed = false;
+    // Plainly written addresses the page held, and how many of them the
+    // rewrite no longer leaves plain (a folder run reports both per page).
+    std::size_t addressesFound = 0;
+    std::size_t addressesHidden = 0;
 
     static BatchResult Failure(FileFailure why) {
-        QString message = why.Message();
-        return {false, std::move(message), std::move(why)};
+        BatchResult result;
+        result.ok = false;
+        result.error = why.Message();
+        result.failure = std::move(why);
+        return result;
     }
     static BatchResult Failure(QString message) {
         return Failure(FileFailure{FileFailure::Action::None, QString(), std::move(message)});

@@ -30,10 +30,13 @@ RunRequest DecideRun(const QStringList& args, const IntSettingReader& readSettin
         return check;
     }
     if (first == QLatin1String("/B")) return {RunKind::Agent};
-    if (first == QLatin1String("/E"))
-        return {RunKind::BatchFix, FileArgument(args, 1), FileArgument(args, 2)};
-    if (first == QLatin1String("/FE"))
-        return {RunKind::PageEncode, FileArgument(args, 1), FileArgument(args, 2)};
+    if (first == QLatin1String("/E") || first == QLatin1String("/FE")) {
+        RunRequest batch(first == QLatin1String("/E") ? RunKind::BatchFix : RunKind::PageEncode,
+                         FileArgument(args, 1), FileArgument(args, 2));
+        // Every word, for the options of a run over a folder.
+        batch.arguments = args.mid(1);
+        return batch;
+    }
 
     // Anything else, an unknown switch or "/b" included, may be a page to check.
     const QString path = StripQuotes(args.join(QLatin1Char(' ')));

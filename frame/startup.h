@@ -33,7 +33,7 @@ struct RunRequest {
     QString source;       // BatchFix, PageEncode: without surrounding quotes, may be empty
     QString destination;  // BatchFix, PageEncode: without surrounding quotes, may be empty
     QString path;         // RiskChecker: the file the command line names
-    QStringList arguments;  // Check: the words after --check
+    QStringList arguments;  // Check: the words after --check; BatchFix, PageEncode: after the switch
 
     bool operator==(const RunRequest&) const = default;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "riskcheck/batch_fix.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "frame/page_file_transform.h"
@@ -21,17 +22,22 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
     // Views into the page, one per occurrence (the fix keeps each distinct
     // address once): a page may hold a million addresses.
     std::vector<std::u16string_view> addresses;
-    return TransformPageFile(source, destination, [&](std::u16string& text, std::u16string_view guessedCharset) -> PageRewrite {
+    std::size_t leftAlone = 0;
+    BatchResult result = TransformPageFile(source, destination, [&](std::u16string& text, std::u16string_view guessedCharset) -> PageRewrite {
         addresses = FindMailAddresses(text);
         // Nothing to fix: a page is never rewritten without need.
         if (addresses.empty() || text.empty()) return {};
         // The rewritten page's bytes differ, so a charset the browser guessed is declared.
         if (!guessedCharset.empty() && DeclareCharset(text, guessedCharset))
             addresses = FindMailAddresses(text);  // the views moved with the text
+        leftAlone = AddressesLeftAlone(text).size();
         return [&text, &addresses, &options](const TextPieceSink& put) {
             return FixTextInPieces(text, addresses, options, put);
         };
     });
+    result.addressesFound = addresses.size();
+    if (result.changed) result.addressesHidden = addresses.size() - std::min(leftAlone, addresses.size());
+    return result;
 }
 
 }  // namespace glyphveil
