@@ -38,8 +38,9 @@ BatchFixOptions BatchFixOptionsFromSettings() {
     return options;
 }
 
-// GLYPHVEIL_RANDOM_SEED fixes the random choices of /FE, so that a test can
-// compare its output with the page-encoding window's byte for byte. Unset in
+// GLYPHVEIL_RANDOM_SEED fixes the random choices of /FE and /E, so that a
+// test can compare their output with the page-encoding window's, or a folder
+// run's page with a single-page run's, byte for byte. Unset in
 // normal use: then every run draws afresh from the clock.
 std::optional<std::uint64_t> SeedFromEnvironment() {
     bool ok = false;
@@ -92,7 +93,8 @@ int RunBatch(const RunRequest& request, const QString& programName) {
     try {
         result = pageEncode ? EncodeHTMLFile(request.source, request.destination,
                                             RandomFromEnvironment())
-                            : FixHTMLFile(request.source, request.destination, BatchFixOptionsFromSettings());
+                            : FixHTMLFile(request.source, request.destination, BatchFixOptionsFromSettings(),
+                                          RandomFromEnvironment());
     } catch (const std::bad_alloc&) {
         result = BatchResult::Failure(QStringLiteral("%1 failed: out of memory").arg(switchName));
     } catch (const std::exception& e) {

@@ -133,7 +133,7 @@ std::optional<int> RunFolderBatch(const RunRequest& request, const FolderBatchSe
     }
     const WalkResult walk = WalkFolder(plan.sourceRoot, rules);
 
-    const PageJob job = pageEncode ? MakeEncodePageJob(settings.fixedSeed) : MakeFixPageJob(settings.fix);
+    const PageJob job = pageEncode ? MakeEncodePageJob(settings.fixedSeed) : MakeFixPageJob(settings.fix, settings.fixedSeed);
     ProgressLine progress(::isatty(STDERR_FILENO) == 1);
     bool firstItem = true;
     if (o.json) OutJson(QStringLiteral("{\"pages\":["));

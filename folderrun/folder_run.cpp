@@ -2,6 +2,7 @@
 #include "folderrun/folder_run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -59,6 +60,26 @@ BatchResult CopyUnchanged(const QString& source, const QString& destination) {
                                            : FileFailure{FileFailure::Action::Write, destination, reason});
 }
 
+// A file new in a mirror takes its source's mode bits (a private page stays
+// private); one there already keeps its own, as any rewrite keeps them.
+class NewMirrorFile {
+  public:
+    NewMirrorFile(const QString& source, const QString& destination) : destination_(NativeFileName(destination)) {
+        struct stat st {};
+        isNew_ = ::lstat(destination_.constData(), &st) != 0 && errno == ENOENT &&
+                 ::stat(NativeFileName(source).constData(), &st) == 0;
+        mode_ = st.st_mode & 07777;
+    }
+    void Written() const {
+        if (isNew_) ::chmod(destination_.constData(), mode_);
+    }
+
+  private:
+    QByteArray destination_;
+    bool isNew_ = false;
+    mode_t mode_ = 0;
+};
+
 FolderItemOutcome Work(const WalkEntry& entry, const FolderRunPlan& plan, const PageJob& job) {
     FolderItemOutcome outcome;
     outcome.entry = &entry;
@@ -71,7 +92,11 @@ FolderItemOutcome Work(const WalkEntry& entry, const FolderRunPlan& plan, const 
             outcome.result = BatchResult::Failure(FileFailure{FileFailure::Action::Read, source, entry.reason});
             return outcome;
         case WalkEntry::Kind::Other:
-            if (!plan.inPlace && !plan.dryRun) outcome.result = CopyUnchanged(source, destination);
+            if (!plan.inPlace && !plan.dryRun) {
+                const NewMirrorFile file(source, destination);
+                outcome.result = CopyUnchanged(source, destination);
+                if (outcome.result.ok) file.Written();
+            }
             return outcome;
         case WalkEntry::Kind::PageLink:
             // In place the link's target would be rewritten: it may lie
@@ -88,7 +113,14 @@ FolderItemOutcome Work(const WalkEntry& entry, const FolderRunPlan& plan, const 
             if (plan.inPlace && !entry.sameFileAs.isEmpty()) return outcome;
             break;
     }
-    outcome.result = job(source, plan.dryRun ? kNowhere : destination);
+    if (plan.dryRun) {
+        outcome.result = job(source, kNowhere);
+        return outcome;
+    }
+    const std::optional<NewMirrorFile> file =
+        plan.inPlace ? std::nullopt : std::optional<NewMirrorFile>(std::in_place, source, destination);
+    outcome.result = job(source, destination);
+    if (file && outcome.result.ok) file->Written();
     return outcome;
 }
 

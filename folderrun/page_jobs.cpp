@@ -28,9 +28,10 @@ bool LeftAsWritten(HtmlContext context) {
 
 }  // namespace
 
-PageJob MakeFixPageJob(const BatchFixOptions& options) {
-    return [options](const QString& source, const QString& destination) {
-        return FixHTMLFile(source, destination, options);
+PageJob MakeFixPageJob(const BatchFixOptions& options, std::optional<std::uint64_t> fixedSeed) {
+    return [options, fixedSeed](const QString& source, const QString& destination) {
+        return FixHTMLFile(source, destination, options,
+                           fixedSeed ? std::make_shared<RandomSource>(*fixedSeed) : nullptr);
     };
 }
 

@@ -8,8 +8,9 @@
 
 namespace glyphveil {
 
-// /E on one page of a folder, as FixHTMLFile does it for a single page.
-PageJob MakeFixPageJob(const BatchFixOptions& options);
+// /E on one page of a folder, as FixHTMLFile does it for a single page, with
+// a random source of its own per page (seeded with fixedSeed when given).
+PageJob MakeFixPageJob(const BatchFixOptions& options, std::optional<std::uint64_t> fixedSeed);
 
 // /FE on one page of a folder. Each page draws from a random source of its
 // own: seeded with fixedSeed when given (so each page comes out as a
