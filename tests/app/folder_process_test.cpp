@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "tests/support/temp_folder.h"
@@ -90,14 +91,20 @@ protected:
     }
 
     ProcessRun Glyphveil(const QStringList& args) const {
+        return Start(QStringLiteral(GLYPHVEIL_BINARY_DIR "/app/glyphveil"), args);
+    }
+
+    // The program found on PATH, as the pre-commit hooks run it.
+    ProcessRun Start(const QString& program, const QStringList& args) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", QStringLiteral(GLYPHVEIL_BINARY_DIR "/app:") + env.value("PATH"));
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
         env.insert("XDG_CONFIG_HOME", Path("config"));
         env.insert("GLYPHVEIL_RANDOM_SEED", "2718");
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(root_);
-        p.start(QStringLiteral(GLYPHVEIL_BINARY_DIR "/app/glyphveil"), args);
+        p.start(program, args);
         p.closeWriteChannel();
         ProcessRun r;
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
@@ -229,6 +236,31 @@ TEST_F(FolderProcessTest, BadArgumentsEndWithStatusTwoAndTouchNothing) {
         EXPECT_FALSE(QFileInfo::exists(Path("m")));
     }
     EXPECT_EQ(Snapshot("site"), original);
+}
+
+// The hooks shipped for the pre-commit framework, run the way it runs them:
+// the entry's words with the staged file names after them.
+TEST_F(FolderProcessTest, PreCommitHooksCheckAndFixPagesInSubfolders) {
+    QFile hooks(QStringLiteral(GLYPHVEIL_TEST_DATA "/../../.pre-commit-hooks.yaml"));
+    ASSERT_TRUE(hooks.open(QIODevice::ReadOnly));
+    const QString yaml = QString::fromUtf8(hooks.readAll());
+    const QRegularExpressionMatch check =
+        QRegularExpression(R"(id: glyphveil-check\n(?:.*\n)*?  entry: (.*)\n)").match(yaml);
+    const QRegularExpressionMatch fix =
+        QRegularExpression(R"(id: glyphveil-fix\n(?:.*\n)*?  entry: sh -c '(.*)' --\n)").match(yaml);
+    ASSERT_TRUE(check.hasMatch() && fix.hasMatch()) << yaml.toStdString();
+    // Through the shell, so that glyphveil is looked up on the hook's PATH.
+    const QStringList checkCommand = {"-c", check.captured(1) + " \"$@\"", "sh"};
+    // References are what the check's level fails on, so the fix writes scripts.
+    Put("config/glyphveil/glyphveil.ini", "[Setting.Main]\nEncodeType=4\n");
+    const QStringList pages = {"site/a/b/deep.htm", "site/index.html"};
+
+    EXPECT_EQ(Start("/bin/sh", checkCommand + pages).exitCode, 1);
+    const ProcessRun fixed = Start("/bin/sh", QStringList{"-c", fix.captured(1), "--"} + pages);
+    EXPECT_EQ(fixed.exitCode, 0) << fixed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("site/a/b/a")));
+    EXPECT_FALSE(ReadBytes(Path("site/a/b/deep.htm")).contains("sales@example.jp"));
+    EXPECT_EQ(Start("/bin/sh", checkCommand + pages).exitCode, 0);
 }
 
 }  // namespace
