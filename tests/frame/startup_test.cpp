@@ -102,7 +102,8 @@ TEST(DecideRunCheckTest, CheckTakesEveryFollowingWordAndNeedsNoWindow) {
 
 TEST(UsageTextTest, NamesEveryCommandLineForm) {
     const QString usage = UsageText("glyphveil");
-    for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "/B", "FILE", "--check", "--help", "--version"})
+    for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "SOURCE-FOLDER DEST-FOLDER", "--jobs", "--dry-run",
+                             "/B", "FILE", "--check", "--help", "--version"})
         EXPECT_TRUE(usage.contains(word)) << word;
     EXPECT_TRUE(VersionText("glyphveil").startsWith("glyphveil " GLYPHVEIL_VERSION));
 }
