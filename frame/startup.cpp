@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frame/startup.h"
 
+#include "frame/command_line_reference.h"
 #include "frame/ini_control.h"
 #include "frame/paths.h"
 #include "frame/setting_keys.h"
@@ -77,47 +78,25 @@ bool RunsWithoutWindows(RunKind kind) {
 
 QString UsageText(const QString& programName) {
     return QStringLiteral(
-               "Usage: %1 [/FE SOURCE DEST | /E SOURCE DEST | /B | FILE]\n"
+               "Usage: %1 [/FE SOURCE DEST | /E SOURCE DEST | /B [--quit] | FILE]\n"
+               "       %1 /FE|/E [OPTIONS] SOURCE-FOLDER DEST-FOLDER\n"
                "       %1 --check [--fail-on plain|references|percent] [--json] [--recursive] FILE...\n"
                "Turns text, above all e-mail addresses, into HTML that browsers show\n"
                "unchanged but address harvesters can't read.\n"
-               "\n"
-               "  /FE SOURCE DEST  encode the whole visible text of the page SOURCE into DEST\n"
-               "  /E SOURCE DEST   encode every plainly written mail address of SOURCE into DEST\n"
-               "                   (output type and number form from the settings)\n"
-               "  /FE|/E [OPTIONS] SOURCE-FOLDER DEST-FOLDER\n"
-               "                   every .html, .htm, .xhtml, .shtml page below SOURCE-FOLDER,\n"
-               "                   mirrored into DEST-FOLDER (other files copied unchanged) or\n"
-               "                   rewritten in place when DEST-FOLDER is SOURCE-FOLDER:\n"
-               "    --jobs N       pages worked on at once (default: the number of cores)\n"
-               "    --hidden       also walk folders whose names start with a dot\n"
-               "    --include GLOB, --exclude GLOB   choose the pages (repeatable)\n"
-               "    --dry-run      list what would change, write nothing\n"
-               "    --json         the per-page report as JSON on standard output\n"
-               "                   Exit 0 all pages done, 1 some failed, 2 bad arguments\n"
-               "  /B               start the clipboard agent in the notification area\n"
-               "  /B --quit        end the running clipboard agent\n"
-               "  FILE             open the risk checker on the page FILE\n"
-               "  --check FILE...  report every address an address harvester could read in the\n"
-               "                   pages: H1 reads the page as written, H2 decodes character\n"
-               "                   references, H3 also percent codes; addresses only scripts\n"
-               "                   write are listed as script only. Exit 0 when nothing is\n"
-               "                   readable up to the --fail-on level (default plain), 1 when\n"
-               "                   something is, 2 on an error. --json prints JSON; --recursive\n"
-               "                   walks folders for *.htm and *.html. In CI:\n"
-               "                   %1 --check --recursive --fail-on references public/\n"
-               "  (nothing)        open the main window or the task launcher\n"
-               "  --help           show this help and exit\n"
-               "  --version        show the version and exit\n"
+               "\n")
+               .arg(programName) +
+           CommandLineFormsText() +
+           QStringLiteral(
                "\n"
                "SOURCE is taken relative to the current folder, DEST relative to the\n"
-               "folder of SOURCE; DEST may be SOURCE itself. /FE and /E print nothing\n"
-               "when they succeed; on failure they print one line on standard error,\n"
-               "exit with a non-zero status and leave every existing file as it was.\n"
+               "folder of SOURCE; DEST may be SOURCE itself, and - stands for standard\n"
+               "input or output. /FE and /E print nothing when they succeed; on failure\n"
+               "they print one line on standard error, exit with a non-zero status and\n"
+               "leave every existing file as it was.\n"
                "\n"
-               "Settings: <program folder>/%2.ini when it exists, otherwise\n"
-               "$XDG_CONFIG_HOME/glyphveil/%2.ini (default ~/.config/glyphveil/%2.ini).\n")
-        .arg(programName, programName);
+               "Settings: <program folder>/%1.ini when it exists, otherwise\n"
+               "$XDG_CONFIG_HOME/glyphveil/%1.ini (default ~/.config/glyphveil/%1.ini).\n")
+               .arg(programName);
 }
 
 QString VersionText(const QString& programName) {
