@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "tests/app/batch_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -24,11 +25,7 @@ namespace {
 using glyphveil::test::ReadBytes;
 using glyphveil::test::WriteBytes;
 
-struct ProcessRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ProcessRun = glyphveil::test::ProcessResult;
 
 // The pages of the fixture that every run rewrites, relative to the tree.
 const QStringList kPages = {"index.html", "a/b/deep.htm", "sjis.html", "hard.html", "mode.xhtml"};
@@ -96,27 +93,10 @@ protected:
 
     // The program found on PATH, as the pre-commit hooks run it.
     ProcessRun Start(const QString& program, const QStringList& args) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PATH", QStringLiteral(GLYPHVEIL_BINARY_DIR "/app:") + env.value("PATH"));
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-        env.insert("XDG_CONFIG_HOME", Path("config"));
-        env.insert("GLYPHVEIL_RANDOM_SEED", "2718");
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(root_);
-        p.start(program, args);
-        p.closeWriteChannel();
-        ProcessRun r;
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-            ADD_FAILURE() << "glyphveil did not finish: " << args.join(' ').toStdString();
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.exitCode = p.exitCode();
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
+        return glyphveil::test::RunBatchProcess(
+            program, args, root_, Path("config"), QByteArray(),
+            {QStringLiteral("PATH=" GLYPHVEIL_BINARY_DIR "/app:") + qEnvironmentVariable("PATH"),
+             QStringLiteral("GLYPHVEIL_RANDOM_SEED=2718")});
     }
 
     // What a single-page run writes for the page relative of the original tree.
