@@ -7,10 +7,12 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include <QFile>
 
 #include "app/encode_command.h"
+#include "app/folder_batch.h"
 #include "controls/help_file.h"
 #include "frame/paths.h"
 #include "frame/setting_keys.h"
@@ -39,14 +41,20 @@ BatchFixOptions BatchFixOptionsFromSettings() {
     return options;
 }
 
-// GLYPHVEIL_RANDOM_SEED fixes the random choices of /FE and --encode, so that
-// a test can compare /FE's output with the page-encoding window's byte for
-// byte, and a site builder gets the same page from the same text. Unset in
+// GLYPHVEIL_RANDOM_SEED fixes the random choices of /FE, /E and --encode, so
+// that a test can compare their output with the page-encoding window's, or a
+// folder run's page with a single-page run's, byte for byte, and a site
+// builder gets the same page from the same text. Unset in
 // normal use: then every run draws afresh from the clock.
-std::shared_ptr<RandomSource> RandomFromEnvironment() {
+std::optional<std::uint64_t> SeedFromEnvironment() {
     bool ok = false;
     const qulonglong seed = qEnvironmentVariable("GLYPHVEIL_RANDOM_SEED").toULongLong(&ok);
-    return ok ? std::make_shared<RandomSource>(seed) : nullptr;
+    return ok ? std::optional<std::uint64_t>(seed) : std::nullopt;
+}
+
+std::shared_ptr<RandomSource> RandomFromEnvironment() {
+    const std::optional<std::uint64_t> seed = SeedFromEnvironment();
+    return seed ? std::make_shared<RandomSource>(*seed) : nullptr;
 }
 
 // Where the help menu finds the user's guide, so that an installation can be
@@ -67,6 +75,16 @@ void PrintLine(const QString& programName, QString message) {
 int RunBatch(const RunRequest& request, const QString& programName) {
     const bool pageEncode = request.kind == RunKind::PageEncode;
     const QString switchName = pageEncode ? QStringLiteral("/FE") : QStringLiteral("/E");
+    // A file size limit or a reader that went away must come back as an
+    // error of the write that met it ("File too large", "Broken pipe"), not
+    // end the process by a signal halfway through a destination.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    // Settings are read here, before a folder run starts its threads.
+    const std::optional<int> folderExit = RunFolderBatch(
+        request, {BatchFixOptionsFromSettings(), SeedFromEnvironment()},
+        [&programName](const QString& message) { PrintFailure(programName, message); });
+    if (folderExit) return *folderExit;
     // Without both names the routines would do nothing (or write into a
     // folder) and a script would take the silence for success.
     if (request.source.isEmpty() || request.destination.isEmpty()) {
@@ -75,16 +93,12 @@ int RunBatch(const RunRequest& request, const QString& programName) {
                          .arg(switchName));
         return 2;
     }
-    // A file size limit or a reader that went away must come back as an
-    // error of the write that met it ("File too large", "Broken pipe"), not
-    // end the process by a signal halfway through a destination.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
     BatchResult result;
     try {
         result = pageEncode ? EncodeHTMLFile(request.source, request.destination,
                                             RandomFromEnvironment())
-                            : FixHTMLFile(request.source, request.destination, BatchFixOptionsFromSettings());
+                            : FixHTMLFile(request.source, request.destination, BatchFixOptionsFromSettings(),
+                                          RandomFromEnvironment());
     } catch (const std::bad_alloc&) {
         result = BatchResult::Failure(QStringLiteral("%1 failed: out of memory").arg(switchName));
     } catch (const std::exception& e) {

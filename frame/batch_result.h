@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -27,10 +28,19 @@ struct BatchResult {
     std::optional<FileFailure> failure;
     // On success, what the user should still hear of (one line), or empty.
     QString notice;
+    // The page's text was rewritten (false: copied or left as it was).
+    bool changed = false;
+    // Plainly written addresses the page held, and how many of them the
+    // rewrite no longer leaves plain (a folder run reports both per page).
+    std::size_t addressesFound = 0;
+    std::size_t addressesHidden = 0;
 
     static BatchResult Failure(FileFailure why) {
-        QString message = why.Message();
-        return {false, std::move(message), std::move(why), QString()};
+        BatchResult result;
+        result.ok = false;
+        result.error = why.Message();
+        result.failure = std::move(why);
+        return result;
     }
     static BatchResult Failure(QString message) {
         return Failure(FileFailure{FileFailure::Action::None, QString(), std::move(message)});

@@ -12,6 +12,17 @@ constexpr std::array kForms{
     CommandLineForm{"/E SOURCE DEST",
                     "encode every plainly written mail address of SOURCE into DEST\n"
                     "(output type and number form from the settings)"},
+    CommandLineForm{"/FE|/E [OPTIONS] SOURCE-FOLDER DEST-FOLDER",
+                    "every .html, .htm, .xhtml, .shtml page below SOURCE-FOLDER,\n"
+                    "mirrored into DEST-FOLDER (other files copied unchanged) or\n"
+                    "rewritten in place when DEST-FOLDER is SOURCE-FOLDER; one\n"
+                    "summary line; exit 0 all pages done, 1 some failed, 2 bad\n"
+                    "arguments. OPTIONS:"},
+    CommandLineForm{"--jobs N", "pages worked on at once (default: the number of cores)"},
+    CommandLineForm{"--hidden", "also walk folders whose names start with a dot"},
+    CommandLineForm{"--include GLOB", "rewrite only pages matching GLOB (repeatable)"},
+    CommandLineForm{"--exclude GLOB", "leave pages matching GLOB as they are (repeatable)"},
+    CommandLineForm{"--dry-run", "list the pages that would change, write nothing"},
     CommandLineForm{"/B", "start the clipboard agent in the notification area"},
     CommandLineForm{"/B --quit", "end the running clipboard agent (needs no display)"},
     CommandLineForm{"FILE", "open the risk checker on the page FILE"},
@@ -19,11 +30,13 @@ constexpr std::array kForms{
                     "report every address an address harvester could read in the\n"
                     "pages: H1 reads the page as written, H2 decodes character\n"
                     "references, H3 also percent codes; addresses only scripts\n"
-                    "write are listed as script only. - reads standard input"},
+                    "write are listed as script only. - reads standard input.\n"
+                    "A gate for CI: --check --recursive --fail-on references public/"},
     CommandLineForm{"--fail-on plain|references|percent",
                     "with --check: exit 1 when an address is readable up to this\n"
                     "harvester (default plain), else 0; 2 on an error"},
-    CommandLineForm{"--json", "with --check: print the findings as one JSON document"},
+    CommandLineForm{"--json", "with --check: print the findings as one JSON document;\n"
+                              "with a folder: the per-page report as JSON"},
     CommandLineForm{"--recursive", "with --check: walk folders for *.htm and *.html"},
     CommandLineForm{"--encode",
                     "convert the UTF-8 text on standard input as the main window\n"

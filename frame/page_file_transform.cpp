@@ -63,7 +63,9 @@ BatchResult Transform(const QString& source, const QString& destination, const P
         WriteTarget(destinationPath),
         StreamedTextBytes(page.encoding, page.oddTrailingByte, page.closingLineEnd, rewrite), &reason);
     if (!written) return BatchResult::Failure(WriteFailure(destinationPath, reason));
-    return {};
+    BatchResult result;
+    result.changed = true;
+    return result;
 }
 
 }  // namespace

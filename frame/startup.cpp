@@ -36,10 +36,13 @@ RunRequest DecideRun(const QStringList& args, const IntSettingReader& readSettin
         return encode;
     }
     if (first == QLatin1String("/B")) return {RunKind::Agent};
-    if (first == QLatin1String("/E"))
-        return {RunKind::BatchFix, FileArgument(args, 1), FileArgument(args, 2)};
-    if (first == QLatin1String("/FE"))
-        return {RunKind::PageEncode, FileArgument(args, 1), FileArgument(args, 2)};
+    if (first == QLatin1String("/E") || first == QLatin1String("/FE")) {
+        RunRequest batch(first == QLatin1String("/E") ? RunKind::BatchFix : RunKind::PageEncode,
+                         FileArgument(args, 1), FileArgument(args, 2));
+        // Every word, for the options of a run over a folder.
+        batch.arguments = args.mid(1);
+        return batch;
+    }
 
     // Anything else, an unknown switch or "/b" included, may be a page to check.
     const QString path = StripQuotes(args.join(QLatin1Char(' ')));
@@ -82,6 +85,7 @@ bool RunsWithoutWindows(RunKind kind) {
 QString UsageText(const QString& programName) {
     return QStringLiteral(
                "Usage: %1 [/FE SOURCE DEST | /E SOURCE DEST | /B [--quit] | FILE]\n"
+               "       %1 /FE|/E [OPTIONS] SOURCE-FOLDER DEST-FOLDER\n"
                "       %1 --check [--fail-on plain|references|percent] [--json] [--recursive] FILE...\n"
                "       %1 --encode [--type N] [--hex N] [OPTION...] < TEXT > HTML\n"
                "Turns text, above all e-mail addresses, into HTML that browsers show\n"

@@ -34,7 +34,7 @@ struct RunRequest {
     QString source;       // BatchFix, PageEncode: without surrounding quotes, may be empty
     QString destination;  // BatchFix, PageEncode: without surrounding quotes, may be empty
     QString path;         // RiskChecker: the file the command line names
-    QStringList arguments;  // Check, Encode: the words after the switch
+    QStringList arguments;  // Check, Encode: the words after the switch; BatchFix, PageEncode: after the two names
 
     bool operator==(const RunRequest&) const = default;
 };
@@ -47,7 +47,8 @@ using FileFinder = std::function<bool(const QString& name)>;
 
 // Decides the run from argv[1..]. The first argument is compared
 // case-sensitively with the switches; /E and /FE take their two file names
-// from the next two arguments and ignore the rest. Anything else is read as
+// from the next two arguments and ignore the rest (all their words are kept
+// in arguments too, for the options of a run over a folder). Anything else is read as
 // the path of a file to check, and without such a file the "NoShowMenu"
 // setting chooses between the main window and the launcher.
 RunRequest DecideRun(const QStringList& args, const IntSettingReader& readSetting,

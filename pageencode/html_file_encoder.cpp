@@ -7,9 +7,10 @@
 namespace glyphveil {
 
 BatchResult EncodeHTMLFile(const QString& source, const QString& destination,
-                           std::shared_ptr<RandomSource> random) {
+                           std::shared_ptr<RandomSource> random, const PageTextLook& look) {
     return TransformPageFile(
         source, destination, [&](std::u16string& page, std::u16string_view guessedCharset) -> PageRewrite {
+            if (look) look(page);
             // Nothing to encode (no text, or line ends alone): the file goes
             // over as it is, and a file that is its own destination isn't touched.
             if (page.find_first_not_of(u"\r\n") == std::u16string::npos) return {};

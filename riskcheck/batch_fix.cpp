@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "riskcheck/batch_fix.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "frame/page_file_transform.h"
@@ -25,6 +26,7 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
     std::vector<std::u16string_view> addresses;
     FixNotes notes;
     options.notes = &notes;
+    std::size_t leftAlone = 0;
     BatchResult result =
         TransformPageFile(source, destination, [&](std::u16string& text, std::u16string_view guessedCharset) -> PageRewrite {
             addresses = FindMailAddresses(text);
@@ -43,10 +45,13 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
             // guessed is declared (an XML page's charset is its declaration's).
             if (!options.xmlPage && !guessedCharset.empty() && DeclareCharset(text, guessedCharset))
                 addresses = FindMailAddresses(text);  // the views moved with the text
+            leftAlone = AddressesLeftAlone(text).size();
             return [&text, &addresses, &options](const TextPieceSink& put) {
                 return FixTextInPieces(text, addresses, options, put);
             };
         });
+    result.addressesFound = addresses.size();
+    if (result.changed) result.addressesHidden = addresses.size() - std::min(leftAlone, addresses.size());
     if (result.ok && notes.inlineScriptsForbidden)
         result.notice = QStringLiteral("%1: the page's Content-Security-Policy forbids inline scripts, so its "
                                        "addresses were written as character references, not script blocks")

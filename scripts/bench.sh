@@ -34,3 +34,5 @@ python3 scripts/bench_whole_process.py --glyphveil "$build/app/glyphveil" \
 echo "== clipboard agent (idle CPU, copy-to-prompt time)"
 cmake --build "$build" --target glyphveil bgstart
 python3 bench/agent_bench.py --glyphveil "$build/app/glyphveil" --out "$out"
+echo "== folder runs (5,000 generated pages: shell loop of single runs, --jobs 1, --jobs 2)"
+python3 bench/folder_run_bench.py --glyphveil "$build/app/glyphveil" --out "$out"

@@ -17,7 +17,7 @@ if hits=$(grep -rnE '#include[[:space:]]*"(frame|desktop|platform|pageencode|ris
 fi
 # Logic folders (not their window/ subfolders) stay off widgets and platform/gui.
 widget_headers='Q(Widget|Dialog|MainWindow|MessageBox|PushButton|Label|LineEdit|TextEdit|PlainTextEdit|CheckBox|ComboBox|ListWidget|Menu|Action|Application|Clipboard|SystemTrayIcon|FileDialog|Screen|Gui|Widgets|Painter|Icon|Pixmap|Font|DesktopServices)'
-for dir in engine frame html riskcheck pageencode; do
+for dir in engine frame html riskcheck pageencode folderrun; do
   [ -d "$dir" ] || continue
   if hits=$(grep -rnE "#include[[:space:]]*(<${widget_headers}[>/]|<Qt(Gui|Widgets)/|\"platform/gui/|\"desktop/|\"controls/)" \
               --include='*.h' --include='*.cpp' "$dir" | grep -v "^$dir/window/"); then

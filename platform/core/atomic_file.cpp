@@ -152,8 +152,14 @@ void CopyExtendedAttributes(const QByteArray& from, int fd) {
 }
 
 mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    // umask can only be read by setting it; done once (a thread-safe static),
+    // because two threads doing this at once could leave the process with a
+    // mask of 0 and every later file writable by all.
+    static const mode_t mask = [] {
+        const mode_t current = ::umask(0);
+        ::umask(current);
+        return current;
+    }();
     return 0666 & ~mask;
 }
 

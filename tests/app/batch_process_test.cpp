@@ -10,13 +10,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/app/batch_process.h"
+
 namespace {
 
-struct ProcessResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using glyphveil::test::ProcessResult;
 
 const char kPage[] =
     "<html><head><meta charset=\"utf-8\"><title>Contact</title></head><body>\r\n"
@@ -64,26 +62,7 @@ protected:
     }
 
     ProcessResult RunProgram(const QString& program, const QStringList& args, const QByteArray& input) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-        env.insert("XDG_CONFIG_HOME", Path("config"));
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir_.path());
-        p.start(program, args);
-        p.write(input);
-        p.closeWriteChannel();
-        ProcessResult r;
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-            ADD_FAILURE() << "glyphveil did not finish normally: " << p.errorString().toStdString();
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.exitCode = p.exitCode();
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
+        return glyphveil::test::RunBatchProcess(program, args, dir_.path(), Path("config"), input);
     }
 
     QTemporaryDir dir_;

@@ -107,8 +107,8 @@ TEST(DecideRunCheckTest, CommandsTakeEveryFollowingWordAndNeedNoWindow) {
 
 TEST(UsageTextTest, NamesEveryCommandLineForm) {
     const QString usage = UsageText("glyphveil");
-    for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "/B", "FILE", "--check", "--encode", "--help",
-                             "--version", "GLYPHVEIL_RANDOM_SEED"})
+    for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "SOURCE-FOLDER DEST-FOLDER", "--jobs", "--dry-run",
+                             "/B", "FILE", "--check", "--encode", "--help", "--version", "GLYPHVEIL_RANDOM_SEED"})
         EXPECT_TRUE(usage.contains(word)) << word;
     EXPECT_TRUE(VersionText("glyphveil").startsWith("glyphveil " GLYPHVEIL_VERSION));
 }
