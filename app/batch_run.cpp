@@ -83,7 +83,7 @@ int RunBatch(const RunRequest& request, const QString& programName) {
     // Settings are read here, before a folder run starts its threads.
     const std::optional<int> folderExit = RunFolderBatch(
         request, {BatchFixOptionsFromSettings(), SeedFromEnvironment()},
-        [&programName](const QString& message) { PrintFailure(programName, message); });
+        [&programName](const QString& message) { PrintLine(programName, message); });
     if (folderExit) return *folderExit;
     // Without both names the routines would do nothing (or write into a
     // folder) and a script would take the silence for success.
