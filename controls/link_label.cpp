@@ -8,7 +8,9 @@
 #include <QPalette>
 #include <QResizeEvent>
 
+#include "frame/localised_text.h"
 #include "platform/gui/document_opener.h"
+#include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
 
 namespace glyphveil {
@@ -102,9 +104,12 @@ void LinkLabel::ApplyColors() {
 }
 
 void LinkLabel::PerformClick() {
-    // The opener's result is not looked at: a link the desktop can't open
-    // fails quietly, and the events come all the same.
-    if (!links_.isEmpty()) CurrentServices().opener->Open(links_);
+    // A link nothing could open says so (a web page needs a web browser, a
+    // mail link a mail program); the events come all the same.
+    constexpr int kLinkNotOpened = 871;
+    if (!links_.isEmpty() && !CurrentServices().opener->Open(links_))
+        CurrentServices().messages->Show(window(), LoadText(kLinkNotOpened).arg(links_), MsgIcon::Warning,
+                                         MsgButtons::Ok, QString());
     int cancel = 0;
     emit LinkClicked(&cancel);
     if (cancel == 0) emit Click();

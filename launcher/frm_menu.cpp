@@ -254,7 +254,11 @@ void FrmMenu::ShowHelp() {
                                          MsgButtons::Ok, LoadText(kTitle));
         return;
     }
-    cExecute().ShellX(QuoteFileNameForLaunch(path), 1, this, false, QString());
+    // The guide goes to the web browser only; without one, say why nothing opened.
+    constexpr int kNoBrowserForHelp = 870;
+    if (!cExecute().ShellX(QuoteFileNameForLaunch(path), 1, this, false, QString()))
+        CurrentServices().messages->Show(this, LoadText(kNoBrowserForHelp), MsgIcon::Warning,
+                                         MsgButtons::Ok, LoadText(kTitle));
 }
 
 void FrmMenu::ShowSelectionMessage() {

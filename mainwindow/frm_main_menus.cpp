@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -196,7 +197,11 @@ void FrmMain::SaveConvertedText() {
 }
 
 void FrmMain::OpenHelp() {
-    OpenDocument(QuoteFileNameForLaunch(HelpFilePath(setup_.programFolder)), this);
+    // The guide goes to the web browser only; without one the user hears why
+    // nothing opened.
+    constexpr int kNoBrowserForHelp = 870;
+    if (!OpenDocument(QuoteFileNameForLaunch(HelpFilePath(setup_.programFolder)), this))
+        statusLine_->setText(LoadText(kNoBrowserForHelp));
 }
 
 void FrmMain::BackToLauncher() {

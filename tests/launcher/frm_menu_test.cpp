@@ -230,6 +230,12 @@ TEST_F(FrmMenuTest, HelpOpensTheDocumentOrSaysItIsMissing) {
     ASSERT_EQ(fakes_.opener.opened.size(), 1);
     EXPECT_TRUE(fakes_.opener.opened[0].endsWith(QStringLiteral("Tessaron.html")));
     EXPECT_TRUE(launcher_->isVisible());
+    // No web browser: a message says why nothing opened.
+    fakes_.opener.succeed = false;
+    fakes_.programs.startSucceeds = false;
+    DoubleClick(4);
+    ASSERT_EQ(fakes_.messages.boxes.size(), 2u);
+    EXPECT_EQ(fakes_.messages.boxes[1].text, LoadText(870));
 }
 
 TEST_F(FrmMenuTest, TasksWithoutTheirWindowAreDisabledAndNeverCrash) {

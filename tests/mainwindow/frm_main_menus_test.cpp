@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -163,6 +164,14 @@ TEST_F(FrmMainMenusTest, HelpOpensTheDocumentBesideTheProgramWhenItExists) {
     EXPECT_TRUE(Item(QStringLiteral("CHelp(0)"))->isEnabled());
     QTest::keyClick(window_.get(), Qt::Key_F1);
     EXPECT_EQ(fakes_.opener.opened, QStringList{help});
+    auto* status = window_->findChild<QLabel*>(QStringLiteral("lbl(3)"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->text().trimmed().isEmpty());
+    // No web browser: the status line says why nothing opened.
+    fakes_.opener.succeed = false;
+    fakes_.programs.startSucceeds = false;
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    EXPECT_EQ(status->text(), LoadText(870));
 }
 
 TEST_F(FrmMainMenusTest, LinkedWindowsOpenOverTheMainWindow) {
