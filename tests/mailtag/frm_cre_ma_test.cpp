@@ -136,6 +136,11 @@ public:  // the table rows of the page-rule test reach the helpers too
             core.SetNotConvertHTMLTag(false);
             return first + convert(text) + QStringLiteral("</a>");
         }
+        // In a script type a text without tags is written with its markup
+        // characters as references, so the block shows them as characters.
+        if (style == LinkStyle::TextWithoutTags)
+            return convert(opening + QString(text).toHtmlEscaped().replace(QStringLiteral("&quot;"), QStringLiteral("\"")) +
+                           QStringLiteral("</a>"));
         return convert(opening + text + QStringLiteral("</a>"));
     }
 

@@ -145,7 +145,7 @@ TEST_F(RiskCheckTest, ScanListsDistinctAddressesAndFileNamesUnchecked) {
     EXPECT_EQ(Lbl(9)->text(), QStringLiteral("スキャンの結果、3 個の非安全要素が発見されました。\n"
                                              "以下のリストに発見された非安全要素、原因を表示します。\n"
                                              "修正を行う項目にはチェックを入れてください。"));
-    const QStringList items{QStringLiteral("info@example.jp"), QStringLiteral("sales@example.jp."),
+    const QStringList items{QStringLiteral("info@example.jp"), QStringLiteral("sales@example.jp"),
                             QStringLiteral("logo@2x.png")};
     ASSERT_EQ(List()->count(), 3);
     ASSERT_EQ(ListBak()->count(), 3);
@@ -375,14 +375,14 @@ TEST_F(RiskCheckTest, AddAndCorrectItems) {
     EXPECT_EQ(asked_.size(), asked);
 
     List()->setCurrentRow(1);
-    answers_ << QStringLiteral("sales@example.jp");
+    answers_ << QStringLiteral("sales@example.co.jp");
     Click(correct);
-    EXPECT_EQ(asked_.back(), QStringLiteral("sales@example.jp."));
-    EXPECT_EQ(ListBak()->item(1)->text(), QStringLiteral("sales@example.jp"));
-    EXPECT_EQ(List()->item(1)->text(), QStringLiteral("sales@example.jp - ユーザーによる修正済"));
+    EXPECT_EQ(asked_.back(), QStringLiteral("sales@example.jp"));
+    EXPECT_EQ(ListBak()->item(1)->text(), QStringLiteral("sales@example.co.jp"));
+    EXPECT_EQ(List()->item(1)->text(), QStringLiteral("sales@example.co.jp - ユーザーによる修正済"));
     EXPECT_EQ(List()->item(1)->checkState(), Qt::Checked);
     Click(correct);  // cancelled
-    EXPECT_EQ(ListBak()->item(1)->text(), QStringLiteral("sales@example.jp"));
+    EXPECT_EQ(ListBak()->item(1)->text(), QStringLiteral("sales@example.co.jp"));
 }
 
 TEST_F(RiskCheckTest, BrowseButtonsAndFileDrops) {
