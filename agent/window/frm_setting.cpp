@@ -41,10 +41,18 @@ FrmSetting::FrmSetting(QWidget* owner, Autostart* autostart, const cIniControl& 
 
 FrmSetting::~FrmSetting() = default;
 
+namespace {
+// The clipboard agent's own output frame stands below the default output's;
+// everything under it moves down by this much (twips).
+constexpr int kAgentFrameTop = 2400;
+constexpr int kAgentFrameHeight = 1860;
+constexpr int kBelow = kAgentFrameHeight + 105;
+}  // namespace
+
 void FrmSetting::Build() {
     // The design's places, in twips; the dialog is as wide as the design
     // less its borders and reaches just below its buttons.
-    setFixedSize(TwipsSize(5175 - 90, 3120 + 310 + 120, this));
+    setFixedSize(TwipsSize(5175 - 90, 3120 + kBelow + 310 + 120, this));
     chk_ = Named(new QCheckBox(this), ArrayName(QStringLiteral("Chk"), 0));
     chk_->setGeometry(TwipsRect(240, 120, 5175 - 90 - 240, 255, this));
     auto* frame = Named(new RFrame(QStringLiteral("RFrame1"), this), QStringLiteral("RFrame1"));
@@ -60,19 +68,38 @@ void FrmSetting::Build() {
     combo_->setGeometry(TwipsRect(120, 1080, 3255, 300, this));
     lbl0->setBuddy(cboCode_);
     lbl1->setBuddy(combo_);
+
+    // What the clipboard agent converts with: its own keys, so that what is
+    // shown here is what it does, whatever the main window last used.
+    auto* agentFrame = Named(new RFrame(QStringLiteral("RFrame2"), this), QStringLiteral("RFrame2"));
+    agentFrame->setGeometry(TwipsRect(240, kAgentFrameTop, 3495, kAgentFrameHeight, this));
+    agentFrame->SetClipControls(false);
+    auto* lbl2 = Named(new QLabel(agentFrame), ArrayName(QStringLiteral("Lbl"), 2));
+    lbl2->setGeometry(TwipsRect(165, 240, 2895, 255, this));
+    cboAgentType_ = Named(new QComboBox(agentFrame), QStringLiteral("CboAgentType"));
+    cboAgentType_->setGeometry(TwipsRect(120, 480, 3255, 300, this));
+    auto* lbl3 = Named(new QLabel(agentFrame), ArrayName(QStringLiteral("Lbl"), 3));
+    lbl3->setGeometry(TwipsRect(165, 840, 2895, 255, this));
+    cboAgentCode_ = Named(new QComboBox(agentFrame), QStringLiteral("CboAgentCode"));
+    cboAgentCode_->setGeometry(TwipsRect(120, 1080, 3255, 300, this));
+    chkAgentTwoByte_ = Named(new QCheckBox(agentFrame), QStringLiteral("ChkAgentTwoByte"));
+    chkAgentTwoByte_->setGeometry(TwipsRect(165, 1470, 3210, 255, this));
+    lbl2->setBuddy(cboAgentType_);
+    lbl3->setBuddy(cboAgentCode_);
+
     auto* start = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 2));
-    start->setGeometry(TwipsRect(1800, 2520, 3255, 375, this));
+    start->setGeometry(TwipsRect(1800, 2520 + kBelow, 3255, 375, this));
     for (int i = 0; i < 2; ++i) {
         auto* line = Named(new QFrame(this), ArrayName(QStringLiteral("Lin"), i));
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
-        line->setGeometry(0, TwipsToPixels(3000, this), width(), 2);
+        line->setGeometry(0, TwipsToPixels(3000 + kBelow, this), width(), 2);
         if (i == 1) line->hide();  // one sunken line draws both colours
     }
     auto* ok = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 0));
-    ok->setGeometry(TwipsRect(2280, 3120, 1335, 310, this));
+    ok->setGeometry(TwipsRect(2280, 3120 + kBelow, 1335, 310, this));
     auto* cancel = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 1));
-    cancel->setGeometry(TwipsRect(3720, 3120, 1335, 310, this));
+    cancel->setGeometry(TwipsRect(3720, 3120 + kBelow, 1335, 310, this));
     ok->setDefault(true);
     ok->setAutoDefault(true);
     cancel->setAutoDefault(false);
@@ -91,9 +118,15 @@ void FrmSetting::Load() {
                        {ArrayName(QStringLiteral("Cmd"), 1), 81},
                        {QStringLiteral("RFrame1"), 354},
                        {ArrayName(QStringLiteral("Lbl"), 0), 155},
-                       {ArrayName(QStringLiteral("Lbl"), 1), 153}});
+                       {ArrayName(QStringLiteral("Lbl"), 1), 153},
+                       {QStringLiteral("RFrame2"), 800},
+                       {ArrayName(QStringLiteral("Lbl"), 2), 801},
+                       {ArrayName(QStringLiteral("Lbl"), 3), 802},
+                       {QStringLiteral("ChkAgentTwoByte"), 803}});
     FillList(cboCode_, 171, 174);
     FillList(combo_, 181, 185);
+    FillList(cboAgentCode_, 171, 174);
+    FillList(cboAgentType_, 181, 185);
     ApplyInterfaceFont(this);
     // The long caption keeps its words whole in any font: the dialog widens.
     const int needed = chk_->x() + chk_->sizeHint().width() + TwipsToPixels(120, this);
@@ -106,6 +139,9 @@ void FrmSetting::Load() {
     chk_->setChecked(autostart_->ShortcutExists());
     binding_.BindIndex(combo_, SettingKey::EncodeType, SettingReader::SettingsDialog);
     binding_.BindIndex(cboCode_, SettingKey::UseHexCode, SettingReader::SettingsDialog);
+    binding_.BindIndex(cboAgentType_, SettingKey::AgentEncodeType, SettingReader::SettingsDialog);
+    binding_.BindIndex(cboAgentCode_, SettingKey::AgentUseHexCode, SettingReader::SettingsDialog);
+    binding_.BindCheck(chkAgentTwoByte_, SettingKey::AgentConvertTwoByteWord, SettingReader::SettingsDialog);
     binding_.Load();
 }
 
