@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Whole-process figures of `glyphveil /FE` and `glyphveil /E`.
+"""Whole-process figures of `glyphveil /FE`, `glyphveil /E` and `glyphveil --check`.
 
 Generates pages of 1, 10 and 100 MB (500 distinct addresses per MB, so 5,000
 on the 10 MB page, each written three times: link target, link text, plain
@@ -16,6 +16,9 @@ Then /E on pages shaped to stress it (about --shape-mb MB each): 5,000
 distinct addresses, one distinct address per line, "a@" repeated, and one
 address written 1 million times; each must take at most 3x the time of /FE on
 the same page and peak at most 12x the page in memory.
+`--check` runs on every page as well: on the 10 MB page its processor time
+must stay within 2x that of /FE, on every page of 10 MB and more its peak
+memory within 12x the page, and on each stress page its time within 3x /E.
 Last, on the 10 MB page (or the largest measured), runs /FE, a plain lookup
 loop that codes every character (--lookup-loop) and PHP's
 mb_encode_numericentity over the whole range (when php with mbstring is
@@ -110,6 +113,21 @@ def shape_page(path, shape, size):
 
 
 SHAPES = ("distinct-5000", "one-per-line", "at-repeated", "one-address-1m")
+
+
+SWITCHES = ("/FE", "/E", "--check")
+
+
+def command_for(glyphveil, switch, page, output):
+    """The command line of one switch; --check writes nothing."""
+    if switch == "--check":
+        return [str(glyphveil.resolve()), switch, page]
+    return [str(glyphveil.resolve()), switch, page, output]
+
+
+def ran(switch, status):
+    """--check ends 1 when it finds something readable: a finished run too."""
+    return status == 0 or (switch == "--check" and status == 1)
 
 
 def measure(command, cwd, env, timeout, cpu=None):
@@ -232,24 +250,25 @@ def main():
         if not page.exists() or not marker.exists():
             marker.write_text(str(make_page(page, size_mb * MB)))
         size = page.stat().st_size
-        for switch in ("/FE", "/E"):
-            best, peak, problem = None, 0, None
+        for switch in SWITCHES:
+            best, peak, problem, cpu = None, 0, None, []
             for _ in range(max(1, args.repeat if size_mb < 100 else 1)):
                 output = pages / "out.html"
                 seconds, rss, status, err = measure(
-                    [str(args.glyphveil.resolve()), switch, page.name, output.name], pages, env, args.timeout)
+                    command_for(args.glyphveil, switch, page.name, output.name), pages, env, args.timeout, cpu)
                 output.unlink(missing_ok=True)
-                if status != 0:
+                if not ran(switch, status):
                     problem = f"exit {status}: {err.decode(errors='replace').strip()}"
                     break
                 best = seconds if best is None else min(best, seconds)
                 peak = max(peak, rss)
             rows.append({"switch": switch, "size_mb": size_mb, "bytes": size,
                          "addresses": int(marker.read_text()), "seconds": best,
+                         "cpu_seconds": min(cpu) if cpu else None,
                          "peak_rss": peak, "problem": problem})
             r = rows[-1]
             shown = f"{best:8.2f} s" if best is not None else "   failed"
-            print(f"{switch:>3} {size_mb:>4} MB ({r['addresses']:>6} addresses): {shown}, "
+            print(f"{switch:>7} {size_mb:>4} MB ({r['addresses']:>6} addresses): {shown}, "
                   f"peak {peak / MB:8.1f} MB = {peak / size:5.2f}x input" + (f"  [{problem}]" if problem else ""))
 
     shape_rows = []
@@ -260,14 +279,14 @@ def main():
             marker.write_text(str(shape_page(page, shape, args.shape_mb * MB)))
         size = page.stat().st_size
         runs = {}
-        for switch in ("/FE", "/E"):
+        for switch in SWITCHES:
             best, peak, problem = None, 0, None
             for _ in range(max(1, args.repeat)):
                 output = pages / "out.html"
                 seconds, rss, status, err = measure(
-                    [str(args.glyphveil.resolve()), switch, page.name, output.name], pages, env, args.timeout)
+                    command_for(args.glyphveil, switch, page.name, output.name), pages, env, args.timeout)
                 output.unlink(missing_ok=True)
-                if status != 0:
+                if not ran(switch, status):
                     problem = f"exit {status}: {err.decode(errors='replace').strip()}"
                     break
                 best = seconds if best is None else min(best, seconds)
@@ -275,12 +294,13 @@ def main():
             runs[switch] = {"seconds": best, "peak_rss": peak, "problem": problem}
         row = {"shape": shape, "bytes": size, "addresses": int(marker.read_text()), "runs": runs}
         shape_rows.append(row)
-        fe, e = runs["/FE"], runs["/E"]
+        fe, e, c = runs["/FE"], runs["/E"], runs["--check"]
         def shown(r):
             return f"{r['seconds']:7.2f} s" if r["seconds"] is not None else "  failed"
         print(f"{shape:>15} {size / MB:6.1f} MB ({row['addresses']:>8} at signs or addresses): "
               f"/FE {shown(fe)} peak {fe['peak_rss'] / MB:7.1f} MB, /E {shown(e)} peak {e['peak_rss'] / MB:7.1f} MB"
-              f" = {e['peak_rss'] / size:5.2f}x page" + "".join(f"  [{r['problem']}]" for r in (fe, e) if r["problem"]))
+              f" = {e['peak_rss'] / size:5.2f}x page, --check {shown(c)} peak {c['peak_rss'] / MB:7.1f} MB"
+              + "".join(f"  [{r['problem']}]" for r in (fe, e, c) if r["problem"]))
 
     checks = []
     for row in shape_rows:
@@ -294,6 +314,13 @@ def main():
         if e["peak_rss"]:
             ratio = e["peak_rss"] / row["bytes"]
             checks.append((ratio <= 12, f"/E peak memory on the {row['shape']} page {ratio:.2f}x the page (limit 12x)"))
+        c = row["runs"]["--check"]
+        if c["seconds"] and e["seconds"]:
+            ratio = c["seconds"] / e["seconds"]
+            checks.append((ratio <= 3, f"--check within 3x /E on the {row['shape']} page: {ratio:.2f}x"))
+        if c["peak_rss"]:
+            ratio = c["peak_rss"] / row["bytes"]
+            checks.append((ratio <= 12, f"--check peak memory on the {row['shape']} page {ratio:.2f}x the page (limit 12x)"))
     by = {(r["switch"], r["size_mb"]): r for r in rows}
     for r in rows:
         if r["problem"]:
@@ -301,7 +328,10 @@ def main():
     if ("/FE", 10) in by and ("/E", 10) in by and by[("/FE", 10)]["seconds"] and by[("/E", 10)]["seconds"]:
         ratio = by[("/E", 10)]["seconds"] / by[("/FE", 10)]["seconds"]
         checks.append((ratio <= 3, f"/E within 3x /FE on the 10 MB page: {ratio:.2f}x"))
-    for switch in ("/FE", "/E"):
+    if ("/FE", 10) in by and ("--check", 10) in by and by[("/FE", 10)]["cpu_seconds"] and by[("--check", 10)]["cpu_seconds"]:
+        ratio = by[("--check", 10)]["cpu_seconds"] / by[("/FE", 10)]["cpu_seconds"]
+        checks.append((ratio <= 2, f"--check within 2x the processor time of /FE on the 10 MB page: {ratio:.2f}x"))
+    for switch in SWITCHES:
         for small, large in zip(sizes, sizes[1:]):
             a, b = by.get((switch, small)), by.get((switch, large))
             if a and b and a["seconds"] and b["seconds"]:
