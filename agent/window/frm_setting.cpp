@@ -47,6 +47,16 @@ namespace {
 constexpr int kAgentFrameTop = 2400;
 constexpr int kAgentFrameHeight = 1860;
 constexpr int kBelow = kAgentFrameHeight + 105;
+
+// A label Lbl(index) at top inside frame with the list it names below it.
+QComboBox* AddNamedList(QWidget* frame, int index, const QString& listName, int top, QWidget* form) {
+    auto* label = Named(new QLabel(frame), ArrayName(QStringLiteral("Lbl"), index));
+    label->setGeometry(TwipsRect(165, top, 2895, 255, form));
+    auto* list = Named(new QComboBox(frame), listName);
+    list->setGeometry(TwipsRect(120, top + 240, 3255, 300, form));
+    label->setBuddy(list);
+    return list;
+}
 }  // namespace
 
 void FrmSetting::Build() {
@@ -58,34 +68,18 @@ void FrmSetting::Build() {
     auto* frame = Named(new RFrame(QStringLiteral("RFrame1"), this), QStringLiteral("RFrame1"));
     frame->setGeometry(TwipsRect(240, 720, 3495, 1575, this));
     frame->SetClipControls(false);
-    auto* lbl0 = Named(new QLabel(frame), ArrayName(QStringLiteral("Lbl"), 0));
-    lbl0->setGeometry(TwipsRect(165, 240, 2895, 255, this));
-    cboCode_ = Named(new QComboBox(frame), QStringLiteral("CboCode"));
-    cboCode_->setGeometry(TwipsRect(120, 480, 3255, 300, this));
-    auto* lbl1 = Named(new QLabel(frame), ArrayName(QStringLiteral("Lbl"), 1));
-    lbl1->setGeometry(TwipsRect(165, 840, 2895, 255, this));
-    combo_ = Named(new QComboBox(frame), QStringLiteral("Combo"));
-    combo_->setGeometry(TwipsRect(120, 1080, 3255, 300, this));
-    lbl0->setBuddy(cboCode_);
-    lbl1->setBuddy(combo_);
+    cboCode_ = AddNamedList(frame, 0, QStringLiteral("CboCode"), 240, this);
+    combo_ = AddNamedList(frame, 1, QStringLiteral("Combo"), 840, this);
 
     // What the clipboard agent converts with: its own keys, so that what is
     // shown here is what it does, whatever the main window last used.
     auto* agentFrame = Named(new RFrame(QStringLiteral("RFrame2"), this), QStringLiteral("RFrame2"));
     agentFrame->setGeometry(TwipsRect(240, kAgentFrameTop, 3495, kAgentFrameHeight, this));
     agentFrame->SetClipControls(false);
-    auto* lbl2 = Named(new QLabel(agentFrame), ArrayName(QStringLiteral("Lbl"), 2));
-    lbl2->setGeometry(TwipsRect(165, 240, 2895, 255, this));
-    cboAgentType_ = Named(new QComboBox(agentFrame), QStringLiteral("CboAgentType"));
-    cboAgentType_->setGeometry(TwipsRect(120, 480, 3255, 300, this));
-    auto* lbl3 = Named(new QLabel(agentFrame), ArrayName(QStringLiteral("Lbl"), 3));
-    lbl3->setGeometry(TwipsRect(165, 840, 2895, 255, this));
-    cboAgentCode_ = Named(new QComboBox(agentFrame), QStringLiteral("CboAgentCode"));
-    cboAgentCode_->setGeometry(TwipsRect(120, 1080, 3255, 300, this));
+    cboAgentType_ = AddNamedList(agentFrame, 2, QStringLiteral("CboAgentType"), 240, this);
+    cboAgentCode_ = AddNamedList(agentFrame, 3, QStringLiteral("CboAgentCode"), 840, this);
     chkAgentTwoByte_ = Named(new QCheckBox(agentFrame), QStringLiteral("ChkAgentTwoByte"));
     chkAgentTwoByte_->setGeometry(TwipsRect(165, 1470, 3210, 255, this));
-    lbl2->setBuddy(cboAgentType_);
-    lbl3->setBuddy(cboAgentCode_);
 
     auto* start = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 2));
     start->setGeometry(TwipsRect(1800, 2520 + kBelow, 3255, 375, this));
