@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -490,32 +491,51 @@ void StreamPageWithScriptsRun(std::u16string_view page, StreamedHarvester& shown
 
 // Every distinct address once, with the weakest harvester that reads it and
 // the first place where that one does.
+// The findings stand in a deque, which never moves them, so the index can
+// name each address by a view of the finding's own copy.
 class FindingTable {
 public:
     // False when the address was known already.
-    bool Add(std::u16string address, std::size_t offset, HarvesterClass cls) {
-        const auto [it, added] = index_.try_emplace(std::move(address), findings_.size());
-        if (added) {
-            HarvestFinding finding;
-            finding.address = it->first;
-            finding.offset = offset;
-            finding.weakest = cls;
-            findings_.push_back(std::move(finding));
-            return true;
+    bool Add(std::u16string_view address, std::size_t offset, HarvesterClass cls) {
+        if (const auto it = index_.find(address); it != index_.end()) {
+            HarvestFinding& known = findings_[it->second];
+            if (cls < known.weakest || (cls == known.weakest && offset < known.offset)) {
+                known.weakest = cls;
+                known.offset = offset;
+            }
+            return false;
         }
-        HarvestFinding& known = findings_[it->second];
-        if (cls < known.weakest || (cls == known.weakest && offset < known.offset)) {
-            known.weakest = cls;
-            known.offset = offset;
-        }
-        return false;
+        HarvestFinding& finding = findings_.emplace_back();
+        finding.address.assign(address);
+        finding.offset = offset;
+        finding.weakest = cls;
+        index_.emplace(finding.address, findings_.size() - 1);
+        return true;
     }
-    bool Knows(const std::u16string& address) const { return index_.count(address) != 0; }
-    std::vector<HarvestFinding> Take() { return std::move(findings_); }
+    bool Knows(std::u16string_view address) const { return index_.count(address) != 0; }
+
+    // Page order, script-only findings last.
+    std::vector<HarvestFinding> Take() {
+        std::vector<std::uint32_t> order(findings_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+            const HarvestFinding& a = findings_[x];
+            const HarvestFinding& b = findings_[y];
+            const bool aScript = a.weakest == HarvesterClass::ScriptOnly;
+            const bool bScript = b.weakest == HarvesterClass::ScriptOnly;
+            return aScript != bScript ? bScript : !aScript && a.offset < b.offset;
+        });
+        index_ = {};
+        std::vector<HarvestFinding> sorted;
+        sorted.reserve(order.size());
+        for (const std::uint32_t i : order) sorted.push_back(std::move(findings_[i]));
+        findings_.clear();
+        return sorted;
+    }
 
 private:
-    std::unordered_map<std::u16string, std::size_t> index_;
-    std::vector<HarvestFinding> findings_;
+    std::unordered_map<std::u16string_view, std::size_t> index_;
+    std::deque<HarvestFinding> findings_;
 };
 
 // Line, column and whether in page code for every finding, in one walk over the page.
@@ -556,13 +576,27 @@ HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
 
     // H1 to H3, piece by piece over the page.
     DecodedText piece;
+    std::vector<std::pair<std::size_t, std::size_t>> plain;  // H1's matches in the piece: offset, length
     for (std::size_t begin = 0; begin < page.size();) {
         std::size_t end = std::min(page.size(), begin + kPieceUnits);
         while (end < page.size() && !IsCut(page[end])) ++end;
+        plain.clear();
         const auto read = [&](int level, std::u16string_view text, const auto& sourceOf) {
+            std::size_t k = 0;
             ForEachHarvestedAddress(text, [&](std::size_t b, std::size_t e) {
                 ++report.readable[static_cast<std::size_t>(level - 1)];
-                table.Add(std::u16string(text.substr(b, e - b)), sourceOf(b), static_cast<HarvesterClass>(level));
+                const std::size_t offset = sourceOf(b);
+                const std::u16string_view address = text.substr(b, e - b);
+                if (level == 1) {
+                    plain.emplace_back(offset, address.size());
+                } else {
+                    // Most of what a decoder reads H1 reads at the same place: known already.
+                    while (k < plain.size() && plain[k].first < offset) ++k;
+                    if (k < plain.size() && plain[k].first == offset && plain[k].second == address.size() &&
+                        page.substr(offset, address.size()) == address)
+                        return;
+                }
+                table.Add(address, offset, static_cast<HarvesterClass>(level));
             });
         };
         read(1, page.substr(begin, end - begin), [&](std::size_t i) { return begin + i; });
@@ -588,7 +622,7 @@ HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
     };
     // Point at what a script contributes to the address, when it does.
     const auto addScriptOnly = [&](const DecodedText& decoded, std::size_t begin, std::size_t end) {
-        std::u16string address = decoded.text.substr(begin, end - begin);
+        const std::u16string_view address = std::u16string_view(decoded.text).substr(begin, end - begin);
         if (table.Knows(address)) return;
         std::uint32_t offset = decoded.source[begin];
         for (std::size_t i = begin; i < end; ++i)
@@ -596,7 +630,7 @@ HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
                 offset = decoded.source[i];
                 break;
             }
-        if (table.Add(std::move(address), offset, HarvesterClass::ScriptOnly)) ++report.scriptOnly;
+        if (table.Add(address, offset, HarvesterClass::ScriptOnly)) ++report.scriptOnly;
     };
     // Strings a script only holds count after everything it shows.
     std::vector<std::pair<std::u16string, std::uint32_t>> held;
@@ -605,16 +639,10 @@ HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
         held.emplace_back(decoded.text.substr(begin, end - begin), decoded.source[begin]);
     });
     StreamPageWithScriptsRun(page, shown, literals, scripts, &openScript);
-    for (auto& [address, offset] : held)
-        if (!table.Knows(address) && table.Add(std::move(address), offset, HarvesterClass::ScriptOnly)) ++report.scriptOnly;
+    for (const auto& [address, offset] : held)
+        if (table.Add(address, offset, HarvesterClass::ScriptOnly)) ++report.scriptOnly;
 
     report.findings = table.Take();
-    // Page order, script-only findings last.
-    std::stable_sort(report.findings.begin(), report.findings.end(), [](const HarvestFinding& a, const HarvestFinding& b) {
-        const bool aScript = a.weakest == HarvesterClass::ScriptOnly;
-        const bool bScript = b.weakest == HarvesterClass::ScriptOnly;
-        return aScript != bScript ? bScript : !aScript && a.offset < b.offset;
-    });
     Place(page, firstLine, report.findings);
     return report;
 }

@@ -18,7 +18,8 @@ address written 1 million times; each must take at most 3x the time of /FE on
 the same page and peak at most 12x the page in memory.
 `--check` runs on every page as well: on the 10 MB page its processor time
 must stay within 2x that of /FE, on every page of 10 MB and more its peak
-memory within 12x the page, and on each stress page its time within 3x /E.
+memory within 12x the page, and on each stress page its processor time
+within 3x that of /E.
 Last, on the 10 MB page (or the largest measured), runs /FE, a plain lookup
 loop that codes every character (--lookup-loop) and PHP's
 mb_encode_numericentity over the whole range (when php with mbstring is
@@ -130,27 +131,43 @@ def ran(switch, status):
     return status == 0 or (switch == "--check" and status == 1)
 
 
+# Linux gives a process the peak memory of the program it was forked from
+# when it calls exec, so a program started straight from this script (which
+# holds the generated pages) would report this script's peak. A small fresh
+# interpreter starts the program instead and reports its figures.
+MEASURE_HELPER = """
+import json, os, sys, time
+start = time.perf_counter()
+pid = os.fork()
+if pid == 0:
+    try:
+        os.execvp(sys.argv[2], sys.argv[2:])
+    finally:
+        os._exit(127)
+_, status, usage = os.wait4(pid, 0)
+with open(sys.argv[1], "w") as out:
+    json.dump({"seconds": time.perf_counter() - start, "maxrss": usage.ru_maxrss * 1024,
+               "cpu": usage.ru_utime + usage.ru_stime, "status": os.waitstatus_to_exitcode(status)}, out)
+"""
+
+
 def measure(command, cwd, env, timeout, cpu=None):
     """Runs a command; returns (seconds, peak RSS in bytes, exit status, stderr).
     When `cpu` is a list, the process's user + system time is appended to it."""
-    start = time.perf_counter()
-    with tempfile.TemporaryFile() as err:
-        process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=err)
-        deadline = start + timeout
-        while True:
-            pid, status, usage = os.wait4(process.pid, os.WNOHANG)
-            if pid:
-                break
-            if time.perf_counter() > deadline:
-                process.kill()
-                pid, status, usage = os.wait4(process.pid, 0)
-                return None, usage.ru_maxrss * 1024, "timeout", b""
-            time.sleep(0.01)
-        seconds = time.perf_counter() - start
+    with tempfile.TemporaryFile() as err, tempfile.NamedTemporaryFile(suffix=".json") as figures:
+        process = subprocess.Popen([sys.executable, "-c", MEASURE_HELPER, figures.name, *command], cwd=cwd,
+                                   env=env, stdout=subprocess.DEVNULL, stderr=err, start_new_session=True)
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, 9)
+            process.wait()
+            return None, 0, "timeout", b""
+        result = json.loads(Path(figures.name).read_text())
         if cpu is not None:
-            cpu.append(usage.ru_utime + usage.ru_stime)
+            cpu.append(result["cpu"])
         err.seek(0)
-        return seconds, usage.ru_maxrss * 1024, os.waitstatus_to_exitcode(status), err.read()
+        return result["seconds"], result["maxrss"], result["status"], err.read()
 
 
 PHP_ENCODE = ('$s = file_get_contents($argv[1]); '
@@ -280,18 +297,19 @@ def main():
         size = page.stat().st_size
         runs = {}
         for switch in SWITCHES:
-            best, peak, problem = None, 0, None
+            best, peak, problem, cpu = None, 0, None, []
             for _ in range(max(1, args.repeat)):
                 output = pages / "out.html"
                 seconds, rss, status, err = measure(
-                    command_for(args.glyphveil, switch, page.name, output.name), pages, env, args.timeout)
+                    command_for(args.glyphveil, switch, page.name, output.name), pages, env, args.timeout, cpu)
                 output.unlink(missing_ok=True)
                 if not ran(switch, status):
                     problem = f"exit {status}: {err.decode(errors='replace').strip()}"
                     break
                 best = seconds if best is None else min(best, seconds)
                 peak = max(peak, rss)
-            runs[switch] = {"seconds": best, "peak_rss": peak, "problem": problem}
+            runs[switch] = {"seconds": best, "cpu_seconds": min(cpu) if cpu else None, "peak_rss": peak,
+                            "problem": problem}
         row = {"shape": shape, "bytes": size, "addresses": int(marker.read_text()), "runs": runs}
         shape_rows.append(row)
         fe, e, c = runs["/FE"], runs["/E"], runs["--check"]
@@ -315,9 +333,10 @@ def main():
             ratio = e["peak_rss"] / row["bytes"]
             checks.append((ratio <= 12, f"/E peak memory on the {row['shape']} page {ratio:.2f}x the page (limit 12x)"))
         c = row["runs"]["--check"]
-        if c["seconds"] and e["seconds"]:
-            ratio = c["seconds"] / e["seconds"]
-            checks.append((ratio <= 3, f"--check within 3x /E on the {row['shape']} page: {ratio:.2f}x"))
+        if c["cpu_seconds"] and e["cpu_seconds"]:
+            ratio = c["cpu_seconds"] / e["cpu_seconds"]
+            checks.append((ratio <= 3, f"--check within 3x the processor time of /E on the {row['shape']} page: "
+                                       f"{ratio:.2f}x (wall time {c['seconds'] / e['seconds']:.2f}x)"))
         if c["peak_rss"]:
             ratio = c["peak_rss"] / row["bytes"]
             checks.append((ratio <= 12, f"--check peak memory on the {row['shape']} page {ratio:.2f}x the page (limit 12x)"))
