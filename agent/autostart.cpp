@@ -4,20 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "agent/bgstart/bgstart_command.h"
 #include "agent/shell_link.h"
 
 namespace glyphveil {
-namespace {
-
-QString CompanionName() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("bgstart.exe");
-#else
-    return QStringLiteral("bgstart");
-#endif
-}
-
-}  // namespace
 
 DesktopAutostart::DesktopAutostart(QString programFolder) : programFolder_(std::move(programFolder)) {
     if (!programFolder_.endsWith(u'/')) programFolder_.append(u'/');
@@ -37,7 +27,7 @@ bool DesktopAutostart::ShortcutExists() { return QFileInfo(ShortcutPath()).isFil
 bool DesktopAutostart::CreateShortcut() {
     // The desktop finds the icon by name in its theme; a desktop entry can't
     // point into an executable.
-    return cShellLink().CreateShellLink(ShortcutPath(), programFolder_ + CompanionName(), QString(),
+    return cShellLink().CreateShellLink(ShortcutPath(), CompanionLauncherPath(programFolder_), QString(),
                                         QString(), QStringLiteral("glyphveil"), 0, 5);
 }
 

@@ -30,7 +30,7 @@ int RunInteractive(const RunRequest& request, int argc, char** argv) {
     if (agentQuit) return RunAgent(argc, argv, true);
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (!DisplayAvailable()) {
-        std::fputs("glyphveil: no display; batch switches are /FE and /E, see --help\n", stderr);
+        std::fputs("glyphveil: no display; /FE, /E and --check work without one, see --help\n", stderr);
         return 2;
     }
 #endif

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frame/startup.h"
 
+#include "frame/command_line_reference.h"
 #include "frame/ini_control.h"
 #include "frame/paths.h"
 #include "frame/setting_keys.h"
@@ -74,36 +75,24 @@ bool RunsWithoutWindows(RunKind kind) {
 
 QString UsageText(const QString& programName) {
     return QStringLiteral(
-               "Usage: %1 [/FE SOURCE DEST | /E SOURCE DEST | /B | FILE]\n"
+               "Usage: %1 [/FE SOURCE DEST | /E SOURCE DEST | /B [--quit] | FILE]\n"
                "       %1 --check [--fail-on plain|references|percent] [--json] [--recursive] FILE...\n"
                "Turns text, above all e-mail addresses, into HTML that browsers show\n"
                "unchanged but address harvesters can't read.\n"
-               "\n"
-               "  /FE SOURCE DEST  encode the whole visible text of the page SOURCE into DEST\n"
-               "  /E SOURCE DEST   encode every plainly written mail address of SOURCE into DEST\n"
-               "                   (output type and number form from the settings)\n"
-               "  /B               start the clipboard agent in the notification area\n"
-               "  /B --quit        end the running clipboard agent\n"
-               "  FILE             open the risk checker on the page FILE\n"
-               "  --check FILE...  report every address an address harvester could read in the\n"
-               "                   pages: H1 reads the page as written, H2 decodes character\n"
-               "                   references, H3 also percent codes; addresses only scripts\n"
-               "                   write are listed as script only. Exit 0 when nothing is\n"
-               "                   readable up to the --fail-on level (default plain), 1 when\n"
-               "                   something is, 2 on an error. --json prints JSON; --recursive\n"
-               "                   walks folders for *.htm and *.html\n"
-               "  (nothing)        open the main window or the task launcher\n"
-               "  --help           show this help and exit\n"
-               "  --version        show the version and exit\n"
+               "\n")
+               .arg(programName) +
+           CommandLineFormsText() +
+           QStringLiteral(
                "\n"
                "SOURCE is taken relative to the current folder, DEST relative to the\n"
-               "folder of SOURCE; DEST may be SOURCE itself. /FE and /E print nothing\n"
-               "when they succeed; on failure they print one line on standard error,\n"
-               "exit with a non-zero status and leave every existing file as it was.\n"
+               "folder of SOURCE; DEST may be SOURCE itself, and - stands for standard\n"
+               "input or output. /FE and /E print nothing when they succeed; on failure\n"
+               "they print one line on standard error, exit with a non-zero status and\n"
+               "leave every existing file as it was.\n"
                "\n"
-               "Settings: <program folder>/%2.ini when it exists, otherwise\n"
-               "$XDG_CONFIG_HOME/glyphveil/%2.ini (default ~/.config/glyphveil/%2.ini).\n")
-        .arg(programName, programName);
+               "Settings: <program folder>/%1.ini when it exists, otherwise\n"
+               "$XDG_CONFIG_HOME/glyphveil/%1.ini (default ~/.config/glyphveil/%1.ini).\n")
+               .arg(programName);
 }
 
 QString VersionText(const QString& programName) {

@@ -17,10 +17,9 @@ ProgramVersion ParseVersion(const QString& text) {
 ProgramVersion BuildVersion() { return ParseVersion(QStringLiteral(GLYPHVEIL_VERSION)); }
 
 QString VersionLine(const ProgramVersion& version) {
-    QString minor = QString::number(version.minor);
-    if (minor.size() == 1) minor.prepend(u'0');
-    return QStringLiteral("Version %1.%2 (Build: %3)")
-        .arg(QString::number(version.major), minor, QString::number(version.revision));
+    return QStringLiteral("Version %1.%2.%3")
+        .arg(QString::number(version.major), QString::number(version.minor),
+             QString::number(version.revision));
 }
 
 }  // namespace glyphveil

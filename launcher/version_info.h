@@ -16,7 +16,8 @@ ProgramVersion BuildVersion();
 // Parses "major.minor.patch" (missing parts 0).
 ProgramVersion ParseVersion(const QString& text);
 
-// "Version 2.07 (Build: 118)": the minor number with at least two digits.
+// "Version 2.7.118": the same three numbers --version prints, so a user who
+// reports a version from the dialog and one from a terminal quote the same.
 QString VersionLine(const ProgramVersion& version);
 
 // Where the version dialog's links lead: the project's own page and address.

@@ -10,6 +10,7 @@ packages=(
   qt6-translations-l10n python3-html5lib librsvg2-bin
   xclip xdotool x11-utils trayer
   desktop-file-utils appstream dpkg-dev file
+  lintian devscripts
 )
 missing=()
 for p in "${packages[@]}"; do

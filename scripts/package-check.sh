@@ -25,16 +25,38 @@ dpkg -x "$deb" "$root"
 dpkg-deb --contents "$deb" | awk '{print $6}'
 
 usr="$root/usr"
-for f in bin/glyphveil bin/bgstart share/glyphveil/Tessaron.html share/glyphveil/example.html \
+for f in bin/glyphveil libexec/glyphveil/bgstart share/glyphveil/Tessaron.html share/doc/glyphveil/examples/example.html \
          share/applications/glyphveil.desktop share/man/man1/glyphveil.1.gz \
          share/bash-completion/completions/glyphveil share/doc/glyphveil/copyright \
+         share/doc/glyphveil/changelog.gz share/lintian/overrides/glyphveil \
          share/icons/hicolor/scalable/apps/glyphveil.svg \
          share/icons/hicolor/48x48/apps/glyphveil.png \
          share/icons/hicolor/128x128/apps/glyphveil.png \
          share/icons/hicolor/256x256/apps/glyphveil.png; do
   [ -f "$usr/$f" ] || fail "missing /usr/$f"
 done
+[ -e "$usr/bin/bgstart" ] && fail "bgstart is on everyone's PATH; it belongs in /usr/libexec/glyphveil"
 desktop-file-validate "$usr/share/applications/glyphveil.desktop"
+
+# As a Debian maintainer's package: lintian (pedantic) and hardening-check
+# clean. Errors and warnings fail the check; the rest is shown.
+if command -v lintian >/dev/null; then
+  lintian_out=$(lintian --pedantic --display-info --allow-root "$deb" 2>&1 || true)
+  [ -n "$lintian_out" ] && echo "$lintian_out"
+  echo "$lintian_out" | grep -E '^[EW]: ' && fail "lintian reports errors or warnings"
+else
+  fail "lintian is missing (scripts/install-deps.sh installs it)"
+fi
+# Control-flow protection can't be had on Debian 12: its C library's start
+# files carry no CET marks, so the linker drops ours (the flag is set all the
+# same, for the releases after it). Everything else is required.
+for binary in "$usr/bin/glyphveil" "$usr/libexec/glyphveil/bgstart"; do
+  hardening-check --nocfprotection "$binary" || fail "$binary is not fully hardened"
+done
+# Compressed files carry no time stamp, so two builds give the same bytes.
+for gz in "$usr/share/man/man1/glyphveil.1.gz" "$usr/share/doc/glyphveil/changelog.gz"; do
+  [ "$(od -An -tu4 -j4 -N4 "$gz" | tr -d ' ')" = 0 ] || fail "$gz carries a time stamp"
+done
 appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml
 bash -n "$usr/share/bash-completion/completions/glyphveil"
 
@@ -55,7 +77,11 @@ cmp -s "$page" "$root/encoded.html" && fail "/FE left the page as it was"
 
 # As root (CI on a fresh machine): install it as a user would, and check that
 # removing it leaves none of its files behind.
-if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+# A glyphveil the machine already had is left alone: the check never removes
+# a package it did not install.
+if dpkg-query -W -f='${Status}' glyphveil 2>/dev/null | grep -q "install ok installed"; then
+  echo "package check: glyphveil is already installed here; install and remove not tried"
+elif [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb" >/dev/null
   [ "$(glyphveil --version)" = "glyphveil $version" ] || fail "the installed glyphveil doesn't run"
   files=$(dpkg -L glyphveil | while read -r f; do [ -f "$f" ] && echo "$f"; done)

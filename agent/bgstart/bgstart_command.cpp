@@ -7,14 +7,37 @@
 
 namespace glyphveil {
 
-AgentCommand BgStartCommand(const QString& ownFolder) {
-    QString folder = QDir::cleanPath(ownFolder);
+namespace {
+
 #ifdef Q_OS_WIN
-    const QString program = QStringLiteral("glyphveil.exe");
+constexpr auto kProgramName = "glyphveil.exe";
+constexpr auto kCompanionName = "bgstart.exe";
 #else
-    const QString program = QStringLiteral("glyphveil");
+constexpr auto kProgramName = "glyphveil";
+constexpr auto kCompanionName = "bgstart";
 #endif
-    return {folder + u'/' + program, {QStringLiteral("/B")}, folder};
+// From bin/ to libexec/glyphveil/ and back, in an installed tree.
+constexpr auto kInstalledCompanionFolder = "../libexec/glyphveil";
+constexpr auto kInstalledProgramFolder = "../../bin";
+
+bool IsFile(const QString& path) { return QFileInfo(path).isFile(); }
+
+}  // namespace
+
+AgentCommand BgStartCommand(const QString& ownFolder) {
+    const QString beside = QDir::cleanPath(ownFolder);
+    const QString installed = QDir::cleanPath(ownFolder + u'/' + QLatin1String(kInstalledProgramFolder));
+    const QString name = QLatin1String(kProgramName);
+    const QString folder = !IsFile(beside + u'/' + name) && IsFile(installed + u'/' + name) ? installed : beside;
+    return {folder + u'/' + name, {QStringLiteral("/B")}, folder};
+}
+
+QString CompanionLauncherPath(const QString& programFolder) {
+    const QString name = QLatin1String(kCompanionName);
+    const QString beside = QDir::cleanPath(programFolder + u'/' + name);
+    const QString installed = QDir::cleanPath(programFolder + u'/' + QLatin1String(kInstalledCompanionFolder) +
+                                              u'/' + name);
+    return !IsFile(beside) && IsFile(installed) ? installed : beside;
 }
 
 int RunBgStart(const QString& ownFolder, const CommandStarter& start, QString* error) {

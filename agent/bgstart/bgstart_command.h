@@ -6,8 +6,10 @@
 
 namespace glyphveil {
 
-// What the companion launcher bgstart runs: the program beside it with the
-// agent switch, in its folder.
+// What the companion launcher bgstart runs: the program with the agent
+// switch, in the program's folder. In a build folder (or a copy of one) the
+// two sit side by side; installed, bgstart lives in libexec/glyphveil/ and the
+// program in bin/.
 struct AgentCommand {
     QString program;
     QStringList arguments;
@@ -15,6 +17,11 @@ struct AgentCommand {
 };
 
 AgentCommand BgStartCommand(const QString& ownFolder);
+
+// Where the program in programFolder finds its companion launcher: beside it,
+// else in the installed libexec folder. When neither exists, the path beside
+// the program (what a build folder would hold).
+QString CompanionLauncherPath(const QString& programFolder);
 
 // Starts the command (never through a shell). Returns the exit status for
 // bgstart: 0 when started, 1 with the reason in *error otherwise.

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <optional>
 
+#include "platform/core/web_browser.h"
 #include "platform/gui/document_opener.h"
 
 namespace glyphveil {
@@ -52,8 +53,26 @@ std::optional<bool> OpenWithXdgOpen(const QString& target) {
 }
 #endif
 
+// A page meant for a browser: a web address, or a local HTML file (the
+// preview, the user's guide).
+bool IsWebPage(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return true;
+    if (!url.isLocalFile()) return false;
+    const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+    return suffix == QLatin1String("htm") || suffix == QLatin1String("html") ||
+           suffix == QLatin1String("xhtml") || suffix == QLatin1String("xht");
+}
+
 bool OpenUrl(const QUrl& url) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // xdg-open would hand an HTML file to whatever a user once chose for
+    // HTML files, which may be this program: a second copy would open the
+    // risk checker on the preview. A web page goes to the web browser only.
+    if (IsWebPage(url)) {
+        const auto browser = FindWebBrowser(url.toString(QUrl::FullyEncoded), SystemBrowserLookup());
+        return browser && QProcess::startDetached(browser->program, browser->arguments);
+    }
     if (const std::optional<bool> opened = OpenWithXdgOpen(url.toString(QUrl::FullyEncoded)))
         return *opened;
 #endif

@@ -44,5 +44,28 @@ TEST(BgStart, StartsTheProgramBesideItWithTheAgentSwitch) {
     EXPECT_TRUE(error.endsWith("refused"));
 }
 
+// An installed tree keeps bgstart out of bin/: each finds the other across
+// bin/ and libexec/glyphveil/, while a build folder keeps them side by side.
+TEST(BgStart, FindsTheProgramAndItsCompanionInAnInstalledTree) {
+    QTemporaryDir dir;
+    const QString bin = dir.path() + QStringLiteral("/usr/bin");
+    const QString libexec = dir.path() + QStringLiteral("/usr/libexec/glyphveil");
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(libexec));
+    const auto touch = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    };
+    // Nothing installed yet: the path beside the program.
+    EXPECT_EQ(CompanionLauncherPath(bin + u'/'), bin + QStringLiteral("/bgstart"));
+    ASSERT_TRUE(touch(bin + QStringLiteral("/glyphveil")) && touch(libexec + QStringLiteral("/bgstart")));
+    EXPECT_EQ(CompanionLauncherPath(bin + u'/'), libexec + QStringLiteral("/bgstart"));
+    const AgentCommand command = BgStartCommand(libexec);
+    EXPECT_EQ(command.program, bin + QStringLiteral("/glyphveil"));
+    EXPECT_EQ(command.workingFolder, bin);
+    // A copied build folder: both beside each other win.
+    ASSERT_TRUE(touch(bin + QStringLiteral("/bgstart")));
+    EXPECT_EQ(CompanionLauncherPath(bin), bin + QStringLiteral("/bgstart"));
+}
+
 }  // namespace
 }  // namespace glyphveil::test

@@ -10,10 +10,10 @@
 namespace glyphveil::test {
 namespace {
 
-TEST(VersionLineTest, MinorHasTwoDigitsAndTheVersionIsTheBuilds) {
-    EXPECT_EQ(VersionLine({2, 7, 118}), QStringLiteral("Version 2.07 (Build: 118)"));
-    EXPECT_EQ(VersionLine({1, 4, 0}), QStringLiteral("Version 1.04 (Build: 0)"));
-    EXPECT_EQ(VersionLine({1, 12, 3}), QStringLiteral("Version 1.12 (Build: 3)"));
+TEST(VersionLineTest, ReadsAsVersionPrintsItAndTheVersionIsTheBuilds) {
+    EXPECT_EQ(VersionLine({2, 7, 118}), QStringLiteral("Version 2.7.118"));
+    EXPECT_EQ(VersionLine({1, 0, 0}), QStringLiteral("Version 1.0.0"));
+    EXPECT_EQ(VersionLine(BuildVersion()), QStringLiteral("Version " GLYPHVEIL_VERSION));
     const ProgramVersion parsed = ParseVersion(QStringLiteral("3.5.9"));
     EXPECT_EQ(parsed.major, 3);
     EXPECT_EQ(parsed.minor, 5);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "platform/gui/clipboard.h"
 #include "platform/gui/document_opener.h"
@@ -86,8 +87,8 @@ TEST(QtDocumentOpenerTest, RecognisesAddressesAndRefusesMissingFiles) {
 TEST(QtDocumentOpenerTest, ReportsWhatTheDesktopsOpenerAnswers) {
     QTemporaryDir bin;
     ASSERT_TRUE(bin.isValid());
-    const QString page = bin.filePath(QStringLiteral("page.htm"));
-    ASSERT_TRUE(test::WriteBytes(page, "<p>x</p>"));
+    const QString page = bin.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(test::WriteBytes(page, "x"));
     const QByteArray path = qgetenv("PATH");
     struct Case {
         const char* script;
@@ -104,6 +105,42 @@ TEST(QtDocumentOpenerTest, ReportsWhatTheDesktopsOpenerAnswers) {
         qputenv("PATH", path);
     }
     QTest::qWait(1000);  // the handler still running ends, and its watcher goes
+}
+#endif
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// A page meant for a browser goes to the web browser, never to xdg-open,
+// which could hand it to a program set up for HTML files (possibly this one);
+// with no browser, the caller hears so.
+TEST(QtDocumentOpenerTest, WebPagesGoToTheBrowserOnly) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString page = bin.filePath(QStringLiteral("pvw page.htm"));
+    const QString record = bin.filePath(QStringLiteral("record"));
+    ASSERT_TRUE(test::WriteBytes(page, "<p>x</p>"));
+    const auto script = [&](const char* name, const QByteArray& body) {
+        const QString tool = bin.filePath(QLatin1String(name));
+        ASSERT_TRUE(test::WriteBytes(tool, "#!/bin/sh\n" + body + "\n"));
+        QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    script("xdg-open", "echo xdg-open \"$@\" >> '" + QFile::encodeName(record) + "'");
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qunsetenv("BROWSER");
+    qputenv("PATH", QFile::encodeName(bin.path()));  // no xdg-mime, no browser
+
+    EXPECT_FALSE(QtDocumentOpener().Open(page));
+    EXPECT_FALSE(QFile::exists(record)) << "xdg-open was asked";
+
+    script("x-www-browser", "echo browser \"$@\" >> '" + QFile::encodeName(record) + "'");
+    EXPECT_TRUE(QtDocumentOpener().Open(page));
+    for (int waited = 0; waited < 5000 && !QFile::exists(record); waited += 50) QTest::qWait(50);
+    QFile written(record);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().trimmed(),
+              "browser " + QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded).toUtf8());
+
+    qputenv("PATH", path);
+    if (!browser.isNull()) qputenv("BROWSER", browser);
 }
 #endif
 
