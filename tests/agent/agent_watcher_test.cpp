@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -130,6 +131,18 @@ class AgentWatcherTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { settings.INIFilename = dir.filePath(QStringLiteral("glyphveil.ini")); }
 
+    // A watcher that counts its conversions and takes any '@' for an address.
+    std::unique_ptr<AgentWatcher> CountingWatcher(FakeClipboard& clipboard, FakePrompt& prompt, FakePollTimer& timer,
+                                                  int& conversions) {
+        return std::make_unique<AgentWatcher>(
+            clipboard, prompt, timer, settings,
+            [&conversions](const QString& text) {
+                ++conversions;
+                return Converted(text);
+            },
+            [](const QString& text) { return text.contains(u'@'); });
+    }
+
     QTemporaryDir dir;
     cIniControl settings;
 };
@@ -142,13 +155,8 @@ TEST_P(AgentWatcherTest, Scenarios) {
         FakePrompt prompt;
         FakePollTimer timer;
         int conversions = 0;
-        AgentWatcher watcher(
-            clipboard, prompt, timer, settings,
-            [&](const QString& text) {
-                ++conversions;
-                return Converted(text);
-            },
-            [](const QString& text) { return text.contains(u'@'); });
+        const auto made = CountingWatcher(clipboard, prompt, timer, conversions);
+        AgentWatcher& watcher = *made;
         watcher.Load();
         watcher.UseChangeNotices(notices);
         ASSERT_TRUE(timer.enabled);
@@ -191,14 +199,8 @@ TEST_F(AgentWatcherTest, TheTextOnTheClipboardAtStartIsNeverExamined) {
         FakePrompt prompt;
         FakePollTimer timer;
         int conversions = 0;
-        AgentWatcher watcher(
-            clipboard, prompt, timer, settings,
-            [&](const QString& text) {
-                ++conversions;
-                return Converted(text);
-            },
-            [](const QString& text) { return text.contains(u'@'); });
-        watcher.Load();
+        const auto watcher = CountingWatcher(clipboard, prompt, timer, conversions);
+        watcher->Load();
         for (int i = 0; i < 3; ++i) timer.Fire();
         EXPECT_EQ(clipboard.text, kMail);
         EXPECT_EQ(prompt.shows + conversions, 0);
