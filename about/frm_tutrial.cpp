@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "controls/form_setup.h"
+#include "frame/localised_text.h"
 
 namespace glyphveil {
 namespace {
@@ -18,24 +19,9 @@ constexpr int kWidthTwips = 6495;
 constexpr int kHeightTwips = 3705;
 constexpr int kButtonWidthTwips = 1215;
 
-constexpr const char16_t* kLines[] = {
-    u"このソフトウェアは、HTMLファイル上に記載する文字をHTMLファイル専用の文字コード、JavaScriptを使用"
-    u"したタグに変換して読み取られにくくするソフトウェアです。",
-    u"変換後のコードは、ブラウザで表示したときには変換前と同じ表示となります。",
-    u"作成されたコードを使用したHTMLファイルはInternet ExplorerやFirefoxといった主要なブラウザで表示可能"
-    u"です。",
-    u"",
-    u"特に、インターネット上を巡回してホームページ上に記載されたメールアドレスを収集するプログラム対策、"
-    u"｢ < ｣、｢ > ｣などの通常HTML文章では使用できない文字を使用する場合に効力を発揮します。",
-    u"",
-    u"HTMLファイルに貼り付けるメール送信タグの作成が簡単に行えるようにもなっています。",
-    u"",
-    u"また、「HTML リスク チェッカー」機能を使用することにより、既に存在するHTMLファイル内に直接記載されて"
-    u"いるメールアドレスを検出して、簡単に安全なコードに修正することもできます。",
-    u"",
-    // The help document the program ships beside itself.
-    u"もしわからない事がありましたら、ヘルプファイル (Tessaron.html)もご覧ください。",
-};
+constexpr int kTitle = 904;
+constexpr int kText = 905;
+constexpr int kOk = 80;
 
 // One line of a sunken separator.
 QFrame* Line(const QString& name, QPalette::ColorRole role, QWidget* parent) {
@@ -51,16 +37,14 @@ QFrame* Line(const QString& name, QPalette::ColorRole role, QWidget* parent) {
 }  // namespace
 
 QString TutorialText() {
-    QString text;
-    for (const char16_t* line : kLines) text += QString::fromUtf16(line) + QStringLiteral("\r\n");
-    return text;
+    return LoadText(kText);
 }
 
 FrmTutrial::FrmTutrial(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FrmTutrial"));
-    const QString title = QStringLiteral("このソフトについて");
+    const QString title = LoadText(kTitle);
     setWindowTitle(title);
 
     auto* heading = Named(new QLabel(title, this), QStringLiteral("lbl"));
@@ -76,7 +60,7 @@ FrmTutrial::FrmTutrial(QWidget* owner)
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setPlainText(TutorialText());
 
-    auto* ok = Named(new QPushButton(QStringLiteral("OK(&O)"), this), ArrayName(QStringLiteral("Cmd"), 0));
+    auto* ok = Named(new QPushButton(LoadText(kOk), this), ArrayName(QStringLiteral("Cmd"), 0));
     ok->setDefault(true);
     ok->setMinimumWidth(TwipsToPixels(kButtonWidthTwips, this));
     // Esc closes the dialog as OK does: there is nothing to cancel.

@@ -19,6 +19,23 @@ namespace {
 
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
+const char* const kQtTranslatorName = "glyphveil-qt-translations";
+
+// Replaces the Qt translator installed for the last language, if any.
+void InstallQtTranslations(QApplication& app, bool japanese) {
+    for (QTranslator* old : app.findChildren<QTranslator*>(QString::fromLatin1(kQtTranslatorName),
+                                                           Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    if (std::unique_ptr<QTranslator> translator = LoadQtTranslations(japanese)) {
+        // Owned by the application, so it lives as long as Qt's texts do.
+        translator->setObjectName(QString::fromLatin1(kQtTranslatorName));
+        translator->setParent(&app);
+        QCoreApplication::installTranslator(translator.release());
+    }
+}
+
 }  // namespace
 
 QIcon ApplicationIcon() {
@@ -41,11 +58,8 @@ std::unique_ptr<QTranslator> LoadQtTranslations(bool japanese) {
 
 void SetUpApplicationLook(QApplication& app) {
     QApplication::setWindowIcon(ApplicationIcon());
-    if (std::unique_ptr<QTranslator> translator = LoadQtTranslations(UseJapanese())) {
-        // Owned by the application, so it lives as long as Qt's texts do.
-        translator->setParent(&app);
-        QCoreApplication::installTranslator(translator.release());
-    }
+    InstallQtTranslations(app, UseJapanese());
+    SetLanguageChangeHandler([&app](bool japanese) { InstallQtTranslations(app, japanese); });
     const QString family = GetSystemFontName();
     if (!family.isEmpty()) {
         QFont font = QApplication::font();

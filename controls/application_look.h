@@ -19,8 +19,10 @@ std::unique_ptr<QTranslator> LoadQtTranslations(bool japanese);
 
 // What every window shares, set once on the application before the first
 // window opens: the icon (windows, dialogs and the tray take it from the
-// application), Qt's texts in the chosen language, and the interface font for
-// the boxes and dialogs no form sets up.
+// application), Qt's texts in the chosen language (and in the next language
+// whenever the language switch changes, so the next window's message-box and
+// button-box buttons speak it), and the interface font for the boxes and
+// dialogs no form sets up.
 void SetUpApplicationLook(QApplication& app);
 
 }  // namespace glyphveil

@@ -18,6 +18,11 @@ const char* const kTablePath = ":/strings/strings.tsv";
 
 bool useJapanese = false;
 
+std::function<void(bool)>& LanguageChangeHandler() {
+    static std::function<void(bool)> handler;
+    return handler;
+}
+
 bool Unescape(QByteArrayView text, QString& out) {
     QByteArray bytes;
     bytes.reserve(text.size());
@@ -105,12 +110,18 @@ QString LoadText(int n) {
     return table.value(n);
 }
 
-QString LoadJapaneseText(int n) { return Table().value(n); }
-
-void SetUseJapanese(bool on) { useJapanese = on; }
+void SetUseJapanese(bool on) {
+    if (on == useJapanese) return;
+    useJapanese = on;
+    if (LanguageChangeHandler()) LanguageChangeHandler()(on);
+}
 
 bool UseJapanese() { return useJapanese; }
 
-void SetLanguageFromSetting(int language) { useJapanese = (language == 0); }
+void SetLanguageFromSetting(int language) { SetUseJapanese(language == 0); }
+
+void SetLanguageChangeHandler(std::function<void(bool japanese)> handler) {
+    LanguageChangeHandler() = std::move(handler);
+}
 
 }  // namespace glyphveil

@@ -30,6 +30,8 @@ constexpr int kCancelToQuit = 305;
 constexpr int kNoHelpFile = 306;
 constexpr int kOk = 80;
 constexpr int kCancel = 81;
+constexpr int kLanguages = 900;  // one text per language, Japanese first
+constexpr int kLanguageList = 902;
 constexpr int kDesignWidthTwips = 7095;
 constexpr int kDesignHeightTwips = 2865;
 constexpr int kListWidthTwips = 2535;
@@ -74,9 +76,8 @@ FrmMenu::FrmMenu(Setup setup, QWidget* parent)
     lblDescription_->setWordWrap(true);
     lblDescription_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cbo_ = Named(new QComboBox(this), QStringLiteral("Cbo"));
-    cbo_->addItem(QStringLiteral("日本語 (Japanese)"));
-    cbo_->addItem(QStringLiteral("英語 (English, Partial Support)"));
-    cbo_->setAccessibleName(QStringLiteral("Language / 言語"));
+    cbo_->addItem(QString());
+    cbo_->addItem(QString());
     chk_ = Named(new QCheckBox(this), QStringLiteral("Chk"));
     ok_ = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 0));
     cancel_ = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 1));
@@ -129,6 +130,8 @@ void FrmMenu::OnLanguageChosen(int index) {
     lblTitle_->setText(LoadText(kInstruction));
     lblDescription_->setText(LoadText(kFirstDescription));
     chk_->setText(LoadText(kDontShow));
+    for (int i = 0; i < cbo_->count(); ++i) cbo_->setItemText(i, LoadText(kLanguages + i));
+    cbo_->setAccessibleName(LoadText(kLanguageList));
     ok_->setText(LoadText(kOk));
     cancel_->setText(LoadText(kCancel));
     FillTasks();

@@ -60,9 +60,7 @@ Frmver::Frmver(Setup setup, QWidget* owner)
     auto* name = Named(new QLabel(this), ArrayName(QStringLiteral("Lbl"), 0));
     name->setText(QStringLiteral("Glyphveil\r\n") + VersionLine(BuildVersion()));
     auto* tagline = Named(new QLabel(this), ArrayName(QStringLiteral("Lbl"), 1));
-    tagline->setText(UseJapanese()
-                         ? QStringLiteral("メールアドレスを収集プログラムから守る HTML 符号化ツール")
-                         : QStringLiteral("Keeps addresses in web pages out of harvesters' reach"));
+    tagline->setText(LoadText(903));
     auto* os = Named(new QLabel(this), QStringLiteral("LblOS"));
     os->setWordWrap(true);
     os->setText(setup.system ? DescribeSystem(*setup.system) : DescribeSystem());

@@ -20,11 +20,12 @@
 #include <QVBoxLayout>
 
 #include "controls/browse_for_folders.h"
+#include "controls/form_setup.h"
 #include "controls/preview_page.h"
 #include "controls/rframe.h"
 #include "controls/text_box.h"
-#include "frame/paths.h"
 #include "frame/localised_text.h"
+#include "frame/paths.h"
 #include "frame/text_file.h"
 #include "frame/u16_text.h"
 #include "mailtag/tag_wizard_samples.h"
@@ -39,54 +40,16 @@ constexpr int kWidthTwips = 5535;
 constexpr int kHeightTwips = 3705;
 constexpr int kButtonWidthTwips = 1215;
 
-struct PageTexts {
-    const char16_t* heading;
-    const char16_t* instruction;
-};
-
-// The heading and the instruction of each page; the result page's
-// instruction is the completion message, set when the tag is made.
-constexpr PageTexts kPageTexts[kWizardPageCount] = {
-    {u"メール送信タグの作成",
-     u"このウィザードで、インターネットを巡回してメールアドレスを収集するプログラムなどから読み取られに"
-     u"くいメール送信のためのHTMLタグを作成できます。\r\n[次へ]をクリックしてください。"},
-    {u"出力方法", u"作成後のタグの出力方法を選択してください。"},
-    {u"送信先メールアドレスの入力", u"送信先のメールアドレスを入力してください。"},
-    {u"出力形式の選択", u"作成されたタグの出力形式を選択してください。"},
-    {u"スタイルの選択", u"作成するタグが、ブラウザで表示されるときのスタイルを選択してください。"},
-    {u"表示する文章の入力", u"ブラウザ上で表示したい文章を入力してください。"},
-    {u"作成の準備が完了しました", u"[次へ]をクリックしてください。\r\n変換を開始します。"},
-    {u"作成中...", u"作成が完了するまで、しばらくお待ちください。"},
-    {u"作成が完了しました", u""},
-};
-
-struct EncodeTypeItem {
-    const char16_t* item;
-    const char16_t* explanation;
-};
-
-// The Combo's items: the index is the engine's output type.
-constexpr EncodeTypeItem kEncodeTypes[] = {
-    {u"通常のコード", u"通常の10進数コードに変換して出力します。"},
-    {u"名前付きエンティティ使用",
-     u"通常の10進数コードに加え、一部の文字には特有のコードを使用します。"},
-    {u"混合コード",
-     u"通常の10進数コード、名前付きエンティティ、無変換の3種類をランダムに混ぜて変換します。"},
-    {u"JavaScript使用コード",
-     u"JavaScriptを使用するコードに変換します。\r\nそのため、古いブラウザでは表示できない可能性があります。"},
-    {u"JavaScript＋混合コード",
-     u"JavaScriptを使用する上に、混合コードモードでの二重符号化を行って出力します。\r\n"
-     u"このソフトで作成できるコードの内、最も強力なコードとなります。\r\n"
-     u"なお、JavaScriptを使用するため、古いブラウザでは表示できない可能性があります。"},
-};
-
-constexpr const char16_t* kStyleOptions[] = {
-    u"送信先メールアドレスを表示(&M)",
-    u"任意の文章を表示(HTMLタグを含まない)(&O)",
-    u"任意の文章を表示(HTMLタグを含む)(&H)",
-};
-
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+// Heading and instruction of page p are texts kFirstPageText + 2p and the one
+// after; the result page's instruction is the completion message, set when
+// the tag is made.
+constexpr int kFirstPageText = 951;
+// The Combo's items, the index being the engine's output type, then each
+// type's explanation.
+constexpr int kFirstEncodeType = 970;
+constexpr int kEncodeTypeCount = 5;
+constexpr int kFirstEncodeTypeExplanation = 975;
+constexpr int kFirstStyleOption = 980;
 
 // Labels show CR LF as one line break.
 QString LabelText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
@@ -113,8 +76,7 @@ QPushButton* Button(const QString& caption, const QString& name, QWidget* parent
     return button;
 }
 
-// The status line when no browser took the preview (the wizard's texts are
-// Japanese in either language).
+// The status line when no browser took the preview.
 constexpr int kNoPreview = 198;
 
 }  // namespace
@@ -148,13 +110,13 @@ void FrmCreMA::BuildPages() {
     for (int p = 0; p < kWizardPageCount; ++p) {
         auto* page = Named(new QWidget(pages_), ArrayName(QStringLiteral("PicFrame"), p));
         auto* column = new QVBoxLayout(page);
-        auto* heading = Named(new QLabel(Text(kPageTexts[p].heading), page),
+        auto* heading = Named(new QLabel(LoadText(kFirstPageText + 2 * p), page),
                               ArrayName(QStringLiteral("LblHeading"), p));
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
         column->addWidget(heading);
-        QLabel* instruction = WrappedLabel(Text(kPageTexts[p].instruction), page);
+        QLabel* instruction = WrappedLabel(LoadText(kFirstPageText + 2 * p + 1), page);
         instruction->setObjectName(p == kResultPage ? QStringLiteral("Lbl(17)")
                                                     : ArrayName(QStringLiteral("LblGuide"), p));
         column->addWidget(instruction);
@@ -188,9 +150,9 @@ void FrmCreMA::BuildPages() {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    cmd_[0] = Button(QStringLiteral("< 戻る(&B)"), ArrayName(QStringLiteral("Cmd"), 0), this);
-    cmd_[1] = Button(QStringLiteral("次へ(&N) >"), ArrayName(QStringLiteral("Cmd"), 1), this);
-    cmd_[2] = Button(QStringLiteral("キャンセル(&C)"), ArrayName(QStringLiteral("Cmd"), 2), this);
+    cmd_[0] = Button(LoadText(983), ArrayName(QStringLiteral("Cmd"), 0), this);
+    cmd_[1] = Button(LoadText(984), ArrayName(QStringLiteral("Cmd"), 1), this);
+    cmd_[2] = Button(LoadText(81), ArrayName(QStringLiteral("Cmd"), 2), this);
     cmd_[1]->setDefault(true);
     for (QPushButton* button : cmd_) button->setMinimumWidth(TwipsToPixels(kButtonWidthTwips, this));
     cmd_[0]->setEnabled(false);
@@ -216,9 +178,9 @@ QWidget* FrmCreMA::BuildOutputPage() {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     auto* group = new QButtonGroup(box);
-    opt01_[0] = Named(new QRadioButton(QStringLiteral("作成したタグを表示 (ファイルとして保存しない)(&V)"), box),
+    opt01_[0] = Named(new QRadioButton(LoadText(986), box),
                       ArrayName(QStringLiteral("Opt01"), 0));
-    opt01_[1] = Named(new QRadioButton(QStringLiteral("ファイルとして保存(&S)"), box),
+    opt01_[1] = Named(new QRadioButton(LoadText(987), box),
                       ArrayName(QStringLiteral("Opt01"), 1));
     group->addButton(opt01_[0], 0);
     group->addButton(opt01_[1], 1);
@@ -231,10 +193,10 @@ QWidget* FrmCreMA::BuildOutputPage() {
     auto* grid = new QGridLayout(frame0_);
     txtFolder_ = Named(new QLineEdit(frame0_), ArrayName(QStringLiteral("Txt"), 0));
     txtFileName_ = Named(new QLineEdit(frame0_), ArrayName(QStringLiteral("Txt"), 1));
-    auto* browse = Button(QStringLiteral("参照(&F)"), QStringLiteral("Cmd01"), frame0_);
-    auto* folderLabel = new QLabel(QStringLiteral("保存先(&P)"), frame0_);
+    auto* browse = Button(LoadText(988), QStringLiteral("Cmd01"), frame0_);
+    auto* folderLabel = new QLabel(LoadText(989), frame0_);
     folderLabel->setBuddy(txtFolder_);
-    auto* nameLabel = new QLabel(QStringLiteral("ファイル名(&F)"), frame0_);
+    auto* nameLabel = new QLabel(LoadText(990), frame0_);
     nameLabel->setBuddy(txtFileName_);
     grid->addWidget(folderLabel, 0, 0);
     grid->addWidget(txtFolder_, 0, 1);
@@ -265,14 +227,14 @@ QWidget* FrmCreMA::BuildEncodeTypePage() {
     frame->SetCaption(QString());
     auto* column = new QVBoxLayout(frame);
     combo_ = Named(new QComboBox(frame), QStringLiteral("Combo"));
-    for (const EncodeTypeItem& type : kEncodeTypes) combo_->addItem(Text(type.item));
+    FillList(combo_, kFirstEncodeType, kFirstEncodeType + kEncodeTypeCount - 1);
     lbl21_ = Named(WrappedLabel(QString(), frame), ArrayName(QStringLiteral("Lbl"), 21));
     lbl21_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(combo_);
     column->addWidget(lbl21_, 1);
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        lbl21_->setText(index >= 0 && index < static_cast<int>(std::size(kEncodeTypes))
-                            ? LabelText(Text(kEncodeTypes[index].explanation))
+        lbl21_->setText(index >= 0 && index < kEncodeTypeCount
+                            ? LabelText(LoadText(kFirstEncodeTypeExplanation + index))
                             : QString());
     });
     combo_->setCurrentIndex(-1);  // the stored type is chosen next, which shows its text
@@ -285,7 +247,7 @@ QWidget* FrmCreMA::BuildStylePage() {
     column->setContentsMargins(0, 0, 0, 0);
     auto* group = new QButtonGroup(box);
     for (int i = 0; i < 3; ++i) {
-        opt03_[i] = Named(new QRadioButton(Text(kStyleOptions[i]), box),
+        opt03_[i] = Named(new QRadioButton(LoadText(kFirstStyleOption + i), box),
                           ArrayName(QStringLiteral("Opt03"), i));
         group->addButton(opt03_[i], i);
         column->addWidget(opt03_[i]);
@@ -313,9 +275,9 @@ QWidget* FrmCreMA::BuildResultPage() {
     column->setContentsMargins(0, 0, 0, 0);
     txt07_ = TextBox(QStringLiteral("Txt07"), box);
     lbl18_ = Named(new QLabel(box), ArrayName(QStringLiteral("Lbl"), 18));
-    auto* copy = Button(QStringLiteral("コピー(&C)"), ArrayName(QStringLiteral("Cmd07"), 0), box);
+    auto* copy = Button(LoadText(991), ArrayName(QStringLiteral("Cmd07"), 0), box);
     auto* preview =
-        Button(QStringLiteral("プレビュー(&P)"), ArrayName(QStringLiteral("Cmd07"), 1), box);
+        Button(LoadText(992), ArrayName(QStringLiteral("Cmd07"), 1), box);
     // The status line has a row of its own: the window is narrow.
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -431,7 +393,7 @@ void FrmCreMA::Create() {
         lbl17_->setText(LabelText(ShownMessage()));
 
     creating_ = false;
-    cmd_[1]->setText(QStringLiteral("完了(&E)"));
+    cmd_[1]->setText(LoadText(985));
     cmd_[1]->setEnabled(true);
     ShowPage(kResultPage);
 }
@@ -463,13 +425,13 @@ void FrmCreMA::Copy() {
 
 void FrmCreMA::Preview() {
     // Without a browser to take the page nothing would appear at all; say so.
-    if (!ShowPreviewPage(BoxText(txt07_), this)) lbl18_->setText(LoadJapaneseText(kNoPreview));
+    if (!ShowPreviewPage(BoxText(txt07_), this)) lbl18_->setText(LoadText(kNoPreview));
 }
 
 void FrmCreMA::BrowseDestination() {
     const QString start = setup_.programFolder.isEmpty() ? AppFolder() : setup_.programFolder;
     const QString folder =
-        BrowseFolder(this, QStringLiteral("保存先を選択してください。"), start, 1);
+        BrowseFolder(this, LoadText(993), start, 1);
     if (!folder.isEmpty()) txtFolder_->setText(folder);
 }
 

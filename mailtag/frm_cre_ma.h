@@ -22,9 +22,9 @@ class RFrame;
 // The mail-send tag wizard: nine pages on top of one another (PicFrame(0) to
 // PicFrame(8)) ask how to output the tag, the address, the output type, what
 // the link shows and its text, then convert the tag and show it for copying
-// and preview, saved to a file when the user asked for one. Its texts are
-// Japanese in both languages. The output type chosen becomes the default
-// when a finished wizard closes; nothing else is stored.
+// and preview, saved to a file when the user asked for one. The output type
+// chosen becomes the default when a finished wizard closes; nothing else is
+// stored.
 class FrmCreMA : public QDialog {
     Q_OBJECT
 

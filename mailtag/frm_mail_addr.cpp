@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "controls/form_setup.h"
+#include "frame/localised_text.h"
 #include "mailtag/mail_tag.h"
 
 namespace glyphveil {
@@ -33,17 +34,17 @@ FrmMailAddr::FrmMailAddr(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FrmMailAddr"));
-    setWindowTitle(QStringLiteral("詳細な指定を行ったメール送信タグ"));
+    setWindowTitle(LoadText(930));
     setModal(true);
 
     txtSendAddr_ = Named(new QLineEdit(this), QStringLiteral("txtSendAddr"));
     txtShowText_ = Named(new QLineEdit(this), QStringLiteral("txtShowText"));
-    chkShowAddress_ = Named(new QCheckBox(QStringLiteral("送信先を表示する(&S)"), this),
+    chkShowAddress_ = Named(new QCheckBox(LoadText(931), this),
                             ArrayName(QStringLiteral("Chk"), 0));
     txtStyle_ = Named(new QLineEdit(this), QStringLiteral("txtStyle"));
-    cmdContinue_ = Named(new QPushButton(QStringLiteral("続行(&O)"), this),
+    cmdContinue_ = Named(new QPushButton(LoadText(932), this),
                          ArrayName(QStringLiteral("Cmd"), 0));
-    auto* cmdCancel = Named(new QPushButton(QStringLiteral("キャンセル(&C)"), this),
+    auto* cmdCancel = Named(new QPushButton(LoadText(81), this),
                             ArrayName(QStringLiteral("Cmd"), 1));
     cmdContinue_->setDefault(true);
     cmdContinue_->setAutoDefault(true);
@@ -52,12 +53,12 @@ FrmMailAddr::FrmMailAddr(QWidget* owner)
     cmdCancel->setMinimumWidth(TwipsToPixels(kButtonWidthTwips, this));
 
     auto* form = new QVBoxLayout(this);
-    form->addWidget(CaptionFor(txtSendAddr_, 0, QStringLiteral("送信先(&T):"), this));
+    form->addWidget(CaptionFor(txtSendAddr_, 0, LoadText(933), this));
     form->addWidget(txtSendAddr_);
-    form->addWidget(CaptionFor(txtShowText_, 1, QStringLiteral("リンクに表示するテキスト(&X):"), this));
+    form->addWidget(CaptionFor(txtShowText_, 1, LoadText(934), this));
     form->addWidget(txtShowText_);
     form->addWidget(chkShowAddress_);
-    form->addWidget(CaptionFor(txtStyle_, 2, QStringLiteral("表示に適用するスタイル名(&Y):"), this));
+    form->addWidget(CaptionFor(txtStyle_, 2, LoadText(935), this));
     form->addWidget(txtStyle_);
     form->addSpacing(TwipsToPixels(120, this));
     auto* buttons = new QHBoxLayout;

@@ -10,7 +10,7 @@ class QPushButton;
 namespace glyphveil {
 
 // The detailed mail-send tag: destination, link text (or the destination
-// itself) and a style class. Its texts are Japanese in both languages.
+// itself) and a style class.
 // Continue builds MailTag and hides the dialog; cancel empties MailTag and
 // hides it; the close box only hides it.
 class FrmMailAddr : public QDialog {

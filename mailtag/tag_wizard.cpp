@@ -3,6 +3,7 @@
 
 #include "engine/random_source.h"
 #include "engine/tessaron_core.h"
+#include "frame/localised_text.h"
 #include "frame/u16_text.h"
 #include "mailtag/mail_tag.h"
 #include "riskcheck/search_ma.h"
@@ -17,7 +18,7 @@ QString Convert(TessaronCore& core, const QString& text) {
 
 }  // namespace
 
-QString TagWizardTitle() { return QStringLiteral("メール送信タグの作成"); }
+QString TagWizardTitle() { return LoadText(950); }
 
 int PageAfter(int page, const WizardChoices& choices) {
     if (page == kStylePage && choices.style == LinkStyle::Address) return kReadyPage;
@@ -54,16 +55,15 @@ QString ProblemText(PageProblem problem) {
         case PageProblem::None:
             return {};
         case PageProblem::NoFolder:
-            return QStringLiteral("保存先が入力されていません");
+            return LoadText(994);
         case PageProblem::NoFileName:
-            return QStringLiteral("ファイル名が入力されていません");
+            return LoadText(995);
         case PageProblem::NoAddress:
-            return QStringLiteral("送信先メールアドレスを入力してください。");
+            return LoadText(996);
         case PageProblem::NotAnAddress:
-            return QStringLiteral("入力された文字列はメールアドレスでない可能性があります。\r\n"
-                                  "続行しますか？");
+            return LoadText(997);
         case PageProblem::NoLinkText:
-            return QStringLiteral("表示する文章が入力されていません。");
+            return LoadText(998);
     }
     return {};
 }
@@ -112,9 +112,9 @@ QString WizardSavePath(const QString& folder, const QString& fileName) {
 }
 
 QString CloseQuestion(bool resultEmpty, bool copied, bool saved) {
-    if (resultEmpty) return QStringLiteral("メール送信タグの作成を中断しますか？");
+    if (resultEmpty) return LoadText(999);
     if (copied || saved) return {};
-    return QStringLiteral("作成したメール送信タグをコピーしないで終了しますか？");
+    return LoadText(1000);
 }
 
 CloseAction CloseOutcome(bool resultEmpty, bool copied, bool saved, bool yes) {
@@ -124,29 +124,27 @@ CloseAction CloseOutcome(bool resultEmpty, bool copied, bool saved, bool yes) {
 }
 
 QString ShownMessage() {
-    return QStringLiteral("以下のタグをHTMLファイル内の使用したい部分に貼り付けてください。");
+    return LoadText(1001);
 }
 
 QString SavedMessage(const QString& path) {
-    return QStringLiteral("作成されたメール送信タグは｢") + path +
-           QStringLiteral("｣に保存されました。\r\n以下はそのファイルの内容です。");
+    return LoadText(1002).arg(path);
 }
 
 QString SaveFailedMessage(const QString& why) {
-    QString text = QStringLiteral("作成したタグのセーブに失敗しました。");
+    QString text = LoadText(1003);
     if (!why.isEmpty()) text += QStringLiteral("\r\n") + why;
     return text;
 }
 
 QString NotReplacedMessage(const QString& path) {
-    return QStringLiteral("｢") + path +
-           QStringLiteral("｣は既にあるため、作成したタグは保存されませんでした。");
+    return LoadText(1004).arg(path);
 }
 
 QString ReplaceQuestion(const QString& path) {
-    return QStringLiteral("｢") + path + QStringLiteral("｣は既に存在します。\r\n置き換えますか？");
+    return LoadText(1005).arg(path);
 }
 
-QString CopiedMessage() { return QStringLiteral("作成したタグはコピーされました。"); }
+QString CopiedMessage() { return LoadText(1006); }
 
 }  // namespace glyphveil

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "frame/localised_text.h"
+
 namespace glyphveil {
 namespace {
 
@@ -32,7 +34,7 @@ QPixmap LinkStyleSample(LinkStyle style, const QFont& font) {
     base.setPixelSize(14);
     const int baseline = kHeight / 2 + QFontMetrics(base).ascent() / 2;
     const int left = 10;
-    const QString words = QStringLiteral("任意の文章を表示");
+    const QString words = LoadText(1007);
     switch (style) {
         case LinkStyle::Address:
             // An address whose letters are hidden: only its shape shows.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "controls/file_drop.h"
@@ -188,6 +189,10 @@ void FrmMain::CaptionControls() {
         {QStringLiteral("Mhelp"), 140}, {QStringLiteral("CHelp(0)"), 141},
         {QStringLiteral("CHelp(3)"), 142},
     });
+    // The frame opens from its button, which holds the access key; the
+    // frame's title keeps none, or one key would lead to both.
+    noScriptFrame_->setTitle(
+        noScriptFrame_->title().remove(QRegularExpression(QStringLiteral("\\(&\\w\\)"))).remove(u'&'));
     FillList(numberFormList_, 171, 174);
     FillList(outputTypeList_, 181, 185);
     // A new window shows no choice until the settings give one.

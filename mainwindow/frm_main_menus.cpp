@@ -26,8 +26,8 @@
 namespace glyphveil {
 namespace {
 
-// The file dialogs, their filter and the file error box are Japanese in both
-// languages. The save dialog says that it saves.
+// The file dialogs, their filter and the file error box, in the interface's
+// language. The save dialog says that it saves.
 constexpr int kFileDialogTitle = 102;
 constexpr int kFileDialogFilter = 103;
 constexpr int kFileErrorTitle = 90;
@@ -144,7 +144,7 @@ void FrmMain::PasteSourceText() {
 
 void FrmMain::ShowFileError(const QString& description) {
     CurrentServices().messages->Show(this, description, MsgIcon::Warning, MsgButtons::Ok,
-                                     LoadJapaneseText(kFileErrorTitle));
+                                     LoadText(kFileErrorTitle));
 }
 
 void FrmMain::ReplaceSourceText(const QString& text) { ReplaceBoxText(sourceBox_, text); }
@@ -162,8 +162,8 @@ void FrmMain::LoadSourceFile(const QString& path) {
 void FrmMain::OpenTextFile() {
     cCommonDlg dialog;
     dialog.SetForm(this);
-    dialog.DialogTitle = LoadJapaneseText(kFileDialogTitle);
-    dialog.SetFilter(LoadJapaneseText(kFileDialogFilter));
+    dialog.DialogTitle = LoadText(kFileDialogTitle);
+    dialog.SetFilter(LoadText(kFileDialogFilter));
     dialog.ShowOpen();
     if (dialog.Filename.isEmpty()) return;
     LoadSourceFile(dialog.Filename);
@@ -186,8 +186,8 @@ void FrmMain::OpenDroppedFiles(const QStringList& paths) {
 void FrmMain::SaveConvertedText() {
     cCommonDlg dialog;
     dialog.SetForm(this);
-    dialog.DialogTitle = LoadJapaneseText(kSaveDialogTitle);
-    dialog.SetFilter(LoadJapaneseText(kFileDialogFilter));
+    dialog.DialogTitle = LoadText(kSaveDialogTitle);
+    dialog.SetFilter(LoadText(kFileDialogFilter));
     dialog.ShowSave();
     if (dialog.Filename.isEmpty()) return;
     const QString result = BoxText(resultBox_);

@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "frame/localised_text.h"
 #include "riskcheck/search_ma.h"
 
 namespace glyphveil {
@@ -75,12 +76,8 @@ ScanOutcome ScanPage(const QString& fileName, const ScanProgress& progress) {
 
 QString ScanResultText(int count) {
     if (count == 0)
-        return QStringLiteral("スキャンの結果、非安全要素は発見されませんでした。\r\n"
-                              "修正を行う項目を「追加」ボタンを使用して追加してください。");
-    return QStringLiteral("スキャンの結果、%1 個の非安全要素が発見されました。\r\n"
-                          "以下のリストに発見された非安全要素、原因を表示します。\r\n"
-                          "修正を行う項目にはチェックを入れてください。")
-        .arg(count);
+        return LoadText(1080);
+    return LoadText(1081).arg(count);
 }
 
 }  // namespace glyphveil

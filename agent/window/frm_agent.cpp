@@ -6,6 +6,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "agent/poll_timer.h"
 #include "controls/form_setup.h"
@@ -26,6 +27,30 @@ QRect WorkArea() {
 }  // namespace
 
 void FrmAgent::SetSlideMilliseconds(int ms) { slideMs = ms; }
+
+namespace {
+
+// The design's places hold the design's texts at 96 dpi; a longer text (the
+// English one) or a larger font makes the message and the buttons taller,
+// and the prompt with them, from the message down.
+void FitToTexts(QWidget* form, QLabel* message, QPushButton* const (&buttons)[2]) {
+    const int messageHeight = std::max(message->height(), message->heightForWidth(message->width()));
+    message->resize(message->width(), messageHeight);
+    int buttonHeight = buttons[0]->height();
+    int buttonWidth = buttons[0]->width();
+    for (QPushButton* button : buttons) {
+        buttonHeight = std::max(buttonHeight, button->sizeHint().height());
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    }
+    const int top = message->y() + messageHeight + TwipsToPixels(20, form);
+    const int gap = TwipsToPixels(110, form);
+    buttons[0]->setGeometry(buttons[0]->x(), top, buttonWidth, buttonHeight);
+    buttons[1]->setGeometry(buttons[0]->x() + buttonWidth + gap, top, buttonWidth, buttonHeight);
+    const int width = std::max(form->width(), buttons[1]->geometry().right() + 1 + buttons[0]->x());
+    form->setFixedSize(width, top + buttonHeight + TwipsToPixels(45, form));
+}
+
+}  // namespace
 
 FrmAgent::FrmAgent() : FrmAgent(Settings()) {}
 
@@ -78,6 +103,7 @@ void FrmAgent::Load() {
     lbl_->setText(LoadText(401).remove(u'\r'));
     cmd_[0]->setText(LoadText(402));
     cmd_[1]->setText(LoadText(403));
+    FitToTexts(this, lbl_, cmd_);
     const QRect area = WorkArea();
     left_ = area.x() + area.width() - width();
     move(HiddenPosition());

@@ -6,9 +6,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QVBoxLayout>
 
 #include "agent/autostart.h"
 #include "controls/rframe.h"
@@ -42,62 +43,73 @@ FrmSetting::FrmSetting(QWidget* owner, Autostart* autostart, const cIniControl& 
 FrmSetting::~FrmSetting() = default;
 
 namespace {
-// The clipboard agent's own output frame stands below the default output's;
-// everything under it moves down by this much (twips).
-constexpr int kAgentFrameTop = 2400;
-constexpr int kAgentFrameHeight = 1860;
-constexpr int kBelow = kAgentFrameHeight + 105;
-
-// A label Lbl(index) at top inside frame with the list it names below it.
-QComboBox* AddNamedList(QWidget* frame, int index, const QString& listName, int top, QWidget* form) {
+// Lbl(index) and the list it names, one under the other in column.
+QComboBox* AddNamedList(QWidget* frame, QVBoxLayout* column, int index, const QString& listName, QWidget* form) {
     auto* label = Named(new QLabel(frame), ArrayName(QStringLiteral("Lbl"), index));
-    label->setGeometry(TwipsRect(165, top, 2895, 255, form));
     auto* list = Named(new QComboBox(frame), listName);
-    list->setGeometry(TwipsRect(120, top + 240, 3255, 300, form));
+    list->setMinimumWidth(TwipsToPixels(3255, form));
     label->setBuddy(list);
+    column->addWidget(label);
+    column->addWidget(list);
     return list;
 }
 }  // namespace
 
 void FrmSetting::Build() {
-    // The design's places, in twips; the dialog is as wide as the design
-    // less its borders and reaches just below its buttons.
-    setFixedSize(TwipsSize(5175 - 90, 3120 + kBelow + 310 + 120, this));
+    // The design's order and sizes, in twips, as minimums: the dialog lays
+    // itself out to its texts, which are longer in English and at a larger
+    // font than the design's places allowed.
     chk_ = Named(new QCheckBox(this), ArrayName(QStringLiteral("Chk"), 0));
-    chk_->setGeometry(TwipsRect(240, 120, 5175 - 90 - 240, 255, this));
     auto* frame = Named(new RFrame(QStringLiteral("RFrame1"), this), QStringLiteral("RFrame1"));
-    frame->setGeometry(TwipsRect(240, 720, 3495, 1575, this));
     frame->SetClipControls(false);
-    cboCode_ = AddNamedList(frame, 0, QStringLiteral("CboCode"), 240, this);
-    combo_ = AddNamedList(frame, 1, QStringLiteral("Combo"), 840, this);
-
+    auto* inFrame = new QVBoxLayout(frame);
+    cboCode_ = AddNamedList(frame, inFrame, 0, QStringLiteral("CboCode"), this);
+    combo_ = AddNamedList(frame, inFrame, 1, QStringLiteral("Combo"), this);
     // What the clipboard agent converts with: its own keys, so that what is
     // shown here is what it does, whatever the main window last used.
     auto* agentFrame = Named(new RFrame(QStringLiteral("RFrame2"), this), QStringLiteral("RFrame2"));
-    agentFrame->setGeometry(TwipsRect(240, kAgentFrameTop, 3495, kAgentFrameHeight, this));
     agentFrame->SetClipControls(false);
-    cboAgentType_ = AddNamedList(agentFrame, 2, QStringLiteral("CboAgentType"), 240, this);
-    cboAgentCode_ = AddNamedList(agentFrame, 3, QStringLiteral("CboAgentCode"), 840, this);
+    auto* inAgentFrame = new QVBoxLayout(agentFrame);
+    cboAgentType_ = AddNamedList(agentFrame, inAgentFrame, 2, QStringLiteral("CboAgentType"), this);
+    cboAgentCode_ = AddNamedList(agentFrame, inAgentFrame, 3, QStringLiteral("CboAgentCode"), this);
     chkAgentTwoByte_ = Named(new QCheckBox(agentFrame), QStringLiteral("ChkAgentTwoByte"));
-    chkAgentTwoByte_->setGeometry(TwipsRect(165, 1470, 3210, 255, this));
-
+    inAgentFrame->addWidget(chkAgentTwoByte_);
     auto* start = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 2));
-    start->setGeometry(TwipsRect(1800, 2520 + kBelow, 3255, 375, this));
-    for (int i = 0; i < 2; ++i) {
-        auto* line = Named(new QFrame(this), ArrayName(QStringLiteral("Lin"), i));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        line->setGeometry(0, TwipsToPixels(3000 + kBelow, this), width(), 2);
-        if (i == 1) line->hide();  // one sunken line draws both colours
-    }
+    start->setMinimumWidth(TwipsToPixels(3255, this));
+    auto* line = Named(new QFrame(this), ArrayName(QStringLiteral("Lin"), 0));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);  // one sunken line draws both colours
     auto* ok = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 0));
-    ok->setGeometry(TwipsRect(2280, 3120 + kBelow, 1335, 310, this));
     auto* cancel = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 1));
-    cancel->setGeometry(TwipsRect(3720, 3120 + kBelow, 1335, 310, this));
+    for (QPushButton* button : {ok, cancel}) button->setMinimumWidth(TwipsToPixels(1335, this));
     ok->setDefault(true);
     ok->setAutoDefault(true);
     cancel->setAutoDefault(false);
     start->setAutoDefault(false);
+
+    auto* frameRow = new QHBoxLayout;
+    frameRow->addWidget(frame);
+    frameRow->addStretch();
+    auto* agentFrameRow = new QHBoxLayout;
+    agentFrameRow->addWidget(agentFrame);
+    agentFrameRow->addStretch();
+    auto* startRow = new QHBoxLayout;
+    startRow->addStretch();
+    startRow->addWidget(start);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* form = new QVBoxLayout(this);
+    form->addWidget(chk_);
+    form->addSpacing(TwipsToPixels(240, this));
+    form->addLayout(frameRow);
+    form->addLayout(agentFrameRow);
+    form->addLayout(startRow);
+    form->addWidget(line);
+    form->addLayout(buttons);
+    form->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(TwipsToPixels(5175 - 90, this));
 
     connect(ok, &QPushButton::clicked, this, &FrmSetting::OnOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -122,14 +134,6 @@ void FrmSetting::Load() {
     FillList(cboAgentCode_, 171, 174);
     FillList(cboAgentType_, 181, 185);
     ApplyInterfaceFont(this);
-    // The long caption keeps its words whole in any font: the dialog widens.
-    const int needed = chk_->x() + chk_->sizeHint().width() + TwipsToPixels(120, this);
-    if (needed > width()) {
-        setFixedWidth(needed);
-        chk_->resize(chk_->sizeHint().width(), chk_->height());
-        const QRegularExpression lines(QStringLiteral("^Lin\\("));
-        for (auto* line : findChildren<QFrame*>(lines)) line->resize(needed, line->height());
-    }
     chk_->setChecked(autostart_->ShortcutExists());
     binding_.BindIndex(combo_, SettingKey::EncodeType, SettingReader::SettingsDialog);
     binding_.BindIndex(cboCode_, SettingKey::UseHexCode, SettingReader::SettingsDialog);
@@ -147,13 +151,7 @@ void FrmSetting::OnOk() {
         const QString path = autostart_->ShortcutPath();
         CurrentServices().messages->Show(
             this,
-            UseJapanese()
-                ? (create ? QStringLiteral("自動起動の設定を書き込めませんでした。\n%1")
-                          : QStringLiteral("自動起動の設定を削除できませんでした。\n%1"))
-                      .arg(path)
-                : (create ? QStringLiteral("The autostart entry could not be written:\n%1")
-                          : QStringLiteral("The autostart entry could not be removed:\n%1"))
-                      .arg(path),
+            LoadText(create ? 1100 : 1101).arg(path),
             MsgIcon::Warning);
     }
     binding_.Save();
@@ -167,9 +165,7 @@ void FrmSetting::OnStartAgent() {
     if (!CurrentServices().programs->Start(program, {QStringLiteral("/B")}, QString()))
         CurrentServices().messages->Show(
             this,
-            (UseJapanese() ? QStringLiteral("%1 を起動できませんでした。")
-                           : QStringLiteral("%1 could not be started."))
-                .arg(program),
+            LoadText(1102).arg(program),
             MsgIcon::Warning);
 }
 

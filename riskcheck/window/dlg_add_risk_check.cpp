@@ -15,10 +15,10 @@ namespace glyphveil {
 DlgAddRiskCheck::DlgAddRiskCheck(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("DlgAddRiskCheck"));
-    setWindowTitle(QStringLiteral("項目名"));
+    setWindowTitle(LoadText(1086));
     setModal(true);
 
-    auto* label = Named(new QLabel(QStringLiteral("追加で修正を行う項目名を入力してください : "), this),
+    auto* label = Named(new QLabel(LoadText(1087), this),
                         ArrayName(QStringLiteral("Lbl"), 0));
     txtAddData_ = Named(new QLineEdit(this), QStringLiteral("txtAddData"));
     label->setBuddy(txtAddData_);

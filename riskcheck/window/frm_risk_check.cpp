@@ -33,10 +33,10 @@
 namespace glyphveil {
 namespace {
 
-const QString kTitle = QStringLiteral("HTML リスク チェッカー");
+constexpr int kTitle = 1010;
 
 MsgAnswer Ask(QWidget* owner, const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok) {
-    return CurrentServices().messages->Show(owner, text, icon, buttons, kTitle);
+    return CurrentServices().messages->Show(owner, text, icon, buttons, LoadText(kTitle));
 }
 
 QString Unicode(const std::u16string& text) { return QString::fromStdU16String(text); }
@@ -61,17 +61,18 @@ FrmRiskCheck::FrmRiskCheck(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       askItem_(&AskRiskCheckItem) {
     setObjectName(QStringLiteral("FrmRiskCheck"));
-    setWindowTitle(kTitle);
+    setWindowTitle(LoadText(kTitle));
     BuildPages();
 
     auto* line = Named(new QFrame(this), QStringLiteral("Line"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    static constexpr const char16_t* kCaptions[3] = {u"< 戻る(&B)", u"次へ(&N) >", u"キャンセル(&C)"};
+    // Back, Next and Cancel as in the tag wizard.
+    static constexpr int kCaptions[3] = {983, 984, 81};
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (int i = 0; i < 3; ++i) {
-        cmd_[i] = Named(new QPushButton(QString::fromUtf16(kCaptions[i]), this), ArrayName(QStringLiteral("Cmd"), i));
+        cmd_[i] = Named(new QPushButton(LoadText(kCaptions[i]), this), ArrayName(QStringLiteral("Cmd"), i));
         cmd_[i]->setMinimumWidth(TwipsToPixels(1215, this));
         cmd_[i]->setAutoDefault(false);
         buttons->addWidget(cmd_[i]);
@@ -114,7 +115,7 @@ void FrmRiskCheck::OnNext() {
             break;
         case 1:
             if (txtFileName_->text().isEmpty()) {
-                Ask(this, QStringLiteral("スキャンを行うファイルを指定してください。"), MsgIcon::Warning);
+                Ask(this, LoadText(1045), MsgIcon::Warning);
                 return;
             }
             ShowPage(2);
@@ -123,18 +124,18 @@ void FrmRiskCheck::OnNext() {
         case 3:
             if (CheckedCount() > 0) {
                 ShowPage(4);
-            } else if (Ask(this, QStringLiteral("修正を行う項目が一つも選択されていません。\r\n終了しますか？"),
+            } else if (Ask(this, LoadText(1046),
                            MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
                 reject();
             }
             break;
         case 4:
             if (!chkFrame04_->isChecked() && txtSavePath_->text().isEmpty()) {
-                Ask(this, QStringLiteral("保存先が入力されていません。"), MsgIcon::Warning);
+                Ask(this, LoadText(1047), MsgIcon::Warning);
                 return;
             }
             if (!chkFrame04_->isChecked() && txtSaveName_->text().isEmpty()) {
-                Ask(this, QStringLiteral("ファイル名が入力されていません。"), MsgIcon::Warning);
+                Ask(this, LoadText(1048), MsgIcon::Warning);
                 return;
             }
             ShowPage(5);
@@ -201,15 +202,14 @@ void FrmRiskCheck::closeEvent(QCloseEvent* event) {
 
 bool FrmRiskCheck::ConfirmClose() {
     if (currentPage_ == 8 || currentPage_ == 9) return true;
-    const QString question = currentPage_ <= 2 ? QStringLiteral("HTMLファイルのスキャンを中止しますか？")
-                                               : QStringLiteral("非安全要素除去を中止しますか？");
+    const QString question = LoadText(currentPage_ <= 2 ? 1049 : 1050);
     return Ask(this, question, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
 void FrmRiskCheck::OnBrowseFile() {
     cCommonDlg dialog;
     dialog.SetForm(this);
-    dialog.DialogTitle = QStringLiteral("ファイルの選択");
+    dialog.DialogTitle = LoadText(1013);
     dialog.SetFilter(LoadText(70));
     dialog.Filename.clear();
     dialog.ShowOpen();
@@ -217,7 +217,7 @@ void FrmRiskCheck::OnBrowseFile() {
 }
 
 void FrmRiskCheck::OnBrowseFolder() {
-    const QString folder = BrowseFolder(this, QStringLiteral("保存先を選択してください。"), AppFolder(), 1);
+    const QString folder = BrowseFolder(this, LoadText(993), AppFolder(), 1);
     if (!folder.isEmpty()) txtSavePath_->setText(folder);
 }
 
@@ -247,7 +247,7 @@ void FrmRiskCheck::OnCorrectItem() {
     const QString text = askItem_(this, listBak_->item(row)->text());
     if (text.isEmpty()) return;
     listBak_->item(row)->setText(text);
-    list_->item(row)->setText(text + Unicode(std::u16string(kCorrectedReason)));
+    list_->item(row)->setText(text + ShownReason(kCorrectedReason));
 }
 
 void FrmRiskCheck::OnCheckFile() {
@@ -286,16 +286,13 @@ void FrmRiskCheck::ScanFile() {
     list_->clear();
     listBak_->clear();
     fileText_ = {};
-    SetProgress(lbl_[7], QStringLiteral("ファイル内容の読み取り中..."));
+    SetProgress(lbl_[7], LoadText(1053));
     const QString fileName = txtFileName_->text();
     auto outcome = std::make_shared<ScanOutcome>();
     worker_ = QThread::create([this, fileName, outcome] {
         *outcome = ScanPage(fileName, [this](ScanStage stage) {
-            static const QString kTexts[3] = {QStringLiteral("ファイル内容の読み取り中..."),
-                                              QStringLiteral("ファイル内容のスキャン中..."),
-                                              QStringLiteral("非安全要素一覧を作成中...")};
-            const QString text = kTexts[static_cast<int>(stage)];
-            QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[7], text); }, Qt::QueuedConnection);
+            const int text = 1053 + static_cast<int>(stage);  // reading, scanning, listing
+            QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[7], LoadText(text)); }, Qt::QueuedConnection);
         });
     });
     connect(worker_, &QThread::finished, this, [this, outcome] {
@@ -312,13 +309,13 @@ void FrmRiskCheck::ScanDone(const ScanOutcome& outcome) {
     if (!outcome.ok) {
         // Nothing was read: the user picks another file on page 1.
         ShowPage(1);
-        Ask(this, QStringLiteral("ファイルを読み込めませんでした。\r\n") + outcome.error, MsgIcon::Warning);
+        Ask(this, LoadText(1062) + outcome.error, MsgIcon::Warning);
         return;
     }
     fileText_ = outcome.content;
     for (const ScanItem& item : outcome.items) {
         listBak_->addItem(Unicode(item.text));
-        auto* entry = new QListWidgetItem(Unicode(item.text + item.reason), list_);
+        auto* entry = new QListWidgetItem(Unicode(item.text) + ShownReason(item.reason), list_);
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
         entry->setCheckState(item.checked ? Qt::Checked : Qt::Unchecked);
     }
@@ -348,15 +345,17 @@ void FrmRiskCheck::FixFile() {
     };
     auto result = std::make_shared<Result>();
     const TextFileContent source = fileText_;
-    worker_ = QThread::create([this, items, options, destination, source, result] {
+    // Taken here, as the language may change while the work runs.
+    const QString fixingText = LoadText(1056);
+    const QString writingText = LoadText(1057);
+    worker_ = QThread::create([this, items, options, destination, source, result, fixingText, writingText] {
         auto progress = [this](const QString& text) {
             QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[21], text); }, Qt::QueuedConnection);
         };
         const std::u16string fixed = FixText(source.text, items, options, [&](std::size_t, std::u16string_view item) {
-            progress(QStringLiteral("実行中の作業：") + QString::fromUtf16(item.data(), static_cast<qsizetype>(item.size())) +
-                     QStringLiteral("の修正"));
+            progress(fixingText.arg(QString::fromUtf16(item.data(), static_cast<qsizetype>(item.size()))));
         });
-        progress(QStringLiteral("実行中の作業：ファイルの書き出し"));
+        progress(writingText);
         result->written = WriteTextFile(destination, fixed, source.encoding, &result->error, source.oddTrailingByte);
         if (!result->written) return;
         // Read back what was written, as a harvester would find it.
@@ -381,25 +380,23 @@ void FrmRiskCheck::FixDone(bool written, const QString& error, int fixed, const 
     writeFailed_ = !written;
     const int method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
     if (written) {
-        SetProgress(lbl_[21], QStringLiteral("作業完了！"));
-        lbl_[22]->setText(QStringLiteral("作業完了！"));
-        lbl_[23]->setText(QStringLiteral("修正作業が完了しました。\n「完了」をクリックして終了してください。\n\n"
-                                         "修正したファイルをチェックする場合は「ファイルの確認」ボタンをクリックしてください。"));
+        SetProgress(lbl_[21], LoadText(1027));
+        lbl_[22]->setText(LoadText(1027));
+        lbl_[23]->setText(LoadText(1028).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         lblHarvest_->setText(HarvestCheckText(fixed, readable, method).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         cmdFrame08_->setVisible(true);
         ShowPage(8);
         cmd_[0]->setEnabled(false);
         cmd_[2]->setEnabled(false);
         cmd_[1]->setEnabled(true);
-        cmd_[1]->setText(QStringLiteral("完了(&F)"));
+        cmd_[1]->setText(LoadText(1085));
         return;
     }
     // The source is untouched and nothing half-written is left; Back leads to
     // the destination page.
     SetProgress(lbl_[21], QString());
-    lbl_[22]->setText(QStringLiteral("保存できませんでした"));
-    lbl_[23]->setText(QStringLiteral("修正したファイルを書き出せませんでした。元のファイルは変更されていません。\n\n") + error +
-                      QStringLiteral("\n\n[戻る]をクリックして別の保存先を指定してください。"));
+    lbl_[22]->setText(LoadText(1060));
+    lbl_[23]->setText(LoadText(1061).arg(error));
     lblHarvest_->clear();
     cmdFrame08_->setVisible(false);
     ShowPage(8);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "riskcheck/window/risk_check_texts.h"
 
+#include "frame/localised_text.h"
+#include "riskcheck/risk_scan.h"
+
 namespace glyphveil {
 
 QString RiskCheckDestination(const RiskCheckChoices& choices) {
@@ -15,34 +18,41 @@ QString RiskCheckDestination(const RiskCheckChoices& choices) {
 QString RiskCheckSummary(const RiskCheckChoices& choices) {
     QString method;
     if (choices.method == 0)
-        method = QStringLiteral("修正方法：通常コードでの符号化（JavaScript不使用）");
+        method = LoadText(1063);
     else if (choices.method == 2)
-        method = QStringLiteral("修正方法：選択された非安全要素を削除");
+        method = LoadText(1064);
     else
-        method = QStringLiteral("修正方法：JavaScript＋通常コードでの符号化");
-    const QString destination = choices.overwrite ? choices.fileName + QStringLiteral(" (上書き保存)")
+        method = LoadText(1065);
+    const QString destination = choices.overwrite ? choices.fileName + LoadText(1066)
                                                   : RiskCheckDestination(choices);
-    return QStringLiteral("修正元ファイル名：") + choices.fileName + QStringLiteral("\r\n") +
-           QStringLiteral("修正を行う項目数： ") + QString::number(choices.checkedItems) + QStringLiteral("\r\n") +
-           QStringLiteral("保存先：") + destination + QStringLiteral("\r\n") + method;
+    return LoadText(1067) + choices.fileName + QStringLiteral("\r\n") + LoadText(1068) +
+           QString::number(choices.checkedItems) + QStringLiteral("\r\n") + LoadText(1069) + destination +
+           QStringLiteral("\r\n") + method;
 }
 
 QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int method) {
-    QString text = QStringLiteral("書き出したファイルの確認 (修正した %1 項目)：\r\n").arg(fixed);
-    text += QStringLiteral("・そのまま読む収集プログラム (H1)：%1 項目\r\n").arg(readable[0]);
-    text += QStringLiteral("・文字参照を解読する収集プログラム (H2)：%1 項目\r\n").arg(readable[1]);
-    text += QStringLiteral("・パーセント符号も解読する収集プログラム (H3)：%1 項目\r\n").arg(readable[2]);
+    const QString lineEnd = QStringLiteral("\r\n");
+    QString text = LoadText(1071).arg(fixed) + lineEnd;
+    for (int level = 0; level < 3; ++level)
+        text += LoadText(1072 + level).arg(readable[static_cast<std::size_t>(level)]) + lineEnd;
     if (readable[0] > 0)
-        text += QStringLiteral("修正した項目がまだそのまま読み取れます。ファイルの内容を確認してください。");
+        text += LoadText(1075);
     else if (readable[1] > 0)
-        text += QStringLiteral("文字参照を解読する収集プログラムには読み取られます。JavaScriptを使用する方法がより安全です。");
+        text += LoadText(1076);
     else if (readable[2] > 0)
-        text += QStringLiteral("パーセント符号を解読する収集プログラムには読み取られます。");
+        text += LoadText(1077);
     else if (method == 1)
-        text += QStringLiteral("これらの収集プログラムには読み取られません。スクリプトを実行する収集プログラムには読み取られる可能性があります。");
+        text += LoadText(1078);
     else
-        text += QStringLiteral("これらの収集プログラムには読み取られません。");
+        text += LoadText(1079);
     return text;
+}
+
+QString ShownReason(std::u16string_view reason) {
+    if (reason == kAddressReason) return LoadText(1082);
+    if (reason == kFileNameReason) return LoadText(1083);
+    if (reason == kCorrectedReason) return LoadText(1084);
+    return QString::fromUtf16(reason.data(), static_cast<qsizetype>(reason.size()));
 }
 
 }  // namespace glyphveil

@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <string_view>
 
 namespace glyphveil {
 
@@ -26,5 +27,9 @@ QString RiskCheckSummary(const RiskCheckChoices& choices);
 // items, how many H1, H2 and H3 still read (each including the weaker
 // ones), and what that means.
 QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int method);
+
+// A scan item's reason as the list shows it, in the interface's language
+// (the scan names its reasons by fixed Japanese texts).
+QString ShownReason(std::u16string_view reason);
 
 }  // namespace glyphveil

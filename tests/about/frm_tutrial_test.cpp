@@ -23,7 +23,7 @@ TEST(FrmTutrialTest, ShowsTheFixedTextReadOnlyAndWritesNoSettings) {
     const QString previousIni = Settings().INIFilename;
     Settings().INIFilename = folder.filePath(QStringLiteral("glyphveil.ini"));
     const bool wasJapanese = UseJapanese();
-    SetUseJapanese(false);  // the same Japanese text in either language
+    SetUseJapanese(true);  // the checks below read the Japanese text
 
     const int keys[] = {Qt::Key_Return, Qt::Key_Escape, 0};  // 0: the button itself
     for (int key : keys) {

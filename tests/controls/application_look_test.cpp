@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 #include <QWidget>
 
@@ -35,23 +38,58 @@ TEST(ApplicationLookTest, QtTextsFollowTheInterfaceLanguage) {
     EXPECT_FALSE(japanese->translate("QWidgetTextControl", "&Copy").isEmpty());
 }
 
-TEST(ApplicationLookTest, SetUpGivesEveryWindowTheIconAndTheJapaneseTexts) {
-    InstalledFakes fakes;
-    const bool wasJapanese = UseJapanese();
-    const QFont font = QApplication::font();
-    SetUseJapanese(true);
-    SetUpApplicationLook(*qApp);
+// Sets the application's look up in a given language and puts the
+// application back as it was afterwards.
+class ApplicationLookSetUpTest : public ::testing::Test {
+protected:
+    void SetUpIn(bool japanese) {
+        SetUseJapanese(japanese);
+        SetUpApplicationLook(*qApp);
+    }
+    void TearDown() override {
+        SetLanguageChangeHandler({});
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        QApplication::setWindowIcon(QIcon());
+        QApplication::setFont(font_);
+        SetUseJapanese(wasJapanese_);
+    }
+
+    InstalledFakes fakes_;
+    const bool wasJapanese_ = UseJapanese();
+    const QFont font_ = QApplication::font();
+};
+
+TEST_F(ApplicationLookSetUpTest, SetUpGivesEveryWindowTheIconAndTheJapaneseTexts) {
+    SetUpIn(true);
     QWidget window;
     EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(256, 256)));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+}
 
-    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-    }
-    QApplication::setWindowIcon(QIcon());
-    QApplication::setFont(font);
-    SetUseJapanese(wasJapanese);
+// A language chosen while the program runs (the launcher's list) reaches
+// Qt's own buttons of the next box, both ways, with no restart.
+TEST_F(ApplicationLookSetUpTest, QtsOwnButtonsFollowTheLanguageSwitch) {
+    SetUpIn(false);
+    auto buttonTexts = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                           buttons.button(QDialogButtonBox::Cancel)->text()};
+    };
+    const QStringList english = buttonTexts();
+    EXPECT_EQ(english, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")}));
+    SetUseJapanese(true);
+    const QStringList japanese = buttonTexts();
+    EXPECT_TRUE(japanese[0].contains(QStringLiteral("はい"))) << japanese[0].toStdString();
+    EXPECT_TRUE(japanese[1].contains(QStringLiteral("いいえ"))) << japanese[1].toStdString();
+    EXPECT_EQ(japanese[2], QStringLiteral("キャンセル"));
+    SetUseJapanese(false);
+    EXPECT_EQ(buttonTexts(), english);
+    // One translator at most is installed, whatever the number of switches.
+    EXPECT_LE(qApp->findChildren<QTranslator*>().size(), 1);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(FormSetupTest, CaptionsComeFromTheStringTable) {
     SetUseJapanese(false);
     EXPECT_FALSE(SetCaptions(&tiny.form, {{QStringLiteral("Cmd(9)"), 191},
                                           {QStringLiteral("Cmd(0)"), 191}}));
-    EXPECT_EQ(tiny.button->text(), QStringLiteral("Converting &Start"));
+    EXPECT_EQ(tiny.button->text(), QStringLiteral("&Start Conversion"));
     SetUseJapanese(wasJapanese);
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <vector>
 
 #include "frame/localised_text.h"
 
@@ -20,27 +19,16 @@ class LocalisedTextTest : public ::testing::Test {
     bool saved_ = false;
 };
 
-std::vector<int> Range(int first, int last) {
-    std::vector<int> numbers;
-    for (int n = first; n <= last; ++n) numbers.push_back(n);
-    return numbers;
-}
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 TEST_F(LocalisedTextTest, EnglishModeUsesTheEnglishTextOrFallsBackToJapanese) {
     SetUseJapanese(false);
-    EXPECT_EQ(LoadText(104), u"The character string after conversion was copied to a clipboard."_s);
-    EXPECT_EQ(LoadText(202), u"詳細な指定を行ったメール送信タグ(&A)..."_s);  // there is no 2202
-    EXPECT_EQ(LoadText(154), u" "_s);  // no 2154: the status line's one blank
+    EXPECT_EQ(LoadText(104), u"The converted text was copied to the clipboard."_s);
+    EXPECT_EQ(LoadText(202), u"Send-Mail Tag with &Details..."_s);
+    EXPECT_EQ(LoadText(154), u" "_s);  // the status line's one blank
+    EXPECT_EQ(LoadText(968), QString());  // blank in both: the result page's instruction is set later
     SetUseJapanese(true);
     EXPECT_EQ(LoadText(104), u"変換後の文字列はクリップボードにコピーされました。"_s);
     EXPECT_EQ(LoadText(2104),
-              u"The character string after conversion was copied to a clipboard."_s);
+              u"The converted text was copied to the clipboard."_s);
 }
 
 TEST_F(LocalisedTextTest, LanguageSettingZeroIsJapaneseAnyOtherNumberEnglish) {
@@ -60,7 +48,7 @@ TEST_F(LocalisedTextTest, TextsKeepTheirLineBreaksQuotesAndAccessKeys) {
     EXPECT_EQ(LoadText(610), u" の符号化が完了しました。"_s);
     EXPECT_EQ(LoadText(70), u"HTMLファイル(*.htm;*.html)|*.htm;*.html|すべてのファイル(*.*)|*.*"_s);
     SetUseJapanese(false);
-    EXPECT_EQ(LoadText(610), u"\r\nThis File was Encrypted."_s);
+    EXPECT_EQ(LoadText(610), u"\r\nThis file has been encoded."_s);
 }
 
 // The quit item must not share its English caption with the wizard item.
@@ -68,53 +56,43 @@ TEST_F(LocalisedTextTest, FileMenuWizardAndQuitItemsHaveTheirOwnEnglishCaptions)
     SetUseJapanese(false);
     EXPECT_EQ(LoadText(128), u"&Quit"_s);
     EXPECT_NE(LoadText(124), u"&Quit"_s);
-    EXPECT_EQ(LoadText(125), u"HTMLリスクチェッカー(&H)..."_s);  // no English text
+    EXPECT_EQ(LoadText(125), u"&HTML Risk Checker..."_s);
 }
 
-TEST_F(LocalisedTextTest, EveryNumberTheProgramUsesIsPresentAndNotEmpty) {
-    SetUseJapanese(true);  // so that LoadText(n) is exactly table entry n
-    const std::vector<int> japanese = Join({{40, 70, 80, 81, 83, 90},
-                                            Range(100, 104),
-                                            Range(120, 128),
-                                            Range(130, 134),
-                                            Range(140, 142),
-                                            Range(151, 155),
-                                            Range(161, 165),
-                                            Range(171, 174),
-                                            Range(181, 185),
-                                            Range(191, 195),
-                                            {200, 201, 202, 229, 230, 231, 251},
-                                            Range(300, 306),
-                                            Range(311, 317),
-                                            Range(331, 337),
-                                            {350, 351, 352, 354},
-                                            Range(401, 407),
-                                            Range(600, 611)});
-    const std::vector<int> english = Join({{40, 70, 80, 81, 90},
-                                           Range(100, 104),
-                                           Range(120, 124),
-                                           Range(130, 134),
-                                           Range(140, 142),
-                                           {151, 152, 153, 155},
-                                           Range(161, 165),
-                                           Range(171, 174),
-                                           Range(181, 185),
-                                           Range(191, 195),
-                                           {200, 201, 251},
-                                           Range(300, 306),
-                                           Range(311, 317),
-                                           {331, 332, 333, 334, 337},
-                                           {350, 351, 352},
-                                           Range(401, 407),
-                                           Range(600, 611)});
-    for (int n : japanese) EXPECT_FALSE(LoadText(n).isEmpty()) << "Japanese text " << n;
-    for (int n : english) EXPECT_FALSE(LoadText(n + 2000).isEmpty()) << "English text " << n;
-    // Where the English table has no text, the Japanese one shows in English mode.
-    for (int n : {83, 125, 126, 154, 202, 229, 230, 231, 354}) {
-        SetUseJapanese(true);
-        const QString japaneseText = LoadText(n);
-        SetUseJapanese(false);
-        EXPECT_EQ(LoadText(n), japaneseText) << n;
+QHash<int, QString> WholeTable() {
+    (void)LoadText(0);  // makes sure the resource is registered
+    QFile file(":/strings/strings.tsv");
+    QHash<int, QString> table;
+    if (file.open(QIODevice::ReadOnly)) ParseStringTable(file.readAll(), table, nullptr);
+    return table;
+}
+
+// Every text a window shows comes from the table, so a window is whole in
+// both languages when every Japanese text has its English one beside it
+// (and no English text stands without its Japanese one); a blank text is
+// blank in both.
+TEST(StringTable, EveryTextIsThereInJapaneseAndInEnglish) {
+    const QHash<int, QString> table = WholeTable();
+    ASSERT_GT(table.size(), 150);
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        const int n = it.key();
+        const int partner = n < 2000 ? n + 2000 : n - 2000;
+        ASSERT_TRUE(table.contains(partner)) << (n < 2000 ? "no English text for " : "no Japanese text for ") << n;
+        EXPECT_EQ(it.value().trimmed().isEmpty(), table.value(partner).trimmed().isEmpty()) << n << " and " << partner;
+    }
+}
+
+// The English texts say nothing about being Japanese only, and they carry no
+// Japanese letters except where a language is named in its own script.
+TEST(StringTable, EnglishTextsAreEnglish) {
+    const QHash<int, QString> table = WholeTable();
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (it.key() < 2000) continue;
+        EXPECT_FALSE(it.value().contains(u"Japanese Only"_s)) << it.key();
+        EXPECT_FALSE(it.value().contains(u"Partial Support"_s)) << it.key();
+        if (it.key() == 2900 || it.key() == 2901) continue;
+        for (QChar c : it.value())
+            EXPECT_FALSE(c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) << it.key() << ": " << it.value().toStdString();
     }
 }
 

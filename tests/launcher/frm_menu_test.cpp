@@ -258,7 +258,7 @@ TEST_F(FrmMenuTest, LanguageSwitchRecaptionsAtOnceAndServesTheNextWindow) {
     EXPECT_FALSE(UseJapanese());
     EXPECT_EQ(launcher_->windowTitle(), QStringLiteral("Choice of work to carry out"));
     EXPECT_EQ(List()->item(1)->text(), QStringLiteral("Convert Texts"));
-    EXPECT_EQ(List()->item(3)->text(), QStringLiteral("Encrypt HTML File"));
+    EXPECT_EQ(List()->item(3)->text(), QStringLiteral("Encode Whole Page"));
     EXPECT_EQ(Find<QPushButton>("Cmd(0)")->text(), QStringLiteral("&OK"));
     // The window opened next is captioned in English, without a restart.
     std::optional<QString> captionSeen;

@@ -42,7 +42,7 @@ public:  // the table rows of the page-rule test reach the helpers too
         previousIni_ = Settings().INIFilename;
         Settings().INIFilename = IniPath();
         wasJapanese_ = UseJapanese();
-        SetUseJapanese(false);  // the wizard's texts are Japanese all the same
+        SetUseJapanese(true);  // the checks below read the Japanese texts
     }
     void TearDown() override {
         wizard_.reset();
@@ -401,7 +401,7 @@ TEST_F(TagWizardTest, PreviewShowsTheResultInThePreviewPage) {
     fakes_.opener.succeed = false;
     fakes_.programs.startSucceeds = false;
     Find<QPushButton>(QStringLiteral("Cmd07(1)"))->click();
-    EXPECT_EQ(Lbl(18)->text(), LoadJapaneseText(198));
+    EXPECT_EQ(Lbl(18)->text(), LoadText(198));
 }
 
 TEST_F(TagWizardTest, SavesTheTagAsUtf8AndAsksBeforeReplacingAFile) {

@@ -36,20 +36,35 @@ struct Dialog {
     FrmMailAddr form;
 };
 
-TEST(FrmMailAddrTest, FixedJapaneseTextsInEitherLanguage) {
+TEST(FrmMailAddrTest, TextsInEitherLanguage) {
     const bool wasJapanese = UseJapanese();
-    SetUseJapanese(false);
-    Dialog d;
-    EXPECT_EQ(d.form.windowTitle(), QStringLiteral("詳細な指定を行ったメール送信タグ"));
-    EXPECT_EQ(d.Find<QLabel>("Lbl(0)")->text(), QStringLiteral("送信先(&T):"));
-    EXPECT_EQ(d.Find<QLabel>("Lbl(1)")->text(), QStringLiteral("リンクに表示するテキスト(&X):"));
-    EXPECT_EQ(d.Find<QLabel>("Lbl(2)")->text(), QStringLiteral("表示に適用するスタイル名(&Y):"));
-    EXPECT_EQ(d.ShowAddress()->text(), QStringLiteral("送信先を表示する(&S)"));
-    EXPECT_EQ(d.Continue()->text(), QStringLiteral("続行(&O)"));
-    EXPECT_EQ(d.Cancel()->text(), QStringLiteral("キャンセル(&C)"));
-    EXPECT_TRUE(d.Continue()->isDefault());
-    EXPECT_FALSE(d.form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(d.form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    struct Texts {
+        bool japanese;
+        const char16_t* title;
+        const char16_t* labels[3];
+        const char16_t* showAddress;
+        const char16_t* buttons[2];
+    };
+    const Texts cases[] = {
+        {true, u"詳細な指定を行ったメール送信タグ",
+         {u"送信先(&T):", u"リンクに表示するテキスト(&X):", u"表示に適用するスタイル名(&Y):"},
+         u"送信先を表示する(&S)", {u"続行(&O)", u"キャンセル(&C)"}},
+        {false, u"Send-Mail Tag with Details", {u"&To:", u"Link te&xt:", u"St&yle class name:"},
+         u"&Show the address as the link text", {u"C&ontinue", u"&Cancel"}},
+    };
+    for (const Texts& c : cases) {
+        SetUseJapanese(c.japanese);
+        Dialog d;
+        EXPECT_EQ(d.form.windowTitle(), QString::fromUtf16(c.title));
+        const char* const labels[] = {"Lbl(0)", "Lbl(1)", "Lbl(2)"};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(d.Find<QLabel>(labels[i])->text(), QString::fromUtf16(c.labels[i]));
+        EXPECT_EQ(d.ShowAddress()->text(), QString::fromUtf16(c.showAddress));
+        EXPECT_EQ(d.Continue()->text(), QString::fromUtf16(c.buttons[0]));
+        EXPECT_EQ(d.Cancel()->text(), QString::fromUtf16(c.buttons[1]));
+        EXPECT_TRUE(d.Continue()->isDefault());
+        EXPECT_FALSE(d.form.windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(d.form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    }
     SetUseJapanese(wasJapanese);
 }
 
@@ -140,7 +155,7 @@ TEST(AskMailTagTest, SimpleTagAsksForTheAddress) {
     EXPECT_EQ(AskSimpleMailTag(nullptr), QString());
     EXPECT_EQ(AskSimpleMailTag(nullptr), QString());  // cancelled
     ASSERT_EQ(fakes.messages.inputs.size(), 3u);
-    EXPECT_EQ(fakes.messages.inputs[0].prompt, QStringLiteral("Please input Mail-Address."));
+    EXPECT_EQ(fakes.messages.inputs[0].prompt, QStringLiteral("Please enter the recipient's mail address."));
     EXPECT_EQ(fakes.messages.inputs[0].title, QStringLiteral("Glyphveil"));
     SetUseJapanese(wasJapanese);
 }

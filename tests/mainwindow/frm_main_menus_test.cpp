@@ -83,7 +83,7 @@ TEST_F(FrmMainMenusTest, PasteTakesClipboardTextOnlyAndTheMenuFollowsTheClipboar
 }
 
 TEST_F(FrmMainMenusTest, OpenReadsTheFileAsTheProgramReadsTextFiles) {
-    SetUseJapanese(false);  // the dialog's title and filter are Japanese all the same
+    SetUseJapanese(false);  // the dialog's title and filter follow the language
     OpenActive();
     struct FileCase {
         const char* what;
@@ -105,10 +105,9 @@ TEST_F(FrmMainMenusTest, OpenReadsTheFileAsTheProgramReadsTextFiles) {
     }
     const FileDialogRequest& request = fakes_.dialogs.fileCalls.back().request;
     EXPECT_EQ(request.owner, window_.get());
-    EXPECT_EQ(request.title, QStringLiteral("ファイルを開く"));
+    EXPECT_EQ(request.title, QStringLiteral("Open File"));
     EXPECT_EQ(request.nameFilters,
-              (QStringList{QStringLiteral("テキストファイル(*.txt) (*.txt)"),
-                           QStringLiteral("すべてのファイル(*.*) (*)")}));
+              (QStringList{QStringLiteral("Text Files (*.txt) (*.txt)"), QStringLiteral("All Files (*.*) (*)")}));
     EXPECT_TRUE(fakes_.messages.boxes.empty());
 }
 

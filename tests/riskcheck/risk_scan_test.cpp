@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "frame/localised_text.h"
 #include "riskcheck/risk_scan.h"
 
 namespace glyphveil {
@@ -67,12 +68,17 @@ TEST(RiskScanTest, ScanPageReportsStagesAndReadFailures) {
 }
 
 TEST(RiskScanTest, ResultTextCountsEntries) {
+    const bool wasJapanese = UseJapanese();
+    SetUseJapanese(true);
     EXPECT_EQ(ScanResultText(2),
               QStringLiteral("スキャンの結果、2 個の非安全要素が発見されました。\r\n"
                              "以下のリストに発見された非安全要素、原因を表示します。\r\n"
                              "修正を行う項目にはチェックを入れてください。"));
     EXPECT_EQ(ScanResultText(0), QStringLiteral("スキャンの結果、非安全要素は発見されませんでした。\r\n"
                                                 "修正を行う項目を「追加」ボタンを使用して追加してください。"));
+    SetUseJapanese(false);
+    EXPECT_TRUE(ScanResultText(2).startsWith(QStringLiteral("The scan found 2 unsafe items.")));
+    SetUseJapanese(wasJapanese);
 }
 
 }  // namespace

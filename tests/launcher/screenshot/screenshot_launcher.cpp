@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // glyphveil_launcher_screenshot ja|en FOLDER: saves FOLDER/launcher-<lang>.png
 // (the page-encoding task selected), FOLDER/page-encoding-<lang>.png (a page
-// and its destination filled in) and FOLDER/version-<lang>.png.
+// and its destination filled in), FOLDER/version-<lang>.png,
+// FOLDER/about-<lang>.png and FOLDER/settings-<lang>.png.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -11,6 +12,8 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "about/frm_tutrial.h"
+#include "agent/window/frm_setting.h"
 #include "controls/application_look.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
@@ -72,6 +75,16 @@ int main(int argc, char** argv) {
         Frmver version;
         version.show();
         ok &= Save(&version, folder + QStringLiteral("/version-%1.png").arg(args[1]));
+    }
+    {
+        FrmTutrial about;
+        about.show();
+        ok &= Save(&about, folder + QStringLiteral("/about-%1.png").arg(args[1]));
+    }
+    {
+        FrmSetting settings;
+        settings.show();
+        ok &= Save(&settings, folder + QStringLiteral("/settings-%1.png").arg(args[1]));
     }
     return ok ? 0 : 1;
 }

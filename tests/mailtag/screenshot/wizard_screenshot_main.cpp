@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// glyphveil_wizard_screenshot FOLDER: saves FOLDER/tag-wizard-first.png (the
-// welcome page) and FOLDER/tag-wizard-result.png (a tag made with
+// glyphveil_wizard_screenshot ja|en FOLDER: saves FOLDER/tag-wizard-first-<lang>.png
+// (the welcome page) and FOLDER/tag-wizard-result-<lang>.png (a tag made with
 // JavaScript plus mixed code, copied).
 #include <QApplication>
 #include <QDir>
@@ -14,6 +14,7 @@
 
 #include "controls/application_look.h"
 #include "frame/ini_control.h"
+#include "frame/localised_text.h"
 #include "mailtag/frm_cre_ma.h"
 #include "tests/support/screenshot_tool.h"
 
@@ -30,11 +31,13 @@ int main(int argc, char** argv) {
     screenshot::ToolName() = "glyphveil_wizard_screenshot";
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() != 2) {
-        std::fputs("usage: glyphveil_wizard_screenshot FOLDER\n", stderr);
+    if (args.size() != 3 || (args[1] != u"ja" && args[1] != u"en")) {
+        std::fputs("usage: glyphveil_wizard_screenshot ja|en FOLDER\n", stderr);
         return 2;
     }
-    const QString folder = QDir(args[1]).absolutePath();
+    SetUseJapanese(args[1] == u"ja");
+    const QString folder = QDir(args[2]).absolutePath();
+    const QString lang = args[1];
     QDir().mkpath(folder);
 
     // A private settings file: the defaults of a first start, nothing kept.
@@ -44,7 +47,7 @@ int main(int argc, char** argv) {
 
     FrmCreMA wizard;
     wizard.show();
-    if (!Save(&wizard, folder + QStringLiteral("/tag-wizard-first.png"))) return 1;
+    if (!Save(&wizard, folder + QStringLiteral("/tag-wizard-first-%1.png").arg(lang))) return 1;
 
     auto* next = Find<QPushButton>(&wizard, "Cmd(1)");
     next->click();  // to the output page: show the tag
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Find<QPushButton>(&wizard, "Cmd07(0)")->click();
-    if (!Save(&wizard, folder + QStringLiteral("/tag-wizard-result.png"))) return 1;
+    if (!Save(&wizard, folder + QStringLiteral("/tag-wizard-result-%1.png").arg(lang))) return 1;
     wizard.done(0);
     return 0;
 }

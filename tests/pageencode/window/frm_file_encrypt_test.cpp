@@ -102,7 +102,7 @@ TEST_F(FrmFileEncryptTest, CaptionsFollowTheLanguageOfTheMomentItOpens) {
     };
     const Case cases[] = {
         {true, "ページ全体の符号化", "開始(&T)", "元のファイルに上書きする(&R)"},
-        {false, "Encrypt HTML File", "Start(&S)", "Overwrite an original file(&W)"},
+        {false, "Encode Whole Page", "S&tart", "Ove&rwrite the original file"},
     };
     for (const Case& c : cases) {
         SetUseJapanese(c.japanese);
@@ -254,11 +254,11 @@ TEST_F(FrmFileEncryptTest, MessagesNameTheSourceAsTypedTheOutputAndAFailuresReas
         {true, {}, MsgIcon::Information,
          QStringLiteral("sub/a.htm の符号化が完了しました。\r\n保存先: ") + out},
         {false, {}, MsgIcon::Information,
-         QStringLiteral("sub/a.htm\r\nThis File was Encrypted.\r\nSaved as: ") + out},
+         QStringLiteral("sub/a.htm\r\nThis file has been encoded.\r\nSaved as: ") + out},
         {true, BatchResult::Failure(QStringLiteral("cannot read /x: gone")), MsgIcon::Warning,
          QStringLiteral("sub/a.htm を符号化できませんでした。\r\ncannot read /x: gone")},
         {false, BatchResult::Failure(QStringLiteral("cannot write /y: full")), MsgIcon::Warning,
-         QStringLiteral("sub/a.htm\r\nThis File could not be encrypted.\r\ncannot write /y: full")},
+         QStringLiteral("sub/a.htm\r\nThis file could not be encoded.\r\ncannot write /y: full")},
     };
     for (const Case& c : cases) {
         SetUseJapanese(c.japanese);
@@ -273,7 +273,7 @@ TEST_F(FrmFileEncryptTest, MessagesNameTheSourceAsTypedTheOutputAndAFailuresReas
         EXPECT_EQ(box.icon, c.icon);
         EXPECT_EQ(box.buttons, MsgButtons::Ok);
         EXPECT_EQ(box.title, c.japanese ? QStringLiteral("ページ全体の符号化")
-                                        : QStringLiteral("Encrypt HTML File"));
+                                        : QStringLiteral("Encode Whole Page"));
     }
 }
 

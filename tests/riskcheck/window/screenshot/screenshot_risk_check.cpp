@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// glyphveil_risk_check_screenshot FOLDER: saves FOLDER/risk-checker-scan-ja.png
-// (the scan result of a sample page) and FOLDER/risk-checker-done-ja.png (the
-// completion page with the check of the written file). The checker's texts
-// are Japanese in either language.
+// glyphveil_risk_check_screenshot ja|en FOLDER: saves
+// FOLDER/risk-checker-scan-<lang>.png (the scan result of a sample page) and
+// FOLDER/risk-checker-done-<lang>.png (the completion page with the check of
+// the written file).
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -16,6 +16,7 @@
 
 #include "controls/application_look.h"
 #include "frame/ini_control.h"
+#include "frame/localised_text.h"
 #include "riskcheck/window/frm_risk_check.h"
 #include "tests/support/screenshot_tool.h"
 
@@ -39,11 +40,13 @@ int main(int argc, char** argv) {
     screenshot::ToolName() = "glyphveil_risk_check_screenshot";
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() != 2) {
-        std::fputs("usage: glyphveil_risk_check_screenshot FOLDER\n", stderr);
+    if (args.size() != 3 || (args[1] != u"ja" && args[1] != u"en")) {
+        std::fputs("usage: glyphveil_risk_check_screenshot ja|en FOLDER\n", stderr);
         return 2;
     }
-    const QString folder = QDir(args[1]).absolutePath();
+    SetUseJapanese(args[1] == u"ja");
+    const QString folder = QDir(args[2]).absolutePath();
+    const QString lang = args[1];
     QDir().mkpath(folder);
     QTemporaryDir work;
     Settings().INIFilename = work.filePath(QStringLiteral("glyphveil.ini"));
@@ -63,7 +66,7 @@ int main(int argc, char** argv) {
     window.SetFileName(page);
     Next(window);
     Next(window);
-    if (!Save(&window, folder + QStringLiteral("/risk-checker-scan-ja.png"))) return 1;
+    if (!Save(&window, folder + QStringLiteral("/risk-checker-scan-%1.png").arg(lang))) return 1;
     Next(window);
     Find<QLineEdit>(&window, "TxtSavePath")->setText(work.path());
     Find<QLineEdit>(&window, "TxtSaveName")->setText(QStringLiteral("contact-safe.html"));
@@ -74,5 +77,5 @@ int main(int argc, char** argv) {
         std::fputs("glyphveil_risk_check_screenshot: the fix did not reach the completion page\n", stderr);
         return 1;
     }
-    return Save(&window, folder + QStringLiteral("/risk-checker-done-ja.png")) ? 0 : 1;
+    return Save(&window, folder + QStringLiteral("/risk-checker-done-%1.png").arg(lang)) ? 0 : 1;
 }
