@@ -8,6 +8,9 @@
 #include <memory>
 #include <new>
 
+#include <QFile>
+
+#include "app/encode_command.h"
 #include "controls/help_file.h"
 #include "frame/paths.h"
 #include "frame/setting_keys.h"
@@ -36,8 +39,9 @@ BatchFixOptions BatchFixOptionsFromSettings() {
     return options;
 }
 
-// GLYPHVEIL_RANDOM_SEED fixes the random choices of /FE, so that a test can
-// compare its output with the page-encoding window's byte for byte. Unset in
+// GLYPHVEIL_RANDOM_SEED fixes the random choices of /FE and --encode, so that
+// a test can compare /FE's output with the page-encoding window's byte for
+// byte, and a site builder gets the same page from the same text. Unset in
 // normal use: then every run draws afresh from the clock.
 std::shared_ptr<RandomSource> RandomFromEnvironment() {
     bool ok = false;
@@ -54,8 +58,8 @@ QString UserGuideLine() {
            QLatin1Char('\n');
 }
 
-// A script reading our stderr relies on exactly one line per failure.
-void PrintFailure(const QString& programName, QString message) {
+// A script reading our stderr relies on exactly one line per failure or notice.
+void PrintLine(const QString& programName, QString message) {
     message.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     Print(stderr, programName + QStringLiteral(": ") + message + QLatin1Char('\n'));
 }
@@ -66,7 +70,7 @@ int RunBatch(const RunRequest& request, const QString& programName) {
     // Without both names the routines would do nothing (or write into a
     // folder) and a script would take the silence for success.
     if (request.source.isEmpty() || request.destination.isEmpty()) {
-        PrintFailure(programName,
+        PrintLine(programName,
                      QStringLiteral("%1 needs a source file and a destination file (see --help)")
                          .arg(switchName));
         return 2;
@@ -87,8 +91,11 @@ int RunBatch(const RunRequest& request, const QString& programName) {
         // Writes are atomic, so the destination is still as it was.
         result = BatchResult::Failure(QStringLiteral("%1 failed: %2").arg(switchName, e.what()));
     }
-    if (result.ok) return 0;
-    PrintFailure(programName, result.error.isEmpty()
+    if (result.ok) {
+        if (!result.notice.isEmpty()) PrintLine(programName, result.notice);
+        return 0;
+    }
+    PrintLine(programName, result.error.isEmpty()
                                   ? QStringLiteral("%1 failed").arg(switchName)
                                   : result.error);
     return 1;
@@ -113,6 +120,16 @@ int RunWithoutWindows(const RunRequest& request, const QString& programName) {
             const auto print = [](const QString& text) { std::fputs(text.toUtf8().constData(), stdout); };
             const CheckCommandResult result = RunCheckCommand(request.arguments, programName, print);
             print(result.out);
+            std::fflush(stdout);
+            Print(stderr, result.err);
+            return result.exitCode;
+        }
+        case RunKind::Encode: {
+            QFile in;
+            const QByteArray input = in.open(stdin, QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+            const EncodeCommandResult result =
+                RunEncodeCommand(request.arguments, input, RandomFromEnvironment(), programName);
+            std::fwrite(result.out.constData(), 1, static_cast<std::size_t>(result.out.size()), stdout);
             std::fflush(stdout);
             Print(stderr, result.err);
             return result.exitCode;

@@ -43,9 +43,9 @@ class CharacterRule {
                   OutputWriter& out)
         : options_(options), state_(state), out_(out), encoder_(options, state, random, out) {}
 
-    // Writes the form of `c`, the unit of `text` at `at` (a double quote may
-    // already have been read as an apostrophe), and returns how many units it
-    // used: 2 for the CR of a CR LF pair (the pair is one line break), the
+    // Writes the form of `c`, the unit of `text` at `at`, and returns how many units it
+    // used: 2 for the CR of a CR LF pair (the pair is one line break; a lone
+    // CR is one too and is written as CR LF), the
     // whole length of a character reference kept as markup, else 1.
     // `prefixActive`: c belongs to a URL prefix, which must stay URL syntax.
     GLYPHVEIL_FORCE_INLINE std::size_t Apply(char16_t c, std::u16string_view text, std::size_t at,
@@ -54,13 +54,13 @@ class CharacterRule {
         // next special case.
         if (state_.afterEquals) NoteAfterEquals(c);
         switch (c) {
-            case u'\r':
-                if (at + 1 < text.size() && text[at + 1] == u'\n') {
-                    if (state_.inLinkValue == 1) UrlPartTracker(state_, InTag()).Skip(text, at);
-                    PutLineBreak();
-                    return 2;
-                }
-                break;
+            case u'\r': {
+                // A lone CR is a line break too: the parser reads a raw one
+                // as LF, while a reference to it would show as a space.
+                if (state_.inLinkValue == 1) UrlPartTracker(state_, InTag()).Skip(text, at);
+                PutLineBreak();
+                return at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+            }
             case u'&':
                 if (const std::size_t length = MarkupReferenceLength(text, at)) {
                     if (state_.inLinkValue == 1) UrlPartTracker(state_, InTag()).Skip(text, at);
@@ -81,12 +81,6 @@ class CharacterRule {
                 }
                 break;
             case u'\'':
-                // In script types the text's double quotes have become apostrophes.
-                if (options_.IsScriptType() && state_.hrefPending) {
-                    ToggleLinkValue();
-                    out_.Put(c);
-                    return 1;
-                }
                 if (InTag()) {
                     AttributeQuote(c);
                     out_.Put(c);

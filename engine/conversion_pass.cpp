@@ -55,11 +55,10 @@ void RunConversionPass(std::u16string_view text, PassKind kind, const EngineOpti
                        ConversionState& state, RandomSource& random, OutputWriter& out) {
     CharacterRule rule(options, state, random, out);
     const bool mainPass = kind == PassKind::kMain;
-    // In a script type the text will stand between the double quotes of a
-    // JavaScript string, so its double quotes are read as apostrophes, and a
-    // link value is delimited by apostrophes.
-    const bool swapQuotes = mainPass && options.IsScriptType();
-    const char16_t linkQuote = options.IsScriptType() ? u'\'' : u'"';
+    // A script type's text is the same HTML as the other types' (the script
+    // string escapes its double quotes), so a link value is delimited by
+    // double quotes in every type and the text's quotes stay as they are.
+    constexpr char16_t linkQuote = u'"';
     const std::size_t outStart = out.Size();
     int prefixCount = 0;
 
@@ -74,8 +73,7 @@ void RunConversionPass(std::u16string_view text, PassKind kind, const EngineOpti
             if (i == n) break;
         }
         out.Reserve(OutputWriter::kMaxStepUnits);
-        char16_t c = text[i];
-        if (swapQuotes && c == u'"') c = u'\'';
+        const char16_t c = text[i];
 
         if (MayBeginUrlPrefix(c)) {
             if (const int length = UrlPrefixLength(text, i, kind)) prefixCount = length;

@@ -17,6 +17,9 @@ enum EncodeTypeValue : std::int32_t {
     kEncodeScriptNamed = 5,  // named references, written by a script block
 };
 
+// The largest output type the program offers (the command line's --type).
+inline constexpr std::int32_t kLastEncodeType = kEncodeScriptNamed;
+
 // The first output type written by a script block; every larger value is one too.
 inline constexpr std::int32_t kFirstScriptEncodeType = kEncodeScript;
 
@@ -44,6 +47,12 @@ struct EngineOptions {
     bool convertINQuotes = false;
     bool insertBRTag = false;
     std::int32_t javaScriptLevel = 0;  // kept for callers; no step reads it
+    // Off for a page whose style sheet selects links by their exact href:
+    // a percent code changes the value the selector compares.
+    bool percentCodes = true;
+    // For a page read as XML (XHTML), which knows no HTML entity names:
+    // numeric references where a named one would be written.
+    bool numericReferencesOnly = false;
 
     bool IsScriptType() const { return IsScriptEncodeType(encodeType); }
     // '<' and '>' are kept and counted only in these modes.

@@ -21,7 +21,7 @@ StringForm FormInString(char16_t unit, char16_t previous, char16_t next) {
         case u'\\':
             return {false, u"\\\\"};
         case u'"':
-            return {false, u"\\\""};  // the quote swap keeps these out; a guard all the same
+            return {false, u"\\\""};
         // Every line break is written as "\n". Chromium's parser joins CR LF
         // badly across document.write calls (it drops an LF that starts a
         // chunk after an earlier CR LF), so a CR never reaches it: the CR of a
@@ -41,6 +41,13 @@ StringForm FormInString(char16_t unit, char16_t previous, char16_t next) {
         // "</" could close the script element ("</script>"); "<\/" writes the same.
         case u'/':
             return previous == u'<' ? StringForm{false, u"\\/"} : StringForm{true, {}};
+        // The block opens with "<!--", so the tokenizer reads it in its escaped
+        // script states: there a "<script" would hide the block's own
+        // "</script>", and "<!--" would nest. Written as "\x3C" the '<' is
+        // never seen by the tokenizer; the string still writes it.
+        case u'<':
+            return next == u'!' || next == u's' || next == u'S' ? StringForm{false, u"\\x3C"}
+                                                                 : StringForm{true, {}};
         default:
             return {true, {}};
     }

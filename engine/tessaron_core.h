@@ -41,6 +41,10 @@ public:
     void SetInsertBRTag(bool v) { options_.insertBRTag = v; }
     std::int32_t JavaScriptLevel() const { return options_.javaScriptLevel; }
     void SetJavaScriptLevel(std::int32_t v) { options_.javaScriptLevel = v; }
+    bool PercentCodes() const { return options_.percentCodes; }
+    void SetPercentCodes(bool v) { options_.percentCodes = v; }
+    bool NumericReferencesOnly() const { return options_.numericReferencesOnly; }
+    void SetNumericReferencesOnly(bool v) { options_.numericReferencesOnly = v; }
 
     void InitializeProperty();
 

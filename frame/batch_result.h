@@ -25,10 +25,12 @@ struct BatchResult {
     bool ok = true;
     QString error;
     std::optional<FileFailure> failure;
+    // On success, what the user should still hear of (one line), or empty.
+    QString notice;
 
     static BatchResult Failure(FileFailure why) {
         QString message = why.Message();
-        return {false, std::move(message), std::move(why)};
+        return {false, std::move(message), std::move(why), QString()};
     }
     static BatchResult Failure(QString message) {
         return Failure(FileFailure{FileFailure::Action::None, QString(), std::move(message)});

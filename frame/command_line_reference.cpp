@@ -25,6 +25,24 @@ constexpr std::array kForms{
                     "harvester (default plain), else 0; 2 on an error"},
     CommandLineForm{"--json", "with --check: print the findings as one JSON document"},
     CommandLineForm{"--recursive", "with --check: walk folders for *.htm and *.html"},
+    CommandLineForm{"--encode",
+                    "convert the UTF-8 text on standard input as the main window\n"
+                    "does (its defaults; the settings are not read) and write the\n"
+                    "HTML on standard output; GLYPHVEIL_RANDOM_SEED=<number> makes\n"
+                    "the output reproducible; a bad option exits 2"},
+    CommandLineForm{"--type N",
+                    "with --encode: output type 0 numeric references, 1 named,\n"
+                    "2 mixed code (default), 3 script, 4 script with mixed code,\n"
+                    "5 script with named references"},
+    CommandLineForm{"--hex N",
+                    "with --encode: number form 0 decimal (default), 1 with percent\n"
+                    "codes in links, 2 hexadecimal, 3 any of them at random"},
+    CommandLineForm{"--keep-tags", "with --encode: leave HTML tags as they are"},
+    CommandLineForm{"--tags-only", "with --encode: convert only link values and values in tags"},
+    CommandLineForm{"--in-quotes", "with --encode: convert link values in quotes (with --keep-tags)"},
+    CommandLineForm{"--br", "with --encode: add <br /> at every line break"},
+    CommandLineForm{"--no-two-byte", "with --encode: leave characters Shift_JIS writes in two bytes"},
+    CommandLineForm{"--noscript TEXT", "with --encode and a script type: what browsers without scripts show"},
     CommandLineForm{"(nothing)", "open the main window or the task launcher"},
     CommandLineForm{"--help", "show this help and exit"},
     CommandLineForm{"--version", "show the version and exit"},

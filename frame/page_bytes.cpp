@@ -73,8 +73,29 @@ bool MostlyUtf8(const std::u16string& decoded) {
 
 }  // namespace
 
+// The encoding an XML declaration at the very start names
+// (<?xml version="1.0" encoding="iso-8859-1"?>), lower case, or empty.
+std::string XmlDeclarationCharset(std::string_view bytes) {
+    if (!StartsWith(bytes, "<?xml") || bytes.size() < 6 || !(IsSpace(bytes[5]) || bytes[5] == '?')) return {};
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    std::size_t i = declaration.find("encoding");
+    if (i == std::string_view::npos) return {};
+    i += 8;
+    while (i < declaration.size() && IsSpace(declaration[i])) ++i;
+    if (i >= declaration.size() || declaration[i] != '=') return {};
+    ++i;
+    while (i < declaration.size() && IsSpace(declaration[i])) ++i;
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
+    const char quote = declaration[i++];
+    std::string name;
+    for (; i < declaration.size() && declaration[i] != quote; ++i) name.push_back(Lower(declaration[i]));
+    return i < declaration.size() ? name : std::string();
+}
+
 std::string DeclaredCharset(std::string_view bytes) {
     bytes = bytes.substr(0, kPrescanBytes);
+    // A page that starts with an XML declaration declares its charset there.
+    if (std::string xml = XmlDeclarationCharset(bytes); !xml.empty()) return xml;
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (StartsWith(bytes.substr(i), "<!--")) {

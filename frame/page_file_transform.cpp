@@ -76,6 +76,9 @@ BatchResult TransformPageFile(const QString& source, const QString& destination,
         return BatchResult::Failure(QStringLiteral("out of memory: the page is too large for this machine"));
     } catch (const std::length_error&) {
         return BatchResult::Failure(QStringLiteral("out of memory: the page is too large for this machine"));
+    } catch (const PageRefused& refused) {
+        // Nothing has been written yet: the plan runs before any write.
+        return BatchResult::Failure(refused.message);
     }
 }
 

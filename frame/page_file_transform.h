@@ -9,6 +9,13 @@
 
 namespace glyphveil {
 
+// Thrown by a plan that can't rewrite the page as asked without breaking it
+// (a script output type for a page read as XML): the transform fails with
+// the message and leaves every file as it was.
+struct PageRefused {
+    QString message;
+};
+
 // The new text of a page, handed to put in consecutive pieces; returns false
 // as soon as put does.
 using PageRewrite = std::function<bool(const TextPieceSink& put)>;

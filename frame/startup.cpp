@@ -30,6 +30,11 @@ RunRequest DecideRun(const QStringList& args, const IntSettingReader& readSettin
         check.arguments = args.mid(1);
         return check;
     }
+    if (first == QLatin1String("--encode")) {
+        RunRequest encode(RunKind::Encode);
+        encode.arguments = args.mid(1);
+        return encode;
+    }
     if (first == QLatin1String("/B")) return {RunKind::Agent};
     if (first == QLatin1String("/E"))
         return {RunKind::BatchFix, FileArgument(args, 1), FileArgument(args, 2)};
@@ -63,6 +68,7 @@ bool RunsWithoutWindows(RunKind kind) {
         case RunKind::Help:
         case RunKind::Version:
         case RunKind::Check:
+        case RunKind::Encode:
             return true;
         case RunKind::Agent:
         case RunKind::RiskChecker:
@@ -77,6 +83,7 @@ QString UsageText(const QString& programName) {
     return QStringLiteral(
                "Usage: %1 [/FE SOURCE DEST | /E SOURCE DEST | /B [--quit] | FILE]\n"
                "       %1 --check [--fail-on plain|references|percent] [--json] [--recursive] FILE...\n"
+               "       %1 --encode [--type N] [--hex N] [OPTION...] < TEXT > HTML\n"
                "Turns text, above all e-mail addresses, into HTML that browsers show\n"
                "unchanged but address harvesters can't read.\n"
                "\n")

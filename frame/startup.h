@@ -18,6 +18,7 @@ enum class RunKind {
     Help,         // --help
     Version,      // --version
     Check,        // --check ...: the harvester check of pages, no window
+    Encode,       // --encode ...: the main window's conversion of standard input, no window
 };
 
 struct RunRequest {
@@ -33,7 +34,7 @@ struct RunRequest {
     QString source;       // BatchFix, PageEncode: without surrounding quotes, may be empty
     QString destination;  // BatchFix, PageEncode: without surrounding quotes, may be empty
     QString path;         // RiskChecker: the file the command line names
-    QStringList arguments;  // Check: the words after --check
+    QStringList arguments;  // Check, Encode: the words after the switch
 
     bool operator==(const RunRequest&) const = default;
 };

@@ -5,6 +5,7 @@
 
 #include "html/html_lexer.h"
 #include "html/html_tag.h"
+#include "html/page_policy.h"
 
 namespace glyphveil {
 namespace {
@@ -45,6 +46,7 @@ bool IsBlank(std::u16string_view text) {
 
 bool DeclaresCharset(std::u16string_view page) {
     if (!page.empty() && page.front() == 0xFEFF) return true;
+    if (!XmlDeclaredEncoding(page).empty()) return true;
     HtmlLexer lexer(page);
     HtmlSpan span;
     while (lexer.Next(span)) {

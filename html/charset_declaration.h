@@ -16,7 +16,8 @@ namespace glyphveil {
 bool DeclareCharset(std::u16string& page, std::u16string_view label);
 
 // True when page declares its charset (a <meta> with charset, or http-equiv
-// Content-Type whose content names one) or starts with a byte-order mark.
+// Content-Type whose content names one, or an XML declaration with an
+// encoding) or starts with a byte-order mark.
 bool DeclaresCharset(std::u16string_view page);
 
 }  // namespace glyphveil

@@ -79,6 +79,27 @@ AddressCheck MailAddressDetector() {
     };
 }
 
+namespace {
+
+// The text as HTML shows it: '&', '<' and '>' as references.
+QString AsHtmlText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&')
+            out += QStringLiteral("&amp;");
+        else if (c == u'<')
+            out += QStringLiteral("&lt;");
+        else if (c == u'>')
+            out += QStringLiteral("&gt;");
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 QString OpeningMailTag(const QString& address) {
     QString tag = MakeMailTag(address, QString());
     tag.chop(4);  // "</a>"
@@ -102,8 +123,12 @@ QString ConvertWizardTag(const WizardChoices& choices, const WizardRandomMaker& 
         core.SetNotConvertHTMLTag(false);
         return opening + Convert(core, choices.linkText) + QStringLiteral("</a>");
     }
-    // The script types write the whole tag in one block, and a text with
-    // tags keeps them: one pass over the whole tag.
+    // The script types write the whole tag in one block: one pass over the
+    // whole tag. A text with tags keeps them; a text without tags has its
+    // markup characters written as references first, which the pass keeps
+    // whole, so the block writes them as characters.
+    if (choices.style == LinkStyle::TextWithoutTags)
+        return Convert(core, MakeMailTag(choices.address, AsHtmlText(choices.linkText)));
     return Convert(core, MakeMailTag(choices.address, choices.linkText));
 }
 

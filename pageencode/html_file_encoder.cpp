@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frame/page_file_transform.h"
 #include "html/charset_declaration.h"
+#include "html/page_policy.h"
 #include "pageencode/page_encoder.h"
 
 namespace glyphveil {
@@ -12,10 +13,14 @@ BatchResult EncodeHTMLFile(const QString& source, const QString& destination,
             // Nothing to encode (no text, or line ends alone): the file goes
             // over as it is, and a file that is its own destination isn't touched.
             if (page.find_first_not_of(u"\r\n") == std::u16string::npos) return {};
-            // The coded page's bytes differ, so a charset the browser guessed is declared.
-            if (!guessedCharset.empty()) DeclareCharset(page, guessedCharset);
+            const bool xmlPage = IsXhtmlFileName(source.toStdU16String()) || IsXhtmlPage(page);
+            // The coded page's bytes differ, so a charset the browser guessed
+            // is declared (an XML page's charset is its declaration's).
+            if (!xmlPage && !guessedCharset.empty()) DeclareCharset(page, guessedCharset);
             // Streamed, so the coded page (several times the source) is never held whole.
-            return [&page, &random](const TextPieceSink& put) { return StreamPageText(page, put, random); };
+            return [&page, &random, xmlPage](const TextPieceSink& put) {
+                return StreamPageText(page, put, random, xmlPage);
+            };
         });
 }
 

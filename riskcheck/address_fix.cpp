@@ -224,6 +224,8 @@ public:
         core_.SetConvertTwoByte(true);
         core_.SetInsertBRTag(true);
         core_.SetUseHexCode(settings.useHexCode);
+        core_.SetPercentCodes(settings.percentCodes);
+        core_.SetNumericReferencesOnly(settings.numericReferencesOnly);
     }
 
     // What the pass writes for the address in the context.

@@ -27,6 +27,8 @@ struct AddressFixSettings {
     int useHexCode = 1;
     int plainEncodeType = 2;
     std::shared_ptr<RandomSource> random;  // null: clock-seeded
+    bool percentCodes = true;              // off: references only in link values
+    bool numericReferencesOnly = false;    // a page read as XML
 };
 
 // True for an item the address fix can take: made of address characters

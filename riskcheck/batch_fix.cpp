@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "frame/page_file_transform.h"
+#include "engine/engine_options.h"
 #include "html/charset_declaration.h"
+#include "html/page_policy.h"
 #include "riskcheck/risk_fix.h"
 #include "riskcheck/search_ma.h"
 
@@ -21,17 +23,35 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
     // Views into the page, one per occurrence (the fix keeps each distinct
     // address once): a page may hold a million addresses.
     std::vector<std::u16string_view> addresses;
-    return TransformPageFile(source, destination, [&](std::u16string& text, std::u16string_view guessedCharset) -> PageRewrite {
-        addresses = FindMailAddresses(text);
-        // Nothing to fix: a page is never rewritten without need.
-        if (addresses.empty() || text.empty()) return {};
-        // The rewritten page's bytes differ, so a charset the browser guessed is declared.
-        if (!guessedCharset.empty() && DeclareCharset(text, guessedCharset))
-            addresses = FindMailAddresses(text);  // the views moved with the text
-        return [&text, &addresses, &options](const TextPieceSink& put) {
-            return FixTextInPieces(text, addresses, options, put);
-        };
-    });
+    FixNotes notes;
+    options.notes = &notes;
+    BatchResult result =
+        TransformPageFile(source, destination, [&](std::u16string& text, std::u16string_view guessedCharset) -> PageRewrite {
+            addresses = FindMailAddresses(text);
+            // Nothing to fix: a page is never rewritten without need.
+            if (addresses.empty() || text.empty()) return {};
+            // A page read as XML gets numeric references only; a script
+            // block can't write into it at all (no document.write in XML).
+            options.xmlPage = IsXhtmlFileName(source.toStdU16String()) || IsXhtmlPage(text);
+            if (options.xmlPage && IsScriptEncodeType(batchOptions.encodeType))
+                throw PageRefused{QStringLiteral("%1: an XHTML page can't run the script blocks of EncodeType %2 "
+                                                 "(a page read as XML has no document.write); "
+                                                 "use EncodeType 0, 1 or 2 for it")
+                                      .arg(source)
+                                      .arg(batchOptions.encodeType)};
+            // The rewritten page's bytes differ, so a charset the browser
+            // guessed is declared (an XML page's charset is its declaration's).
+            if (!options.xmlPage && !guessedCharset.empty() && DeclareCharset(text, guessedCharset))
+                addresses = FindMailAddresses(text);  // the views moved with the text
+            return [&text, &addresses, &options](const TextPieceSink& put) {
+                return FixTextInPieces(text, addresses, options, put);
+            };
+        });
+    if (result.ok && notes.inlineScriptsForbidden)
+        result.notice = QStringLiteral("%1: the page's Content-Security-Policy forbids inline scripts, so its "
+                                       "addresses were written as character references, not script blocks")
+                            .arg(source);
+    return result;
 }
 
 }  // namespace glyphveil

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "riskcheck/search_ma.h"
+
 namespace glyphveil {
 
 // How an address harvester reads a page, from the weakest to the strongest:
@@ -43,10 +45,10 @@ struct HarvestReport {
     int ReadableUpTo(int level) const;
 };
 
-// The address pattern every harvester here uses, a common one:
-//   [A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}
-// with the leftmost-longest matching of a backtracking engine. Calls
-// onMatch(begin, end) for each match, left to right, without overlap.
+// What every harvester here takes for an address: the program's one
+// detector (search_ma.h), so that the check reports exactly what /E, the risk
+// checker and the agent take for addresses. Calls onMatch(begin, end) for
+// each, left to right, without overlap.
 template <class OnMatch>
 void ForEachHarvestedAddress(std::u16string_view text, OnMatch&& onMatch);
 
@@ -91,59 +93,9 @@ DecodedText DecodePercentCodes(const DecodedText& in);
 
 // ---- Pattern --------------------------------------------------------------
 
-namespace harvest_detail {
-constexpr bool IsLocal(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.' ||
-           c == u'_' || c == u'%' || c == u'+' || c == u'-';
-}
-constexpr bool IsLabel(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
-}
-constexpr bool IsAlpha(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-
-// End of the domain matched at pos, or 0 when none: labels separated by
-// single dots; the match ends in the last label after the first that starts
-// with two letters, after its letters.
-inline std::size_t DomainEnd(std::u16string_view t, std::size_t pos) {
-    std::size_t i = pos;
-    while (i < t.size() && IsLabel(t[i])) ++i;
-    if (i == pos) return 0;
-    std::size_t best = 0;
-    while (i + 1 < t.size() && t[i] == u'.' && IsLabel(t[i + 1])) {
-        const std::size_t labelBegin = i + 1;
-        std::size_t j = labelBegin;
-        while (j < t.size() && IsAlpha(t[j])) ++j;
-        if (j - labelBegin >= 2) best = j;
-        while (j < t.size() && IsLabel(t[j])) ++j;
-        i = j;
-    }
-    return best;
-}
-}  // namespace harvest_detail
-
 template <class OnMatch>
 void ForEachHarvestedAddress(std::u16string_view t, OnMatch&& onMatch) {
-    using namespace harvest_detail;
-    std::size_t i = 0;
-    const std::size_t n = t.size();
-    while (i < n) {
-        if (!IsLocal(t[i])) {
-            ++i;
-            continue;
-        }
-        // The local part takes the whole run; '@' is not in it, so a start
-        // inside the run can only match where its first unit does.
-        std::size_t j = i;
-        while (j < n && IsLocal(t[j])) ++j;
-        if (j < n && t[j] == u'@') {
-            if (const std::size_t end = DomainEnd(t, j + 1)) {
-                onMatch(i, end);
-                i = end;
-                continue;
-            }
-        }
-        i = j;
-    }
+    ForEachMailAddress(t, [&](std::size_t begin, std::size_t end) { onMatch(begin, end); });
 }
 
 }  // namespace glyphveil

@@ -9,6 +9,8 @@
 #include "html/html_lexer.h"
 #include "riskcheck/address_fix.h"
 #include "riskcheck/multi_replace.h"
+#include "riskcheck/page_contexts.h"
+#include "html/page_policy.h"
 #include "riskcheck/search_ma.h"
 #include "riskcheck/whole_link.h"
 
@@ -20,58 +22,6 @@ const std::u16string_view kDeletionText =
 const std::u16string_view kLeftAloneReason = u"in page code, not changed";
 
 namespace {
-
-// Where an occurrence stands decides what keeps the page looking the same
-// (AtSignContext). The link and attribute forms fit only a real tag's
-// attribute value: the same characters in text (escaped HTML shown in a
-// <pre>) take the plain form of the class they stand in.
-std::uint8_t ClassOf(HtmlContext context) {
-    switch (context) {
-        case HtmlContext::Script: return kScriptCode;
-        case HtmlContext::Style: return kStyleSheet;
-        case HtmlContext::Tag: return kInTag;
-        case HtmlContext::RcData:
-        case HtmlContext::Comment:
-        case HtmlContext::ForeignText: return kReferencesOnly;
-        case HtmlContext::RawText:
-        case HtmlContext::PageCode:
-        case HtmlContext::CData:
-        case HtmlContext::Uncertain: return kLeftAlone;
-        case HtmlContext::Text:
-        case HtmlContext::CharRef: break;
-    }
-    return kShownText;
-}
-
-// The context class of every unit of the page as it was read.
-std::vector<std::uint8_t> ClassifyPage(std::u16string_view page) {
-    std::vector<std::uint8_t> classes(page.size(), kShownText);
-    HtmlLexer lexer(page);
-    HtmlSpan span;
-    while (lexer.Next(span)) {
-        const std::uint8_t cls = ClassOf(span.context);
-        if (cls != kShownText)
-            std::fill(classes.begin() + static_cast<std::ptrdiff_t>(span.begin),
-                      classes.begin() + static_cast<std::ptrdiff_t>(span.end), cls);
-    }
-    return classes;
-}
-
-// The context class of every at sign of the page as it was read, in order.
-// When every pattern is anchored at its '@', these are the only units whose
-// context is ever asked for: one byte per at sign instead of one per unit.
-std::vector<std::uint8_t> ClassifyAtSigns(std::u16string_view page) {
-    std::vector<std::uint8_t> classes;
-    std::size_t at = page.find(u'@');
-    HtmlLexer lexer(page);
-    HtmlSpan span;
-    // The spans are consecutive, so the next at sign is never before a span.
-    while (at != std::u16string_view::npos && lexer.Next(span)) {
-        const std::uint8_t cls = ClassOf(span.context);
-        for (; at < span.end; at = page.find(u'@', at + 1)) classes.push_back(cls);
-    }
-    return classes;
-}
 
 struct ItemForms {
     std::u16string link;       // converted href attribute
@@ -167,9 +117,18 @@ public:
         core_.SetConvertTwoByte(true);
         core_.SetInsertBRTag(true);
         core_.SetUseHexCode(options.useHexCode);
-        std::vector<std::uint8_t> classes = ClassifyAtSigns(text);
-        if (!deleting_ && options.scriptWholeLink && options.method == FixMethod::JavaScript && plainType_ >= 3 &&
-            checked.allAddressText && !checked.items.empty()) {
+        // A style rule that selects a link by its href compares the value as
+        // written (after references): percent codes would break it.
+        percentCodes_ = !SelectsByHref(text);
+        core_.SetPercentCodes(percentCodes_);
+        core_.SetNumericReferencesOnly(options.xmlPage);
+        numericOnly_ = options.xmlPage;
+        scriptBlocks_ = !deleting_ && options.method == FixMethod::JavaScript && plainType_ >= 3;
+        const bool scriptsForbidden = scriptBlocks_ && ForbidsInlineScripts(text);
+        if (options.notes) options.notes->inlineScriptsForbidden = scriptsForbidden;
+        std::vector<std::uint8_t> classes = ClassifyAtSigns(text, scriptBlocks_);
+        if (scriptBlocks_ && !scriptsForbidden && options.scriptWholeLink && checked.allAddressText &&
+            !checked.items.empty()) {
             links_ = FindWholeLinks(text, [&](std::u16string_view address) { return checked.Contains(address); });
             ReferencesInsideLinks(text, classes);
         }
@@ -266,7 +225,7 @@ public:
     // (FixAddressesInPieces); links to be written whole are written as for
     // the passes. False as soon as put is.
     bool ApplyAddressesInPieces(std::span<const std::u16string_view> items, int useHexCode, const FixedTextSink& put) {
-        const AddressFixSettings settings{useHexCode, plainType_, random_};
+        const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_};
         if (!NeedsFinishing()) return FixAddressesInPieces(text_, items, atSignClasses_, settings, put);
         StartFinishing();
         return FixAddressesInPieces(hidden_, items, atSignClasses_, settings,
@@ -280,7 +239,7 @@ public:
         if (deleting_) {
             fixed = ReplaceAllInOrder(work, rules_, sequence_);
         } else {
-            std::vector<std::uint8_t> classes = ClassifyPage(text_);
+            std::vector<std::uint8_t> classes = ClassifyPage(text_, scriptBlocks_);
             for (const WholeLink& link : links_)
                 for (std::size_t i = link.begin; i < link.end; ++i)
                     if (classes[i] == kShownText) classes[i] = kReferencesOnly;
@@ -352,17 +311,28 @@ private:
         return true;
     }
 
+    // Whether a reader of references or percent codes finds an at sign in
+    // the link's content ("pre.coded&#64;example.org"): such content can't
+    // be the fallback for browsers without scripts.
+    static bool ReadsAsAtSign(std::u16string_view content) {
+        const std::u16string decoded = DecodeLinkReferences(content);
+        if (decoded.find(u'@') != std::u16string::npos) return true;
+        for (std::size_t i = decoded.find(u'%'); i != std::u16string::npos; i = decoded.find(u'%', i + 1))
+            if (i + 2 < decoded.size() && decoded[i + 1] == u'4' && decoded[i + 2] == u'0') return true;
+        return false;
+    }
+
     // The script block that writes the gathered link, each at sign of it on
     // another line than the text before or after it, so that no line holds
     // an address even read through references and percent codes. Browsers
-    // without scripts show the link's content instead, when it holds no at
-    // sign: there the address would stand readable.
+    // without scripts show the link's content instead, when no reader finds
+    // an at sign in it: there the address would stand readable.
     std::u16string WholeLinkBlock() {
         const WholeLink& link = links_[nextLink_++];
         std::u16string block = BuildScriptBlock(linkText_, *random_, AtSignCuts(linkText_));
         const std::u16string_view content = text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
         const bool shows = content.find_first_not_of(u" \t\r\n\f") != std::u16string_view::npos;
-        if (shows && content.find(u'@') == std::u16string_view::npos) {
+        if (shows && !ReadsAsAtSign(content)) {
             // No line break around it: in running text it would show as a space.
             block += u"<noscript>";
             block += content;
@@ -421,6 +391,9 @@ private:
     std::shared_ptr<RandomSource> random_;
     TessaronCore core_;
     const bool deleting_;
+    bool scriptBlocks_ = false;  // plain occurrences become script blocks
+    bool percentCodes_ = true;
+    bool numericOnly_ = false;
     const int plainType_;
     std::vector<std::uint8_t> atSignClasses_;  // empty for the delete method
     unsigned classesInUse_ = ~0u;
@@ -524,7 +497,7 @@ bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_vi
 
 std::vector<std::u16string_view> AddressesLeftAlone(std::u16string_view text) {
     std::vector<std::u16string_view> left;
-    const std::vector<std::uint8_t> classes = ClassifyAtSigns(text);
+    const std::vector<std::uint8_t> classes = ClassifyAtSigns(text, false);
     if (std::find(classes.begin(), classes.end(), kLeftAlone) == classes.end()) return left;
     // Each address holds exactly one at sign of text; count the at signs
     // before it to find its class.

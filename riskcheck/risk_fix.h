@@ -25,6 +25,13 @@ extern const std::u16string_view kDeletionText;
 // Called before each checked item is fixed (index into items, the item text).
 using FixProgress = std::function<void(std::size_t index, std::u16string_view item)>;
 
+// What a fix found out about the page that its user should hear of.
+struct FixNotes {
+    // The page's policy forbids inline scripts: a script method would write
+    // blocks that never run, so every address got references instead.
+    bool inlineScriptsForbidden = false;
+};
+
 struct FixOptions {
     FixMethod method = FixMethod::JavaScript;
     int useHexCode = kHexDecimalPercent;
@@ -38,6 +45,11 @@ struct FixOptions {
     // link form in its href and the plain form in its text.
     bool scriptWholeLink = true;
     std::shared_ptr<RandomSource> random;  // null: clock-seeded
+    FixNotes* notes = nullptr;             // filled in when given
+    // The page is read as XML (XHTML): numeric references only. Script
+    // methods can't serve such a page (document.write does not work there);
+    // the caller refuses them.
+    bool xmlPage = false;
 };
 
 // Rewrites every occurrence of each checked item (link form, attribute form,

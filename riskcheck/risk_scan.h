@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/text_file.h"
+#include "riskcheck/search_ma.h"  // the detector and its file-name guard
 
 namespace glyphveil {
 
@@ -37,13 +38,8 @@ struct ScanOutcome {
     std::vector<ScanItem> items;
 };
 
-// True when what follows the at sign ends in the extension of an image,
-// style sheet or script file: a retina image name such as "logo@2x.png" has
-// the shape of an address but is no one's mailbox.
-bool LooksLikeFileName(std::u16string_view address);
-
-// The distinct addresses of text (exact comparison), first occurrence first,
-// each checked unless it looks like a file name.
+// The distinct addresses of text (exact comparison) the detector finds,
+// first occurrence first, each checked unless it looks like a file name.
 std::vector<ScanItem> ListUnsafeItems(std::u16string_view text);
 
 // Reads fileName as it stands (not resolved against any folder) and lists its

@@ -7,6 +7,7 @@
 
 #include "html/html_lexer.h"
 #include "html/html_tag.h"
+#include "html/page_policy.h"
 #include "riskcheck/search_ma.h"
 
 namespace glyphveil {
@@ -28,10 +29,20 @@ bool IsInlineElement(std::u16string_view name) {
 
 // A "mailto:" link value that holds an address to hide: as its recipient,
 // one of several, a copy's recipient in its query, or partly coded already.
+// The value is read as the browser reads it: "&#109;ailto:" and
+// "mailto&#58;" are mail links too.
 bool HoldsFixedAddress(std::u16string_view value, const AddressTest& isFixed) {
-    if (value.size() < 7 || !EqualsIgnoringAsciiCase(value.substr(0, 7), u"mailto:")) return false;
-    const std::vector<std::u16string_view> found = FindMailAddresses(value);
-    return std::any_of(found.begin(), found.end(), isFixed);
+    const std::u16string decoded = DecodeLinkReferences(value);
+    std::u16string_view link = decoded;
+    while (!link.empty() && (IsHtmlSpace(link.front()) || link.front() < 0x20)) link.remove_prefix(1);
+    if (link.size() < 7 || !EqualsIgnoringAsciiCase(link.substr(0, 7), u"mailto:")) return false;
+    // The fix names addresses as they stand in the page: "&#115;ales@..."
+    // was listed as "ales@...".
+    for (const std::u16string_view reading : {link, value}) {
+        const std::vector<std::u16string_view> found = FindMailAddresses(reading);
+        if (std::any_of(found.begin(), found.end(), isFixed)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -40,9 +51,8 @@ std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTes
     std::vector<WholeLink> links;
     HtmlLexer lexer(page);
     HtmlSpan span;
-    bool linkOpen = false;                 // an <a> start tag without its end tag yet
-    std::optional<WholeLink> candidate;    // that link, while it may still be written whole
-    std::size_t hiddenDepth = 0;           // open noscript and template elements
+    std::optional<WholeLink> candidate;    // the open link, while it may still be written whole
+    InertElements inert;                   // where a script block would not run
 
     std::optional<std::u16string_view> href;
     // Browsers take the first href of a tag and ignore the later ones.
@@ -76,24 +86,20 @@ std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTes
                     links.push_back(*candidate);
                 }
                 candidate.reset();
-                linkOpen = false;
                 continue;
             }
-            // A link inside a link: the tree builder closes the outer one first.
-            const bool nested = linkOpen;
+            // A link that starts while another is open (also after "<a/>",
+            // which HTML does not close): the tree builder closes the open
+            // one first, and does so the same when document.write hands it
+            // the start tag at the same place, so the new link is written
+            // whole like any other.
             candidate.reset();
-            linkOpen = true;
-            if (nested || !plain || tag.selfClosing || hiddenDepth > 0 || !href) continue;
+            if (!plain || inert.Inside() || !href) continue;
             if (HoldsFixedAddress(*href, isFixed))
                 candidate = WholeLink{span.begin, span.end, span.end, span.end};
             continue;
         }
-        if (EqualsIgnoringAsciiCase(name, u"noscript") || EqualsIgnoringAsciiCase(name, u"template")) {
-            if (!tag.endTag)
-                ++hiddenDepth;
-            else if (hiddenDepth > 0)
-                --hiddenDepth;
-        }
+        if (lexer.InPlainHtml()) inert.Tag(name, tag.endTag);
         if (candidate && !(plain && IsInlineElement(name))) candidate.reset();
     }
     return links;

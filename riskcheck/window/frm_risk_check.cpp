@@ -342,8 +342,10 @@ void FrmRiskCheck::FixFile() {
         QString error;
         int fixed = 0;
         std::array<int, 3> readable{0, 0, 0};
+        FixNotes notes;
     };
     auto result = std::make_shared<Result>();
+    options.notes = &result->notes;
     const TextFileContent source = fileText_;
     // Taken here, as the language may change while the work runs.
     const QString fixingText = LoadText(1056);
@@ -371,6 +373,9 @@ void FrmRiskCheck::FixFile() {
         worker_->deleteLater();
         worker_ = nullptr;
         FixDone(result->written, result->error, result->fixed, result->readable);
+        // The user should know why a script method wrote references.
+        if (result->written && result->notes.inlineScriptsForbidden)
+            lblHarvest_->setText(lblHarvest_->text() + u'\n' + LoadText(700));
     });
     worker_->start();
 }

@@ -181,6 +181,73 @@ TEST_F(BatchProcessTest, BatchFixTakesDefaultsForBadSettings) {
     EXPECT_FALSE(out.contains("&#x")) << out.toStdString();
 }
 
+// A script type can't serve a page read as XML (no document.write there):
+// /E refuses it with one line and writes nothing. A page whose policy forbids
+// inline scripts gets references, and /E says so on success.
+TEST_F(BatchProcessTest, BatchFixRefusesXhtmlScriptsAndTellsOfAPolicy) {
+    WriteSettings("[Setting.Main]\r\nEncodeType=3\r\n");
+    Write("page.xhtml", "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><body>"
+                        "<p>a@example.jp</p></body></html>");
+    const ProcessResult refused = Run({"/E", "page.xhtml", "out.xhtml"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("XHTML")) << refused.err.toStdString();
+    EXPECT_EQ(refused.err.count('\n'), 1);
+    EXPECT_FALSE(QFile::exists(Path("out.xhtml")));
+
+    Write("policy.html", "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'self'\">"
+                         "<p>a@example.jp</p>");
+    const ProcessResult told = Run({"/E", "policy.html", "out.html"});
+    EXPECT_EQ(told.exitCode, 0);
+    EXPECT_TRUE(told.err.contains("Content-Security-Policy")) << told.err.toStdString();
+    EXPECT_EQ(told.err.count('\n'), 1);
+    EXPECT_FALSE(Read("out.html").contains("<script"));
+    EXPECT_TRUE(Read("out.html").contains("&#64;"));
+}
+
+// --encode: standard input to standard output without a display; the main
+// window's defaults; a fixed seed gives the same output; bad values one line
+// and exit 2.
+TEST_F(BatchProcessTest, EncodeConvertsStandardInput) {
+    const QByteArray text = "Mail \"us\" at o'neil@example.com";
+    const ProcessResult mixed = Run({"--encode"}, text);
+    EXPECT_EQ(mixed.exitCode, 0);
+    EXPECT_TRUE(mixed.err.isEmpty()) << mixed.err.toStdString();
+    EXPECT_FALSE(mixed.out.contains("@"));
+    EXPECT_FALSE(mixed.out.contains("script"));
+
+    const ProcessResult script = Run({"--encode", "--type", "3", "--noscript", "mail us"}, text);
+    EXPECT_EQ(script.exitCode, 0);
+    EXPECT_TRUE(script.out.contains("document.write")) << script.out.toStdString();
+    EXPECT_TRUE(script.out.contains("\\\"")) << script.out.toStdString();  // the quote kept, escaped
+    EXPECT_TRUE(script.out.contains("<noscript>")) << script.out.toStdString();
+
+    qputenv("GLYPHVEIL_RANDOM_SEED", "5");
+    const ProcessResult first = Run({"--encode", "--type", "4", "--hex", "3"}, text);
+    const ProcessResult second = Run({"--encode", "--type", "4", "--hex", "3"}, text);
+    qunsetenv("GLYPHVEIL_RANDOM_SEED");
+    EXPECT_EQ(first.out, second.out);
+
+    const struct {
+        QStringList args;
+        const char* says;
+    } bad[] = {
+        {{"--encode", "--type", "6"}, "--type takes a number from 0 to 5"},
+        {{"--encode", "--hex", "x"}, "--hex takes a number from 0 to 3"},
+        {{"--encode", "--type"}, "--type needs a value"},
+        {{"--encode", "--colour"}, "unknown option '--colour'"},
+    };
+    for (const auto& b : bad) {
+        const ProcessResult r = Run(b.args, text);
+        EXPECT_EQ(r.exitCode, 2) << b.says;
+        EXPECT_TRUE(r.err.contains(b.says)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1);
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    const ProcessResult notUtf8 = Run({"--encode"}, QByteArray("caf\xe9"));
+    EXPECT_EQ(notUtf8.exitCode, 1);
+    EXPECT_TRUE(notUtf8.out.isEmpty());
+}
+
 // Sources that are pipes are read once: the page without addresses is copied
 // from what was read, not opened a second time.
 TEST_F(BatchProcessTest, PipedSourcesAreReadOnce) {

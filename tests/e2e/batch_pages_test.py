@@ -40,16 +40,37 @@ ADDRESS = re.compile(rb"[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-
 BATCH_FIX_SETTINGS = [(encode_type, hex_code) for encode_type in range(5) for hex_code in range(4)]
 
 
-def run_glyphveil(glyphveil, args, cwd, config_home):
+def run_glyphveil(glyphveil, args, cwd, config_home, expected_line=None):
+    """Runs a switch; returns its problems. expected_line: a word the one
+    line it must print holds (a notice on success, or the reason it refuses
+    with exit status 1 when the word is "refused:" plus that reason)."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     env["XDG_CONFIG_HOME"] = str(config_home)
     done = subprocess.run([glyphveil, *args], cwd=cwd, env=env, capture_output=True, timeout=120, check=False)
+    printed = (done.stdout + done.stderr).decode(errors="replace")
+    refusal = expected_line is not None and expected_line.startswith("refused:")
+    word = expected_line.removeprefix("refused:") if expected_line else None
     problems = []
-    if done.returncode != 0:
+    if done.returncode != (1 if refusal else 0):
         problems.append(f"exit status {done.returncode}")
-    if done.stdout or done.stderr:
-        problems.append(f"printed {(done.stdout + done.stderr).decode(errors='replace')!r}")
+    if word is None and printed:
+        problems.append(f"printed {printed!r}")
+    if word is not None and (word not in printed or printed.count("\n") != 1 or done.stdout):
+        problems.append(f"printed {printed!r}, not one line on {word!r}")
     return problems
+
+
+def expected_line(page, encode_type):
+    """What /E must say of a page: script types refuse an XHTML page (a page
+    read as XML has no document.write) and tell that a page's policy forbids
+    their script blocks."""
+    if encode_type < 3:
+        return None
+    if page.suffix.lower() in (".xhtml", ".xht"):
+        return "refused:XHTML"
+    if b"Content-Security-Policy" in page.read_bytes():
+        return "Content-Security-Policy"
+    return None
 
 
 def settings_home(work, encode_type, hex_code):
@@ -72,15 +93,21 @@ def make_outputs(glyphveil, pages, work, with_page_encoding):
         shutil.copyfile(page, source)
         runs = []
         if with_page_encoding:
-            runs.append(("/FE", ["/FE", source.name, "fe" + page.suffix], empty_home))
+            runs.append(("/FE", ["/FE", source.name, "fe" + page.suffix], empty_home, None))
         for encode_type, hex_code in BATCH_FIX_SETTINGS:
             runs.append((f"/E EncodeType={encode_type} UseHexCode={hex_code}",
                          ["/E", source.name, f"e{encode_type}{hex_code}{page.suffix}"],
-                         settings_home(work, encode_type, hex_code)))
+                         settings_home(work, encode_type, hex_code), expected_line(page, encode_type)))
         outputs[source] = []
-        for label, args, home in runs:
-            found = run_glyphveil(glyphveil, args, folder, home)
+        for label, args, home, line in runs:
+            found = run_glyphveil(glyphveil, args, folder, home, line)
             output = folder / args[2]
+            if line and line.startswith("refused:"):
+                if output.exists():
+                    found.append("wrote an output it refused")
+                if found:
+                    problems.append(f"{page.name} {label}: " + "; ".join(found))
+                continue
             if not output.exists():
                 found.append("no output file")
             if found:
@@ -94,24 +121,37 @@ def make_outputs(glyphveil, pages, work, with_page_encoding):
 
 def compare_in_browser(outputs):
     all_pages = [p for source, results in outputs.items() for p in [source] + [o for _, o in results]]
-    views = browser.render(all_pages)
+    # A noscript fixture is also compared as a browser without scripts shows
+    # it. It holds its addresses in its <noscript> fallback only: elsewhere a
+    # script type's block would show nothing there.
+    scripts_off = [p for source, results in outputs.items() if source.parent.name.startswith("noscript")
+                   for p in [source] + [o for _, o in results]]
+    views = browser.render(all_pages, scripts_off=scripts_off)
     problems = []
     for source, results in outputs.items():
-        want = views[source.resolve()]
-        expected = browser.view_of(want["text"], want["hrefs"])
-        for label, output in results:
-            got_view = views[output.resolve()]
-            got = browser.view_of(got_view["text"], got_view["hrefs"])
-            where = f"{source.parent.name}{source.suffix} {label}"
-            if got_view["charset"] != want["charset"]:
-                problems.append(f"{where}: character set {got_view['charset']}, source {want['charset']}")
-            if got_view["title"] != want["title"]:
-                problems.append(f"{where}: title {got_view['title']!r}, source {want['title']!r}")
-            if got[0] != expected[0]:
-                problems.append(f"{where}: visible text differs {browser.first_difference(expected[0], got[0])}")
-            if got[1] != expected[1]:
-                problems.append(f"{where}: links differ\n        source {expected[1]}\n        got    {got[1]}")
-    return problems, len(all_pages)
+        problems += compare_views(views, source, results, "")
+        if source in scripts_off:
+            problems += compare_views(views, source, results, browser.SCRIPTS_OFF)
+    return problems, len(all_pages) + len(scripts_off)
+
+
+def compare_views(views, source, results, mode):
+    problems = []
+    want = views[(source.resolve(), mode) if mode else source.resolve()]
+    expected = browser.view_of(want["text"], want["hrefs"])
+    for label, output in results:
+        got_view = views[(output.resolve(), mode) if mode else output.resolve()]
+        got = browser.view_of(got_view["text"], got_view["hrefs"])
+        where = f"{source.parent.name}{source.suffix} {label}{' ' + mode if mode else ''}"
+        if got_view["charset"] != want["charset"]:
+            problems.append(f"{where}: character set {got_view['charset']}, source {want['charset']}")
+        if got_view["title"] != want["title"]:
+            problems.append(f"{where}: title {got_view['title']!r}, source {want['title']!r}")
+        if got[0] != expected[0]:
+            problems.append(f"{where}: visible text differs {browser.first_difference(expected[0], got[0])}")
+        if got[1] != expected[1]:
+            problems.append(f"{where}: links differ\n        source {expected[1]}\n        got    {got[1]}")
+    return problems
 
 
 INLINE = {"abbr", "b", "bdi", "bdo", "big", "br", "cite", "code", "data", "del", "dfn", "em", "font", "i", "img",
@@ -225,6 +265,10 @@ def harvest(outputs, left_alone_tool=None):
                 problems.append(f"{source.parent.name}{source.suffix} {label}: a harvester still finds {left}")
             if not label.startswith(("/E EncodeType=3", "/E EncodeType=4")):
                 continue
+            # A page whose policy forbids inline scripts gets references
+            # instead of script blocks (and /E says so).
+            if b"Content-Security-Policy" in source.read_bytes():
+                continue
             for reading, text in decoded_readings(data).items():
                 found = {a.lower() for a in ADDRESS.findall(text.encode("latin-1", "replace"))} & hidden
                 if found:
@@ -248,7 +292,7 @@ def main():
         return browser.SKIP
 
     pages = sorted(p for given in args.pages for p in (given.iterdir() if given.is_dir() else [given])
-                   if p.suffix.lower() in (".html", ".htm"))
+                   if p.suffix.lower() in (".html", ".htm", ".xhtml"))
     if not pages or len({p.stem for p in pages}) != len(pages):
         print(f"no pages, or two pages of the same name, in {[str(p) for p in args.pages]}")
         return 1

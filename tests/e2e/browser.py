@@ -60,10 +60,16 @@ function load(frame, url) {
 }
 async function worker(frame, queue) {
   while (queue.length) {
-    const url = queue.shift();
+    const [url, scriptsOff] = queue.shift();
+    // A sandbox without allow-scripts shows a page as a browser without
+    // scripts does (its <noscript> contents are markup); same origin keeps
+    // its document readable from here.
+    if (scriptsOff) frame.setAttribute('sandbox', 'allow-same-origin');
+    else frame.removeAttribute('sandbox');
     await load(frame, url);
-    try { results[url] = collect(frame.contentDocument); }
-    catch (e) { results[url] = {error: String(e)}; }
+    const key = scriptsOff ? url + ' %(scripts_off)s' : url;
+    try { results[key] = collect(frame.contentDocument); }
+    catch (e) { results[key] = {error: String(e)}; }
   }
 }
 (async () => {
@@ -92,18 +98,25 @@ def chromium_path():
     return candidate if os.access(candidate, os.X_OK) else shutil.which("chromium")
 
 
-def render(pages, parallel=8, timeout=600):
-    """Renders every page (Paths) in one Chromium run; returns {Path: view}.
+SCRIPTS_OFF = "scripts off"
+
+
+def render(pages, parallel=8, timeout=600, scripts_off=()):
+    """Renders every page (Paths) in one Chromium run; returns {Path: view},
+    and {(Path, SCRIPTS_OFF): view} for each page of scripts_off, rendered
+    again as a browser without scripts shows it.
 
     A view is a dict with title, charset, text, hrefs and cases (a list of
     {name, text, hrefs} for the elements marked data-case).
     """
     pages = [Path(p).resolve() for p in pages]
     urls = [p.as_uri() for p in pages]
+    off = [Path(p).resolve() for p in scripts_off]
+    queue = [[url, False] for url in urls] + [[p.as_uri(), True] for p in off]
     with tempfile.TemporaryDirectory(prefix="glyphveil-chromium-") as work:
         harness = Path(work) / "harness.html"
-        harness.write_text(_HARNESS % {"pages": json.dumps(urls), "parallel": parallel},
-                           encoding="utf-8")
+        harness.write_text(_HARNESS % {"pages": json.dumps(queue), "parallel": parallel,
+                                       "scripts_off": SCRIPTS_OFF}, encoding="utf-8")
         command = [chromium_path(), *_FLAGS, f"--user-data-dir={work}/profile",
                    "--virtual-time-budget=3600000", "--dump-dom", harness.as_uri()]
         done = subprocess.run(command, capture_output=True, timeout=timeout, check=False)
@@ -119,6 +132,11 @@ def render(pages, parallel=8, timeout=600):
         if view is None or "error" in view:
             raise RuntimeError(f"{page}: not rendered: {view}")
         views[page] = view
+    for page in off:
+        view = raw.get(page.as_uri() + " " + SCRIPTS_OFF)
+        if view is None or "error" in view:
+            raise RuntimeError(f"{page} ({SCRIPTS_OFF}): not rendered: {view}")
+        views[(page, SCRIPTS_OFF)] = view
     return views
 
 

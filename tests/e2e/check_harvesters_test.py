@@ -5,7 +5,7 @@
 Every page given (or found in a given folder) and its /FE and /E results
 (several output types, so that script blocks are among them) are checked with
 `glyphveil --check --json`. The check's H1, H2 and H3 match counts must equal
-what an independent decoder finds: the same address pattern over the text as
+what an independent decoder finds: the program's address rule over the text as
 written, after html.unescape, and after urllib.parse.unquote of that. Its
 "script only" addresses must be exactly those that headless Chromium shows (in
 the visible text, the title or a link target) and the decoders don't find.
@@ -25,7 +25,9 @@ from urllib.parse import unquote
 import batch_pages_test
 import browser
 
-ADDRESS = re.compile(r"[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}")
+# The program's address rule: A-Z a-z 0-9 . _ - before the at sign (not
+# starting with a dot or hyphen), a domain ending in two or more letters.
+ADDRESS = re.compile(r"[A-Za-z0-9_][A-Za-z0-9._-]*@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}")
 # Output types 2 (mixed code), 3 and 4 (script blocks) with each number form.
 SETTINGS = [(2, 0), (2, 1), (3, 1), (3, 2), (4, 3), (0, 1)]
 

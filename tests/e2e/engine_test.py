@@ -10,8 +10,8 @@ What "the page its source would make" is depends on the options:
 - Otherwise the text is meant literally: the source page shows it
   HTML-escaped (type 3 leaves every character as it is but '@', '<' and '&',
   which it codes, so it too shows the text literally).
-- The script types (3 to 5) show double quotes as apostrophes, on purpose:
-  the text has to stand inside the script's double-quoted strings.
+- The script types (3 to 5) show the text's quotes as they are: the script's
+  strings escape them.
 - InsertBRTag turns each CR LF into a line break.
 
 usage: engine_test.py --convert-tool PATH [--keep DIR]
@@ -59,9 +59,6 @@ def describe(options):
 
 def source_fragment(text, options):
     """The HTML a page author would write to show the text as intended."""
-    script = options["EncodeType"] > 2
-    if script:
-        text = text.replace('"', "'")
     as_markup = options["NotConvertHTMLTag"]
     fragment = text if as_markup else html.escape(text, quote=False)
     if options["InsertBRTag"]:

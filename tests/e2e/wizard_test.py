@@ -14,18 +14,17 @@ from pathlib import Path
 import browser
 
 ADDRESS = "info@example.jp"
-# Tags, a lone ampersand, Japanese and a second line; no double quotes, which
-# the script types show as apostrophes on purpose.
-TEXT = "お問い合わせ <b>窓口</b> & more\nline 2"
+# Tags, a lone ampersand, quotes, Japanese and a second line.
+TEXT = "お問い合わせ <b>窓口</b> & \"more\" o'clock\nline 2"
 STYLES = ("address", "text without tags", "text with tags")
 
 
 def expected_text(encode_type, style):
     if style == 0:
         return ADDRESS
-    # The plain-text style shows the text's brackets as characters, but the
-    # script types write the whole tag in one piece, as markup.
-    literal = style == 1 and encode_type <= 2
+    # The plain-text style shows the text's brackets as characters in every
+    # output type; the text with tags shows them as markup.
+    literal = style == 1
     return TEXT if literal else TEXT.replace("<b>", "").replace("</b>", "")
 
 

@@ -86,9 +86,7 @@ TEST(CodeForms, NoReferenceForNulAndTheC1Range) {
                 const std::u16string result = engine.ConvertStrings(input);
                 const std::u16string written =
                     type <= 2 ? result : ParseScriptResult(result).Joined();
-                const std::u16string swapped =
-                    type <= 2 ? input : u"<a href='" + text + u"'>" + text;
-                EXPECT_EQ(Utf8(written), Utf8(swapped)) << "type " << type << " hex " << hex;
+                EXPECT_EQ(Utf8(written), Utf8(input)) << "type " << type << " hex " << hex;
             }
         }
     }

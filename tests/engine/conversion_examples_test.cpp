@@ -44,8 +44,8 @@ const Example kExamples[] = {
      {.insertBRTag = true},
      u"a\r\nb",
      u"&#97;\r\n<br />&#98;"},
-    {"lone CR and LF are characters", {.insertBRTag = true}, u"\r\n\n\r", u"\r\n<br />&#10;&#13;"},
-    {"LF CR is no pair", kDecimal, u"\n\r", u"&#10;&#13;"},
+    {"a lone LF is a character, a lone CR a line break", {.insertBRTag = true}, u"\r\n\n\r", u"\r\n<br />&#10;\r\n<br />"},
+    {"LF CR is no pair", kDecimal, u"\n\r", u"&#10;\r\n"},
 
     // The two-byte test.
     {"kana below U+8000 is converted", kDecimal, u"\u3042", u"&#12354;"},

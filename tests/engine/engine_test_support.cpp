@@ -185,11 +185,14 @@ std::optional<std::u16string> ReadStringBody(std::u16string_view& s, std::string
                 chunk += u'\n';
                 break;
             case u'x':
-                if (s.substr(i + 1, 2) != u"00") {
+                if (s.substr(i + 1, 2) == u"00") {
+                    chunk += char16_t{0};
+                } else if (s.substr(i + 1, 2) == u"3C") {
+                    chunk += u'<';
+                } else {
                     error = "unexpected \\x escape";
                     return std::nullopt;
                 }
-                chunk += char16_t{0};
                 i += 2;
                 break;
             case u'u':

@@ -144,14 +144,14 @@ TEST(LinkValue, HrefMustFollowAtLeastOneMoreCharacterOfTheSameCall) {
     EXPECT_EQ(longer.ConvertStrings(u" href=\"x\">"), u" href=\"&#120;\">");
 }
 
-TEST(LinkValue, ScriptTypesDelimitTheValueByApostrophes) {
+TEST(LinkValue, ScriptTypesDelimitTheValueByDoubleQuotesToo) {
     TessaronCore engine =
         MakeEngine({.encodeType = 5, .notConvertHTMLTag = true, .convertINQuotes = true});
     const ParsedScript parsed =
         ParseScriptResult(engine.ConvertStrings(u"<a href=\"mailto:x@y\">"));
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(Utf8(parsed.Joined()),
-              Utf8(u"<a href='&#109;&#97;&#105;&#108;&#116;&#111;&#58;&#120;&#64;&#121;'>"));
+              Utf8(u"<a href=\"&#109;&#97;&#105;&#108;&#116;&#111;&#58;&#120;&#64;&#121;\">"));
 }
 
 // Where in a link value a percent code may stand: '^' marks a unit that gets
@@ -217,7 +217,7 @@ TEST(LinkValue, AValueOutsideAKeptTagIsShownSoGetsNoPercentCodes) {
         const ParsedScript parsed =
             ParseScriptResult(engine.ConvertStrings(u"<a href=\"mailto:x@y\">"));
         ASSERT_EQ(parsed.error, "");
-        ASSERT_EQ(Utf8(parsed.Joined()), Utf8(u"&#60;a href='mailto:x&#64;y'>"));
+        ASSERT_EQ(Utf8(parsed.Joined()), Utf8(u"&#60;a href=\"mailto:x&#64;y\">"));
     }
 }
 

@@ -52,17 +52,27 @@ EngineSetup RandomSetup(RandomSource& random) {
     return setup;
 }
 
-// What a script type writes for a text: quotes swapped (main text only) and,
-// with InsertBRTag, "<br />" in place of each CR LF.
-std::u16string ScriptView(std::u16string text, bool swapQuotes, bool insertBRTag) {
+// What a script type writes for a text: with InsertBRTag, "<br />" in place
+// of each CR LF.
+std::u16string ScriptView(std::u16string text, bool insertBRTag) {
     std::u16string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (insertBRTag && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             out += u"<br />";
             ++i;
         } else {
-            out += swapQuotes && text[i] == u'"' ? u'\'' : text[i];
+            out += text[i];
         }
+    }
+    return out;
+}
+
+// A lone CR is a line break: the engine writes it as CR LF.
+std::u16string LoneCrAsPair(std::u16string_view text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) out += u'\n';
     }
     return out;
 }
@@ -79,7 +89,7 @@ std::u16string OneLineFeedPerBreak(std::u16string_view text) {
 }
 
 // What script lines write, references decoded: the lines hold no raw CR, so a
-// CR here is a lone one that was coded ("&#13;"); it stands for one line break.
+// CR here was coded ("&#13;", the page's own reference); it stands for one line break.
 std::u16string DecodedLines(const ParsedScript& parsed) {
     std::u16string decoded = DecodeReferences(parsed.Joined(), false);
     std::replace(decoded.begin(), decoded.end(), u'\r', u'\n');
@@ -144,11 +154,11 @@ TEST(OptionFuzz, RandomOptionsAndTextsRoundTrip) {
                 if (!setup.notConvertHTMLTag && !(tagsTracked && setup.insertBRTag)) {
                     // The "<br />" of InsertBRTag is already in the expected view.
                     EXPECT_EQ(Utf8(DecodedLines(parsed)),
-                              Utf8(OneLineFeedPerBreak(ScriptView(text, true, setup.insertBRTag))))
+                              Utf8(OneLineFeedPerBreak(ScriptView(LoneCrAsPair(text), setup.insertBRTag))))
                         << where;
                     if (parsed.noScript) {
                         EXPECT_EQ(Utf8(DecodeReferences(*parsed.noScript, false)),
-                                  Utf8(ScriptView(fallback, false, setup.insertBRTag)))
+                                  Utf8(ScriptView(LoneCrAsPair(fallback), setup.insertBRTag)))
                             << where;
                     }
                     ++checkedScript;
@@ -156,18 +166,18 @@ TEST(OptionFuzz, RandomOptionsAndTextsRoundTrip) {
                     // Tags are tracked, and a line break inside a tag stays a
                     // line break: compare with each "<br />" read as the break.
                     EXPECT_EQ(Utf8(BreaksAsLineBreaks(DecodedLines(parsed), u"\n")),
-                              Utf8(OneLineFeedPerBreak(ScriptView(text, true, false))))
+                              Utf8(OneLineFeedPerBreak(ScriptView(LoneCrAsPair(text), false))))
                         << where;
                     if (parsed.noScript) {
                         EXPECT_EQ(Utf8(BreaksAsLineBreaks(DecodeReferences(*parsed.noScript, false),
                                                           u"\r\n")),
-                                  Utf8(ScriptView(fallback, false, false)))
+                                  Utf8(ScriptView(LoneCrAsPair(fallback), false)))
                             << where;
                     }
                     ++checkedScript;
                 }
             } else if (!setup.notConvertHTMLTag) {
-                EXPECT_EQ(Utf8(DecodeReferences(result, setup.insertBRTag)), Utf8(text)) << where;
+                EXPECT_EQ(Utf8(DecodeReferences(result, setup.insertBRTag)), Utf8(LoneCrAsPair(text))) << where;
                 ++checkedPlain;
             }
         }

@@ -26,9 +26,18 @@ TEST(ScriptOutput, OneCharacterIsOneLine) {
     EXPECT_EQ(engine.ConvertStrings(u"x"), Block(u"document.write(\"x\");"));
 }
 
-TEST(ScriptOutput, DoubleQuoteBecomesApostrophe) {
+// The text's quotes are its own: the string escapes a double quote, and an
+// apostrophe needs nothing (it used to stand for a double quote and made
+// `"q"` show as `'q'`).
+TEST(ScriptOutput, QuotesStayAsTheyAre) {
     TessaronCore engine = MakeEngine({.encodeType = 3});
-    EXPECT_EQ(engine.ConvertStrings(u"\""), Block(u"document.write(\"'\");"));
+    EXPECT_EQ(engine.ConvertStrings(u"\""), Block(u"document.write(\"\\\"\");"));
+    EXPECT_EQ(engine.ConvertStrings(u"'"), Block(u"document.write(\"'\");"));
+    // An address with an apostrophe stays whole inside its link value.
+    TessaronCore link = MakeEngine({.encodeType = 3, .notConvertHTMLTag = true, .convertINQuotes = true});
+    const ParsedScript parsed = ParseScriptResult(link.ConvertStrings(u"<a href=\"mailto:o'neil@example.com\">"));
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(Utf8(parsed.Joined()), Utf8(u"<a href=\"mailto:o'neil&#64;example.com\">"));
 }
 
 TEST(ScriptOutput, TwoCharactersAreAlwaysTwoLines) {
@@ -142,9 +151,9 @@ TEST(ScriptOutput, LineBreakBecomesBrWithoutALineBreak) {
 // the converted text (each line break as one LF) and the block can't end early.
 TEST(ScriptOutput, EscapesKeepTheWrittenTextExact) {
     const std::u16string text =
-        std::u16string(u"a\\b\r\nc\rd\ne\u2028f\u2029g</script>h<") + u'\0' + u"/i\\\\</\U0001F600";
+        std::u16string(u"a\\b\r\nc\rd\ne\u2028f\u2029g</script>h<") + u'\0' + u"/i\\\\</\U0001F600<!--<script>\"";
     const std::u16string written =
-        std::u16string(u"a\\b\nc\nd\ne\u2028f\u2029g</script>h<") + u'\0' + u"/i\\\\</\U0001F600";
+        std::u16string(u"a\\b\nc\nd\ne\u2028f\u2029g</script>h<") + u'\0' + u"/i\\\\</\U0001F600<!--<script>\"";
     std::set<std::size_t> lineCounts;
     for (std::uint64_t seed = 0; seed < 300; ++seed) {
         // Tags are kept, so each '<' reaches the script string as it is.
@@ -154,8 +163,12 @@ TEST(ScriptOutput, EscapesKeepTheWrittenTextExact) {
         ASSERT_EQ(parsed.error, "") << Utf8(result);
         ASSERT_EQ(Utf8(parsed.Joined()), Utf8(written));
         lineCounts.insert(parsed.chunks.size());
-        // The HTML tokenizer ends a script only at "</script"; it appears once.
+        // The HTML tokenizer ends a script only at "</script"; it appears
+        // once. Nor does any "<!" or "<s" reach it: in the block's escaped
+        // state they would hide that end.
         EXPECT_EQ(result.find(u"</"), result.size() - 9) << Utf8(result);
+        EXPECT_EQ(result.find(u"<!", 40), std::u16string::npos) << Utf8(result);
+        EXPECT_EQ(result.find(u"<s", 40), std::u16string::npos) << Utf8(result);
     }
     EXPECT_GT(lineCounts.size(), 3u);  // the cuts really vary
 }
@@ -229,12 +242,12 @@ TEST(ScriptOutput, ASurrogatePairIsNeverCutInTwo) {
 
 TEST(ScriptOutput, NoScriptPassKeepsQuotesAndTheState) {
     // The first pass leaves a link value open; the fallback goes on inside it
-    // and closes it with its (unswapped) double quote.
+    // and closes it with its double quote.
     TessaronCore engine =
         MakeEngine({.encodeType = 5, .notConvertHTMLTag = true, .convertINQuotes = true});
     const ParsedScript parsed = ParseScriptResult(engine.ConvertStrings(u"<a href=\"x", u"y\">z"));
     ASSERT_EQ(parsed.error, "");
-    EXPECT_EQ(parsed.Joined(), u"<a href='&#120;");
+    EXPECT_EQ(parsed.Joined(), u"<a href=\"&#120;");
     EXPECT_EQ(*parsed.noScript, u"&#121;\">&#122;");
 }
 

@@ -3,6 +3,7 @@
 
 #include <QSet>
 #include <optional>
+#include <utility>
 
 #include "frame/startup.h"
 
@@ -91,18 +92,23 @@ const StartupCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(CommandLines, DecideRunTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DecideRunCheckTest, CheckTakesEveryFollowingWordAndNeedsNoWindow) {
-    const RunRequest request = DecideRun({"--check", "--json", "a b.html", "/E"},
-                                         [](const QString&, const QString&, int d) { return d; },
-                                         [](const QString&) { return true; });
-    EXPECT_EQ(request.kind, RunKind::Check);
-    EXPECT_EQ(request.arguments, (QStringList{"--json", "a b.html", "/E"}));
-    EXPECT_TRUE(RunsWithoutWindows(RunKind::Check));
+// --check and --encode take every following word as their own and need no window.
+TEST(DecideRunCheckTest, CommandsTakeEveryFollowingWordAndNeedNoWindow) {
+    const std::pair<const char*, RunKind> commands[] = {{"--check", RunKind::Check}, {"--encode", RunKind::Encode}};
+    for (const auto& [word, kind] : commands) {
+        const RunRequest request = DecideRun({word, "--json", "a b.html", "/E"},
+                                             [](const QString&, const QString&, int d) { return d; },
+                                             [](const QString&) { return true; });
+        EXPECT_EQ(request.kind, kind) << word;
+        EXPECT_EQ(request.arguments, (QStringList{"--json", "a b.html", "/E"})) << word;
+        EXPECT_TRUE(RunsWithoutWindows(kind)) << word;
+    }
 }
 
 TEST(UsageTextTest, NamesEveryCommandLineForm) {
     const QString usage = UsageText("glyphveil");
-    for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "/B", "FILE", "--check", "--help", "--version"})
+    for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "/B", "FILE", "--check", "--encode", "--help",
+                             "--version", "GLYPHVEIL_RANDOM_SEED"})
         EXPECT_TRUE(usage.contains(word)) << word;
     EXPECT_TRUE(VersionText("glyphveil").startsWith("glyphveil " GLYPHVEIL_VERSION));
 }

@@ -14,32 +14,6 @@
 namespace glyphveil {
 namespace {
 
-std::vector<std::u16string> Matches(std::u16string_view text) {
-    std::vector<std::u16string> found;
-    ForEachHarvestedAddress(text, [&](std::size_t b, std::size_t e) { found.emplace_back(text.substr(b, e - b)); });
-    return found;
-}
-
-TEST(HarvestPatternTest, MatchesLikeABacktrackingEngine) {
-    const struct {
-        const char16_t* text;
-        std::vector<std::u16string> found;
-    } cases[] = {
-        {u"write to ab@cd.com.", {u"ab@cd.com"}},
-        {u"x+y%z@mail.example.co.jp!", {u"x+y%z@mail.example.co.jp"}},
-        {u"ab@cd", {}},                           // no dot in the domain
-        {u"ab@cd.c", {}},                         // one-letter ending
-        {u"ab@cd.com1@x.org", {u"ab@cd.com", u"1@x.org"}},
-        {u"a@b@cd.com", {u"b@cd.com"}},
-        {u"ab@cd.bc-d", {u"ab@cd.bc"}},           // the ending takes letters only
-        {u"ab@cd..com", {}},                      // an empty label ends the domain
-        {u"ab@cd.com.x@y.org", {u"ab@cd.com", u".x@y.org"}},
-        {u"ab@c-d.e1.fgh2", {u"ab@c-d.e1.fgh"}},
-        {u"\uFF41b@cd.com", {u"b@cd.com"}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Matches(c.text), c.found) << QString::fromUtf16(c.text).toStdString();
-}
-
 TEST(HarvestDecodeTest, ReferencesAndPercentCodesDecodeAsAHarvesterLibraryDoes) {
     const struct {
         const char16_t* in;

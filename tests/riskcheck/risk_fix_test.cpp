@@ -177,26 +177,26 @@ TEST(FixText, ContextDecidesTheForm) {
 // scan says so; SVG/MathML text and escaped markup in text get references.
 TEST(FixText, PageCodeAndRawTextStayAndAreReportedAsSuch) {
     const std::u16string leftAlone[] = {
-        u"<script type=\"text/template\"><p>a@b</p></script>",
-        u"<xmp>a@b</xmp>",
-        u"<plaintext>a@b",
-        u"<svg><![CDATA[a@b]]></svg>",
-        u"<div><svg><g></div>a@b",
+        u"<script type=\"text/template\"><p>a@b.jp</p></script>",
+        u"<xmp>a@b.jp</xmp>",
+        u"<plaintext>a@b.jp",
+        u"<svg><![CDATA[a@b.jp]]></svg>",
+        u"<div><svg><g></div>a@b.jp",
     };
     for (const auto& page : leftAlone) {
         for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript, FixMethod::Delete})
-            EXPECT_EQ(Fix(page, {{u"a@b"}}, Options(method)), page) << Narrow(page);
+            EXPECT_EQ(Fix(page, {{u"a@b.jp"}}, Options(method)), page) << Narrow(page);
         const auto left = AddressesLeftAlone(page);
         ASSERT_EQ(left.size(), 1u) << Narrow(page);
-        EXPECT_EQ(left[0], u"a@b");
+        EXPECT_EQ(left[0], u"a@b.jp");
     }
     // The same address in the text around is still fixed; items without an at sign stay there too.
-    const std::u16string mixed = u"a@b qq <xmp>a@b qq</xmp>";
-    const std::u16string fixed = Fix(mixed, {{u"a@b"}, {u"qq"}}, Options(FixMethod::NormalCodes));
-    EXPECT_TRUE(fixed.ends_with(u"<xmp>a@b qq</xmp>")) << Narrow(fixed);
-    EXPECT_EQ(fixed.find(u"a@b"), fixed.find(u"<xmp>") + 5) << Narrow(fixed);
-    EXPECT_EQ(fixed.find(u"qq"), fixed.find(u"<xmp>") + 9) << Narrow(fixed);
-    EXPECT_TRUE(AddressesLeftAlone(u"<p>a@b</p>").empty());
+    const std::u16string mixed = u"a@b.jp qq <xmp>a@b.jp qq</xmp>";
+    const std::u16string fixed = Fix(mixed, {{u"a@b.jp"}, {u"qq"}}, Options(FixMethod::NormalCodes));
+    EXPECT_TRUE(fixed.ends_with(u"<xmp>a@b.jp qq</xmp>")) << Narrow(fixed);
+    EXPECT_EQ(fixed.find(u"a@b.jp"), fixed.find(u"<xmp>") + 5) << Narrow(fixed);
+    EXPECT_EQ(fixed.find(u"qq"), fixed.find(u"<xmp>") + 12) << Narrow(fixed);
+    EXPECT_TRUE(AddressesLeftAlone(u"<p>a@b.jp</p>").empty());
     EXPECT_EQ(kLeftAloneReason, u"in page code, not changed");
 }
 
@@ -236,10 +236,10 @@ TEST(FixText, FixedSeedGivesTheSameResult) {
 
 // A page with addresses in every kind of context, each several times.
 const std::u16string kContextPage =
-    u"<html><head><title>a@b.jp</title><style>p:after{content:\"c@d\"}</style>\r\n"
-    u"<script>var m = 'a@b.jp'; u='<a href=\"mailto:c@d\">';</script></head>\r\n"
-    u"<body><a href=\"mailto:a@b.jp\">a@b.jp</a> <a href=\"mailto:c@d?subject=x\">c@d</a>\r\n"
-    u"<input value=\"c@d\"> <!-- a@b.jp --> <textarea>c@d</textarea> Write to a@b.jp. or c@d@e</body></html>";
+    u"<html><head><title>a@b.jp</title><style>p:after{content:\"c@d.jp\"}</style>\r\n"
+    u"<script>var m = 'a@b.jp'; u='<a href=\"mailto:c@d.jp\">';</script></head>\r\n"
+    u"<body><a href=\"mailto:a@b.jp\">a@b.jp</a> <a href=\"mailto:c@d.jp?subject=x\">c@d.jp</a>\r\n"
+    u"<input value=\"c@d.jp\"> <!-- a@b.jp --> <textarea>c@d.jp</textarea> Write to a@b.jp. or c@d.jp@e.jp</body></html>";
 
 std::u16string FixInPieces(std::u16string_view page, const std::vector<std::u16string_view>& items,
                            const FixOptions& options) {
@@ -302,6 +302,92 @@ TEST(FixText, ItemThatDoesNotOccurChangesNothing) {
     const std::u16string page = u"<p>nothing here</p>";
     EXPECT_EQ(Fix(page, {{u"hand added"}, {u"x@y"}}, Options(FixMethod::JavaScript)), page);
     EXPECT_EQ(Fix(page, {}, Options(FixMethod::JavaScript)), page);
+}
+
+}  // namespace
+}  // namespace glyphveil
+
+namespace glyphveil {
+namespace {
+
+// A script block is written only where it runs where it stands: inside
+// template and noscript, and anywhere in a page whose policy forbids inline
+// scripts, the script types give references; the fix says when the policy
+// was the reason.
+TEST(FixText, ScriptBlocksOnlyWhereAScriptRuns) {
+    struct Case {
+        std::u16string page;
+        bool scripts;          // some script block is written
+        bool policyForbids;    // the notes name the policy
+    };
+    const Case cases[] = {
+        {u"<p>a@b.org</p>", true, false},
+        {u"<template><p>a@b.org</p></template>", false, false},
+        {u"<template><template></template><p>a@b.org</p></template>", false, false},
+        {u"<noscript><p>a@b.org</p></noscript>", false, false},
+        {u"<template></template><p>a@b.org</p>", true, false},
+        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'self'\"><p>a@b.org</p>", false, true},
+        {u"<meta http-equiv=\"content-security-policy\" content=\"default-src 'none'\"><p>a@b.org</p>", false, true},
+        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'unsafe-inline' 'nonce-x1'\">a@b.org",
+         false, true},
+        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'self' 'unsafe-inline'\">a@b.org", true,
+         false},
+        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"img-src 'self'\">a@b.org", true, false},
+        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'unsafe-inline'\">"
+         u"a@b.org",
+         true, false},
+    };
+    for (const Case& c : cases) {
+        for (int type : {3, 4, 5}) {
+            FixOptions options = Options(FixMethod::JavaScript);
+            options.plainEncodeType = type;
+            FixNotes notes;
+            options.notes = &notes;
+            const std::u16string fixed = Fix(c.page, {{u"a@b.org"}}, options);
+            SCOPED_TRACE(Narrow(fixed));
+            EXPECT_EQ(fixed.find(kScriptStart) != std::u16string::npos, c.scripts);
+            EXPECT_EQ(notes.inlineScriptsForbidden, c.policyForbids);
+            EXPECT_EQ(fixed.find(u"a@b.org"), std::u16string::npos);
+            if (!c.scripts) EXPECT_EQ(DecodeReferences(fixed), c.page);
+        }
+    }
+}
+
+// In a script, the at sign becomes "\u0040" where the script reads it as an
+// at sign; the raw text of a tagged template literal is read as written, so
+// an address there stays (and is reported as left alone).
+TEST(FixText, TaggedTemplateLiteralsStayAsTheyAre) {
+    const std::u16string page =
+        u"<script>a=String.raw`x a@b.org`; b=`${a} a@b.org`; c=html`<p>${`a@b.org`}</p> a@b.org`;"
+        u" d='a@b.org'; e=/a@b.org/; f=x / 2 + `a@b.org` /* a@b.org */</script>";
+    const std::u16string expected =
+        u"<script>a=String.raw`x a@b.org`; b=`${a} a\\u0040b.org`; c=html`<p>${`a\\u0040b.org`}</p> a@b.org`;"
+        u" d='a\\u0040b.org'; e=/a\\u0040b.org/; f=x / 2 + `a\\u0040b.org` /* a\\u0040b.org */</script>";
+    for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript})
+        EXPECT_EQ(Narrow(Fix(page, {{u"a@b.org"}}, Options(method))), Narrow(expected));
+    EXPECT_EQ(AddressesLeftAlone(page).size(), 2u);
+    // An unterminated literal: where it ends can't be told, so nothing after it changes.
+    const std::u16string open = u"<script>x=tag`a@b.org; y='a@b.org'</script>";
+    EXPECT_EQ(Fix(open, {{u"a@b.org"}}, Options(FixMethod::JavaScript)), open);
+}
+
+// A link value keeps its characters (references only, no percent codes)
+// where a style rule selects links by their href, and a page read as XML
+// gets numeric references only.
+TEST(FixText, HrefSelectorsAndXmlPagesLimitTheForms) {
+    const std::u16string page =
+        u"<style>a[href$=\".org\"]{color:red}</style><a href=\"mailto:a@b.org\">x</a> a@b.org";
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        FixOptions options = Options(FixMethod::NormalCodes, seed);
+        options.useHexCode = static_cast<int>(1 + seed % 3);  // 1 and 3 may write percent codes
+        options.plainEncodeType = 1;
+        options.xmlPage = seed % 2 == 0;
+        const std::u16string fixed = Fix(page, {{u"a@b.org"}}, options);
+        SCOPED_TRACE(Narrow(fixed));
+        EXPECT_EQ(fixed.find(u'%'), std::u16string::npos);
+        EXPECT_EQ(DecodeReferences(fixed), page);
+        if (options.xmlPage) EXPECT_EQ(std::regex_search(Narrow(fixed), std::regex("&[a-z]")), false);
+    }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(RiskScanTest, OneCheckedEntryPerDistinctAddressInOrderOfFirstOccurrence) {
         u"<a href=\"mailto:ab@cd.jp\">ab@cd.jp</a> <input value=\"x@y.org\"> Ab@cd.jp "
         u"write ab@cd.jp. <!-- ab@cd.jp -->";
     const std::vector<ScanItem> items = ListUnsafeItems(page);
-    EXPECT_EQ(Texts(items), (std::vector<std::u16string>{u"ab@cd.jp", u"x@y.org", u"Ab@cd.jp", u"ab@cd.jp."}));
+    EXPECT_EQ(Texts(items), (std::vector<std::u16string>{u"ab@cd.jp", u"x@y.org", u"Ab@cd.jp"}));
     for (const ScanItem& item : items) {
         EXPECT_TRUE(item.checked);
         EXPECT_EQ(item.reason, kAddressReason);
@@ -34,7 +34,7 @@ TEST(RiskScanTest, FileNamesWithAtSignsAreListedUnchecked) {
         bool fileName;
     } cases[] = {
         {u"logo@2x.png", true}, {u"icon@3x.webp", true}, {u"hero@2x.JPG.", true}, {u"site@1x.css", true},
-        {u"app@2.js", true},    {u"ab@cd.jp", false},    {u"ab@png", false},      {u"me@png.example.com", false},
+        {u"app@2.js", true},    {u"ab@cd.jp", false},    {u"ab@png.jp", false},      {u"me@png.example.com", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LooksLikeFileName(c.text), c.fileName) << QString::fromUtf16(c.text).toStdString();

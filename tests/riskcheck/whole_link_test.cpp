@@ -74,6 +74,18 @@ TEST(WholeLink, HidesTheAddressOfEveryLinkItWrites) {
         {u"<a href=\"mailto:a@b.example\">one</a> <A HREF=\"MAILTO:a@b.example\">two</A>", 2, 2},
         // The text occurrence gets the plain (script) form of its own.
         {u"<a href=\"mailto:a@b.example\">mail</a> or write to a@b.example.", 2, 1},
+        // A link value is read as the browser reads it: a coded scheme is a mail link.
+        {u"<a href=\"&#109;ailto:a@b.example\">mail</a>", 1, 1},
+        {u"<a href=\"mailto&#58;a@b.example\">mail</a>", 1, 1},
+        {u"<a href=\"MAILTO&colon;a@b.example\">mail</a>", 1, 1},
+        // Content that a reader of references finds an address in is no fallback.
+        {u"<a href=\"mailto:a@b.example\">a&#64;b.example</a>", 1, 0},
+        {u"<a href=\"mailto:a@b.example\">a&commat;b.example</a>", 1, 0},
+        // HTML doesn't close "<a/>", and a link inside a link closes the open
+        // one first, with or without the script: written whole like any other.
+        {u"<a id=\"top\"/>Top <a href=\"mailto:a@b.example\">mail</a>", 1, 1},
+        {u"<a href=\"/home\">home <a href=\"mailto:a@b.example\">x</a></a>", 1, 1},
+        {u"<a href=\"mailto:a@b.example\"/>x</a>", 1, 1},
     };
     for (const Case& c : cases) {
         for (std::uint64_t seed = 1; seed <= 30; ++seed) {
@@ -102,12 +114,13 @@ TEST(WholeLink, KeepsTheSeparateFormsWhereAWholeLinkCantStand) {
         u"<a href=\"mailto:a@b.example\"><form><input></form>x</a>",
         u"<a href=\"mailto:a@b.example\">x<!-- note --></a>",
         u"<a href=\"mailto:a@b.example\"><div>x</div></a>",
-        u"<a href=\"/home\">home <a href=\"mailto:a@b.example\">x</a></a>",
         u"<svg><a href=\"mailto:a@b.example\"><text>x</text></a></svg>",
         u"<noscript><a href=\"mailto:a@b.example\">x</a></noscript>",
         u"<template><a href=\"mailto:a@b.example\">x</a></template>",
-        u"<a href=\"mailto:a@b.example\"/>x</a>",
         u"<a href=\"mailto:a@b.example\">x",
+        // No script runs in a page whose policy forbids inline ones.
+        u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'self'\">"
+        u"<a href=\"mailto:a@b.example\">x</a>",
         u"<p title=\"<a href=&quot;mailto:a@b.example&quot;>x</a>\">y</p>",
         u"<a href=\"mailto:a@b.example\">x</a ",
     };
@@ -169,10 +182,10 @@ TEST(WholeLink, PiecesGiveTheSameResult) {
 }
 
 TEST(WholeLink, FindsLinksAndAtSignForms) {
-    const std::u16string page = u"<a href=mailto:a@b>x</a><a href=\"mailto:c@d\">y</a>";
-    const auto links = FindWholeLinks(page, [](std::u16string_view a) { return a == u"a@b"; });
+    const std::u16string page = u"<a href=mailto:a@b.jp>x</a><a href=\"mailto:c@d.jp\">y</a>";
+    const auto links = FindWholeLinks(page, [](std::u16string_view a) { return a == u"a@b.jp"; });
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(page.substr(links[0].begin, links[0].end - links[0].begin), u"<a href=mailto:a@b>x</a>");
+    EXPECT_EQ(page.substr(links[0].begin, links[0].end - links[0].begin), u"<a href=mailto:a@b.jp>x</a>");
     EXPECT_EQ(page.substr(links[0].contentBegin, links[0].contentEnd - links[0].contentBegin), u"x");
 
     const std::u16string converted = u"a@b &#64; &#x40; &#X0040 %40 &commat; &#65; %41 &#6";

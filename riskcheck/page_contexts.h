@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace glyphveil {
+
+// How a fix sees the places of a page (AtSignContext values, address_fix.h).
+// scriptBlocks: the fix writes script blocks (a script output type); then
+// text where a script block would not run where it stands (inside template
+// or noscript, or anywhere when the page's policy forbids inline scripts)
+// takes references like a comment. Inside a script, the raw text of a tagged
+// template literal is left alone: an escape there would change what the
+// script reads.
+
+// The context class of every unit of the page.
+std::vector<std::uint8_t> ClassifyPage(std::u16string_view page, bool scriptBlocks);
+
+// The context class of every at sign of the page, in order: when every
+// pattern is anchored at its '@', these are the only units whose context is
+// ever asked for (one byte per at sign instead of one per unit).
+std::vector<std::uint8_t> ClassifyAtSigns(std::u16string_view page, bool scriptBlocks);
+
+}  // namespace glyphveil
