@@ -387,7 +387,9 @@ namespace {
 // running over it is read as its longest legacy prefix either way) and
 // decodes as itself.
 bool IsCut(char16_t c) {
-    return !harvest_detail::IsLocal(c) && c != u'@' && c != u'&' && c != u'#' && c != u';';
+    const bool addressUnit = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+                             c == u'.' || c == u'_' || c == u'%' || c == u'+' || c == u'-';
+    return !addressUnit && c != u'@' && c != u'&' && c != u'#' && c != u';';
 }
 
 // Pieces of about this many units keep the decoders' buffers small whatever
