@@ -13,9 +13,9 @@ QString ConvertForAgent(const QString& text, const cIniControl& settings) {
     engine.SetNotConvertHTMLTag(true);
     engine.SetConvertINQuotes(true);
     engine.SetConvertTwoByte(
-        ReadFlag(settings, SettingKey::ConvertTwoByteWord, SettingReader::Agent));
-    engine.SetEncodeType(ReadNumber(settings, SettingKey::EncodeType, SettingReader::Agent));
-    engine.SetUseHexCode(ReadNumber(settings, SettingKey::UseHexCode, SettingReader::Agent));
+        ReadFlag(settings, SettingKey::AgentConvertTwoByteWord, SettingReader::Agent));
+    engine.SetEncodeType(ReadNumber(settings, SettingKey::AgentEncodeType, SettingReader::Agent));
+    engine.SetUseHexCode(ReadNumber(settings, SettingKey::AgentUseHexCode, SettingReader::Agent));
     const std::u16string out = engine.ConvertStrings(
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                             static_cast<size_t>(text.size())));

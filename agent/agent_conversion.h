@@ -8,8 +8,9 @@ class cIniControl;
 
 // Converts a clipboard text the way the agent does: a fresh engine for every
 // text, tags and quoted values left readable, and the output type, number
-// form and double-byte switch read from settings afresh, so a change made in
-// another window counts from the next conversion on.
+// form and double-byte switch read afresh from the agent's own keys in
+// Setting.Agent (which the settings dialog shows), so a change made there
+// counts from the next conversion on and the main window never changes them.
 QString ConvertForAgent(const QString& text, const cIniControl& settings);
 
 // True when text holds at least one mail address.

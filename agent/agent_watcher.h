@@ -21,7 +21,9 @@ public:
 // at the clipboard text and, when a new text holds a mail address, asks
 // through the prompt or (always-convert mode) converts it at once and puts
 // the result back. A text is examined once: the same text raises nothing new
-// until another text, or none, has been on the clipboard in between.
+// until another text, or none, has been on the clipboard in between. The text
+// on the clipboard when the agent starts is never examined: it was copied
+// before anybody asked the agent to watch.
 class AgentWatcher {
 public:
     // A larger text is left alone: converting it would stall the desktop for
@@ -53,9 +55,12 @@ public:
 
     // One poll.
     void Tick();
-    // A click on the prompt: 0 Yes (convert the text the address was found
-    // in), 1 No.
-    void Answer(int button);
+    // A click on the prompt: 0 Yes, 1 No. Yes converts the text the address
+    // was found in only while the clipboard still holds exactly that text
+    // (looked at right before writing): a text copied since, one too large to
+    // look at, or no text at all is never replaced. False when Yes wrote
+    // nothing for that reason.
+    bool Answer(int button);
 
     // Where the platform says when the clipboard changes, a tick reads the
     // clipboard only after such a notice (or after its own state asks for a
@@ -80,7 +85,12 @@ private:
 
     bool autoConvert_ = false;
     bool promptShown_ = false;
+    // Until the first look: what is on the clipboard then is only remembered.
+    bool firstLook_ = true;
     QString lastText_;
+    // The text the prompt asks about (lastText_ moves on in always-convert
+    // mode while a prompt stays up).
+    QString promptText_;
     bool useNotices_ = false;
     bool needsRead_ = true;
     int reads_ = 0;

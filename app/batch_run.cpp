@@ -129,9 +129,11 @@ int RunWithoutWindows(const RunRequest& request, const QString& programName) {
         case RunKind::PageEncode:
             return RunBatch(request, programName);
         case RunKind::Check: {
-            const CheckCommandResult result = RunCheckCommand(request.arguments, programName);
-            // The findings are data for scripts: UTF-8 whatever the locale.
-            std::fputs(result.out.toUtf8().constData(), stdout);
+            // The findings are data for scripts: UTF-8 whatever the locale,
+            // page by page as they are checked.
+            const auto print = [](const QString& text) { std::fputs(text.toUtf8().constData(), stdout); };
+            const CheckCommandResult result = RunCheckCommand(request.arguments, programName, print);
+            print(result.out);
             std::fflush(stdout);
             Print(stderr, result.err);
             return result.exitCode;

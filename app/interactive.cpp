@@ -24,17 +24,17 @@ bool DisplayAvailable() {
 }  // namespace
 
 int RunInteractive(const RunRequest& request, int argc, char** argv) {
+    // "/B --quit" ends the running agent: a word over a local socket, no
+    // window, so it works without a display (over ssh, from a logout script).
+    const bool agentQuit = request.kind == RunKind::Agent && argc > 2 && std::strcmp(argv[2], "--quit") == 0;
+    if (agentQuit) return RunAgent(argc, argv, true);
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (!DisplayAvailable()) {
         std::fputs("glyphveil: no display; /FE, /E and --check work without one, see --help\n", stderr);
         return 2;
     }
 #endif
-    if (request.kind == RunKind::Agent) {
-        // "/B --quit" ends the running agent.
-        const bool quit = argc > 2 && std::strcmp(argv[2], "--quit") == 0;
-        return RunAgent(argc, argv, quit);
-    }
+    if (request.kind == RunKind::Agent) return RunAgent(argc, argv, false);
 
     QApplication app(argc, argv);
     SetUpApplicationLook(app);

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/random_source.h"
 
@@ -22,7 +23,10 @@ void AppendScriptStringText(std::u16string& out, std::u16string_view chunk, char
 
 // The script block that writes `converted` in document.write lines of random
 // length (1 to HalfToEven(L) units each, at least one line; a line that would
-// end between the halves of a surrogate pair takes the second half too).
+// end between the halves of a surrogate pair takes the second half too),
+// where a line ends inside every at sign's code (AtSignCuts): a line cut at
+// random could hold "A&#64;mail.example.com", which a harvester that decodes
+// references reads as an address, a fragment of the real one with its domain.
 std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& random);
 
 // A stretch of the converted text that some line must end in: from begin to
@@ -31,6 +35,11 @@ struct ScriptCut {
     std::size_t begin;
     std::size_t end;
 };
+
+// The stretches of converted that a reader of character references or
+// percent codes reads as an at sign ("@", "&#64;", "&#x40;", "%40" ...), in
+// order: a script line ending in each keeps every address apart.
+std::vector<ScriptCut> AtSignCuts(std::u16string_view converted);
 
 // The same, where every cut (in order, not overlapping, each begin < end)
 // holds the end of a line: a line that would run over a whole cut ends at a

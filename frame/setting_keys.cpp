@@ -13,7 +13,7 @@ constexpr const char* kMain = setting::kMain;
 constexpr const char* kMenu = setting::kMenu;
 constexpr const char* kAgent = setting::kAgent;
 
-constexpr std::array<SettingInfo, 15> kInfos{{
+constexpr std::array<SettingInfo, 18> kInfos{{
     {kMain, "Language", SettingType::Number, INT_MIN, INT_MAX},
     {kMain, "NoConvertHTMLTag", SettingType::Number, 0, 1},
     {kMain, "ConvertINQuotes", SettingType::Number, 0, 1},
@@ -29,6 +29,9 @@ constexpr std::array<SettingInfo, 15> kInfos{{
     {kMenu, "NoShowMenu", SettingType::Number, INT_MIN, INT_MAX},
     {kAgent, "Enabled", SettingType::Boolean, 0, 1},
     {kAgent, "AutoConvert", SettingType::Boolean, 0, 1},
+    {kAgent, "EncodeType", SettingType::Number, 0, 4},
+    {kAgent, "UseHexCode", SettingType::Number, 0, 3},
+    {kAgent, "ConvertTwoByteWord", SettingType::Number, 0, 1},
 }};
 
 // The defaults that differ between readers; every other reader of a key
@@ -41,8 +44,6 @@ struct ReaderDefault {
 
 constexpr ReaderDefault kReaderDefaults[] = {
     {SettingKey::NoShowMenu, SettingReader::Launcher, 0},
-    {SettingKey::EncodeType, SettingReader::Agent, 3},
-    {SettingKey::UseHexCode, SettingReader::Agent, 1},
     {SettingKey::UseHexCode, SettingReader::RiskChecker, 1},
 };
 
@@ -53,9 +54,13 @@ int CommonDefault(SettingKey key) {
         case SettingKey::ScriptWholeLink:
         case SettingKey::NoShowMenu:
         case SettingKey::AgentEnabled:
+        case SettingKey::AgentUseHexCode:  // decimal, percent codes in links
+        case SettingKey::AgentConvertTwoByteWord:
             return 1;
         case SettingKey::EncodeType:
             return 2;
+        case SettingKey::AgentEncodeType:  // JavaScript
+            return 3;
         default:
             return 0;
     }

@@ -28,6 +28,12 @@ enum class SettingKey {
     NoShowMenu,           // Setting.Menu: 1 main window at start, else launcher
     AgentEnabled,         // Setting.Agent: Boolean
     AgentAutoConvert,     // Setting.Agent: Boolean
+    // The agent's own output, apart from the main window's (which writes its
+    // lists back whenever it closes): output type 0..4, number form 0..3,
+    // double-byte characters converted 0/1. The settings dialog shows them.
+    AgentEncodeType,          // Setting.Agent: EncodeType
+    AgentUseHexCode,          // Setting.Agent: UseHexCode
+    AgentConvertTwoByteWord,  // Setting.Agent: ConvertTwoByteWord
 };
 
 // Who reads a key: each may have its own default.

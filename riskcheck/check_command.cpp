@@ -91,8 +91,8 @@ std::vector<Target> Targets(const CheckOptions& options) {
     return targets;
 }
 
-QString ReadableBy(const HarvestFinding& f) {
-    switch (f.weakest) {
+QString ReadableBy(HarvesterClass weakest) {
+    switch (weakest) {
         case HarvesterClass::Plain: return QStringLiteral("readable by H1 (plain)");
         case HarvesterClass::References: return QStringLiteral("readable by H2 (decodes references)");
         case HarvesterClass::PercentCodes: return QStringLiteral("readable by H3 (decodes percent codes)");
@@ -108,7 +108,8 @@ int Count(const HarvestReport& report, HarvesterClass cls) {
 
 }  // namespace
 
-CheckCommandResult RunCheckCommand(const QStringList& args, const QString& programName) {
+CheckCommandResult RunCheckCommand(const QStringList& args, const QString& programName,
+                                   const std::function<void(const QString&)>& print) {
     CheckCommandResult result;
     const CheckOptions options = ParseOptions(args);
     if (!options.error.isEmpty()) {
@@ -132,30 +133,52 @@ CheckCommandResult RunCheckCommand(const QStringList& args, const QString& progr
         const HarvestReport& report = checked.report;
         if (report.ReadableUpTo(options.failOn) > 0) failed = true;
         QJsonArray findings;
+        QString text;
+        const QString classes[] = {ReadableBy(HarvesterClass::Plain), ReadableBy(HarvesterClass::References),
+                                   ReadableBy(HarvesterClass::PercentCodes), ReadableBy(HarvesterClass::ScriptOnly)};
         for (const HarvestFinding& f : report.findings) {
             const QString address = QString::fromStdU16String(f.address);
-            result.out += QStringLiteral("%1:%2:%3: %4: %5%6\n")
-                              .arg(target.path)
-                              .arg(f.line)
-                              .arg(f.column)
-                              .arg(address, ReadableBy(f), f.inPageCode ? QStringLiteral(" [in page code]") : QString());
-            findings.append(QJsonObject{{QStringLiteral("line"), f.line},
-                                        {QStringLiteral("column"), f.column},
-                                        {QStringLiteral("address"), address},
-                                        {QStringLiteral("readableBy"), HarvesterClassKey(f.weakest)},
-                                        {QStringLiteral("inPageCode"), f.inPageCode}});
+            if (options.json) {
+                findings.append(QJsonObject{{QStringLiteral("line"), f.line},
+                                            {QStringLiteral("column"), f.column},
+                                            {QStringLiteral("address"), address},
+                                            {QStringLiteral("readableBy"), HarvesterClassKey(f.weakest)},
+                                            {QStringLiteral("inPageCode"), f.inPageCode}});
+                continue;
+            }
+            text += target.path;
+            text += u':';
+            text += QString::number(f.line);
+            text += u':';
+            text += QString::number(f.column);
+            text += QLatin1String(": ");
+            text += address;
+            text += QLatin1String(": ");
+            text += classes[static_cast<int>(f.weakest) - 1];
+            if (f.inPageCode) text += QLatin1String(" [in page code]");
+            text += u'\n';
+            // A page's report goes out in parts, never held whole.
+            if (print && text.size() > 65536) {
+                print(text);
+                text.clear();
+            }
         }
         const int plain = Count(report, HarvesterClass::Plain);
         const int references = Count(report, HarvesterClass::References);
         const int percent = Count(report, HarvesterClass::PercentCodes);
-        result.out += QStringLiteral("%1: %2 readable (H1 plain %3, H2 decodes references %4, H3 decodes percent codes %5), "
-                                     "%6 script only\n")
+        text += QStringLiteral("%1: %2 readable (H1 plain %3, H2 decodes references %4, H3 decodes percent codes %5), "
+                               "%6 script only\n")
                           .arg(target.path)
                           .arg(plain + references + percent)
                           .arg(plain)
                           .arg(references)
                           .arg(percent)
                           .arg(report.scriptOnly);
+        if (print && !options.json)
+            print(text);
+        else
+            result.out += text;
+        if (!options.json) continue;
         files.append(QJsonObject{
             {QStringLiteral("file"), target.path},
             {QStringLiteral("findings"), findings},

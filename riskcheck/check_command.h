@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace glyphveil {
 
@@ -15,6 +16,11 @@ struct CheckCommandResult {
 // Runs the harvester check over the arguments that follow --check:
 // [--fail-on plain|references|percent] [--json] [--recursive] FILE...
 // Folders are walked for *.htm and *.html with --recursive (an error without).
-CheckCommandResult RunCheckCommand(const QStringList& args, const QString& programName);
+// With print, the plain-text report of each page goes to it as soon as the
+// page is checked (out stays empty), so the report of a page with hundreds of
+// thousands of addresses is never held whole; the JSON report is one document
+// and always comes in out.
+CheckCommandResult RunCheckCommand(const QStringList& args, const QString& programName,
+                                   const std::function<void(const QString&)>& print = {});
 
 }  // namespace glyphveil

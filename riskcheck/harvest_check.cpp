@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "riskcheck/harvest_check.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <cerrno>
-#include <cstring>
 #include <algorithm>
 #include <cstdint>
-#include <set>
+#include <deque>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "frame/text_file.h"
+#include "platform/core/source_file.h"
 #include "html/html_lexer.h"
 #include "html/html_tag.h"
 
@@ -134,55 +132,61 @@ std::size_t DecodeReferenceAt(std::u16string_view text, std::size_t i, std::uint
     return 0;
 }
 
-std::vector<std::uint32_t> Identity(std::size_t size) {
-    std::vector<std::uint32_t> source(size);
-    for (std::size_t i = 0; i < size; ++i) source[i] = static_cast<std::uint32_t>(i);
-    return source;
-}
-
-DecodedText DecodeReferences(std::u16string_view text, const std::vector<std::uint32_t>& source) {
+DecodedText WithOwnOffsets(std::u16string_view text, std::size_t firstOffset = 0) {
     DecodedText out;
-    out.text.reserve(text.size());
-    out.source.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t amp = text.find(u'&', i);
-        const std::size_t stop = amp == std::u16string_view::npos ? text.size() : amp;
-        out.text.append(text.substr(i, stop - i));
-        out.source.insert(out.source.end(), source.begin() + static_cast<std::ptrdiff_t>(i),
-                          source.begin() + static_cast<std::ptrdiff_t>(stop));
-        if (stop == text.size()) break;
-        if (const std::size_t length = DecodeReferenceAt(text, stop, source[stop], out)) {
-            i = stop + length;
-        } else {
-            Emit(out, u"&", source[stop]);
-            i = stop + 1;
-        }
-    }
+    out.text.assign(text);
+    out.source.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) out.source[i] = static_cast<std::uint32_t>(firstOffset + i);
     return out;
 }
 
-struct Match {
-    std::size_t begin;  // in the page
-    std::u16string address;
-};
-
-std::vector<Match> MatchesIn(const DecodedText& decoded) {
-    std::vector<Match> matches;
-    ForEachHarvestedAddress(decoded.text, [&](std::size_t begin, std::size_t end) {
-        matches.push_back({decoded.source[begin], decoded.text.substr(begin, end - begin)});
-    });
-    return matches;
+// The decoders work in place: what a reference or a percent code decodes to
+// is never longer than what it is written with, so the decoded units go over
+// what has been read already and a page is never held twice.
+void DecodeReferencesInPlace(DecodedText& t) {
+    std::u16string& text = t.text;
+    std::vector<std::uint32_t>& source = t.source;
+    DecodedText one;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < text.size();) {
+        if (text[r] == u'&') {
+            one.text.clear();
+            one.source.clear();
+            if (const std::size_t length = DecodeReferenceAt(text, r, source[r], one)) {
+                for (std::size_t k = 0; k < one.text.size(); ++k, ++w) {
+                    text[w] = one.text[k];
+                    source[w] = one.source[k];
+                }
+                r += length;
+                continue;
+            }
+        }
+        text[w] = text[r];
+        source[w] = source[r];
+        ++w;
+        ++r;
+    }
+    text.resize(w);
+    source.resize(w);
 }
 
-// Line starts of the page (after CR LF, a lone CR or a lone LF).
-std::vector<std::size_t> LineStarts(std::u16string_view page) {
-    std::vector<std::size_t> starts{0};
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        if (page[i] == u'\r' && i + 1 < page.size() && page[i + 1] == u'\n') continue;
-        if (page[i] == u'\r' || page[i] == u'\n') starts.push_back(i + 1);
+void DecodePercentCodesInPlace(DecodedText& t) {
+    std::u16string& text = t.text;
+    std::vector<std::uint32_t>& source = t.source;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < text.size(); ++w) {
+        source[w] = source[r];
+        if (text[r] == u'%' && r + 2 < text.size() && HexValue(text[r + 1]) >= 0 && HexValue(text[r + 2]) >= 0) {
+            const int value = HexValue(text[r + 1]) * 16 + HexValue(text[r + 2]);
+            text[w] = value < 0x80 ? static_cast<char16_t>(value) : kOther;
+            r += 3;
+        } else {
+            text[w] = text[r];
+            ++r;
+        }
     }
-    return starts;
+    text.resize(w);
+    source.resize(w);
 }
 
 bool IsJavaScriptType(std::u16string_view type) {
@@ -362,168 +366,304 @@ void CollectScriptStrings(std::u16string_view code, std::uint32_t codeOffset, De
 
 }  // namespace
 
-DecodedText DecodeCharacterReferences(std::u16string_view text) { return DecodeReferences(text, Identity(text.size())); }
-
-DecodedText DecodePercentCodes(const DecodedText& in) {
-    DecodedText out;
-    out.text.reserve(in.text.size());
-    out.source.reserve(in.source.size());
-    const std::u16string_view text = in.text;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == u'%' && i + 2 < text.size() + 0 && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            const int value = HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]);
-            out.text.push_back(value < 0x80 ? static_cast<char16_t>(value) : kOther);
-            out.source.push_back(in.source[i]);
-            i += 3;
-        } else {
-            out.text.push_back(text[i]);
-            out.source.push_back(in.source[i]);
-            ++i;
-        }
-    }
+DecodedText DecodeCharacterReferences(std::u16string_view text) {
+    DecodedText out = WithOwnOffsets(text);
+    DecodeReferencesInPlace(out);
     return out;
 }
 
-ScriptView PageWithScriptsRun(std::u16string_view page) {
-    ScriptView view;
-    DecodedText literals;
+DecodedText DecodePercentCodes(const DecodedText& in) {
+    DecodedText out = in;
+    DecodePercentCodesInPlace(out);
+    return out;
+}
+
+namespace {
+
+// Units before which a page may be cut into pieces that are decoded and
+// matched one by one with the same outcome as the whole page: a unit that no
+// address holds and that is neither a percent code's digit nor one of "@&#;"
+// ends every reference, percent code and address before it (a reference name
+// running over it is read as its longest legacy prefix either way) and
+// decodes as itself.
+bool IsCut(char16_t c) {
+    const bool addressUnit = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+                             c == u'.' || c == u'_' || c == u'%' || c == u'+' || c == u'-';
+    return !addressUnit && c != u'@' && c != u'&' && c != u'#' && c != u';';
+}
+
+// Pieces of about this many units keep the decoders' buffers small whatever
+// the size of the page.
+constexpr std::size_t kPieceUnits = std::size_t{1} << 16;
+
+// Decodes a stream of units (each with the page offset it comes from) piece
+// by piece, as a harvester that decodes references and then percent codes
+// reads it, and hands every address match to onMatch(decoded, begin, end).
+// Holds at most one piece beyond the last cut point.
+class StreamedHarvester {
+public:
+    using OnMatch = std::function<void(const DecodedText&, std::size_t, std::size_t)>;
+    explicit StreamedHarvester(OnMatch onMatch) : onMatch_(std::move(onMatch)) {}
+
+    DecodedText& Buffer() { return buffer_; }
+
+    // Decodes what lies before the last cut point once the buffer is a piece
+    // long. Only what came since the last look is searched for a cut point:
+    // the rest held none but its first unit.
+    void Settle() {
+        const std::size_t size = buffer_.text.size();
+        if (size < kPieceUnits) return;
+        const std::size_t floor = std::max<std::size_t>(looked_, 1);
+        std::size_t cut = size;
+        while (cut > floor && !IsCut(buffer_.text[cut - 1])) --cut;
+        looked_ = size;
+        if (cut > floor) Decode(cut - 1);
+    }
+    void Finish() { Decode(buffer_.text.size()); }
+
+private:
+    void Decode(std::size_t units) {
+        DecodedText rest;
+        rest.text.assign(buffer_.text, units);
+        rest.source.assign(buffer_.source.begin() + static_cast<std::ptrdiff_t>(units), buffer_.source.end());
+        buffer_.text.resize(units);
+        buffer_.source.resize(units);
+        DecodeReferencesInPlace(buffer_);
+        DecodePercentCodesInPlace(buffer_);
+        ForEachHarvestedAddress(buffer_.text, [&](std::size_t begin, std::size_t end) { onMatch_(buffer_, begin, end); });
+        buffer_ = std::move(rest);
+        looked_ = buffer_.text.size();
+    }
+
+    OnMatch onMatch_;
+    DecodedText buffer_;
+    std::size_t looked_ = 0;  // buffer_ holds no cut point in [1, looked_)
+};
+
+// The page as a browser that runs its scripts shows it, streamed into shown:
+// every script element (tags and code) gives way to what its document.write /
+// writeln calls write (from the string literals they are given) when it runs.
+// Every other string literal of a running script goes to literals, each set
+// off by U+FFFD, as a script may show any string it holds. scripts gets the
+// script elements (begin, end) in page order as they close; *openScript the
+// start of the one open while a piece is decoded (npos when none).
+void StreamPageWithScriptsRun(std::u16string_view page, StreamedHarvester& shown, StreamedHarvester& literals,
+                              std::vector<std::pair<std::size_t, std::size_t>>& scripts, std::size_t* openScript) {
     HtmlLexer lexer(page);
     HtmlSpan span;
-    bool inScript = false;
     bool runs = false;
-    std::size_t scriptBegin = 0;
+    *openScript = std::u16string_view::npos;
     while (lexer.Next(span)) {
+        const bool inScript = *openScript != std::u16string_view::npos;
         if (span.context == HtmlContext::Tag) {
             HtmlTag tag;
             ReadHtmlTag(page, span.begin, &tag);
             const bool script = EqualsIgnoringAsciiCase(page.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin), u"script");
             if (script && !tag.endTag && !inScript) {
-                inScript = true;
                 runs = RunsScript(page, span.begin);
-                scriptBegin = span.begin;
+                *openScript = span.begin;
                 continue;
             }
             if (script && tag.endTag && inScript) {
-                inScript = false;
-                view.scripts.emplace_back(scriptBegin, span.end);
+                scripts.emplace_back(*openScript, span.end);
+                *openScript = std::u16string_view::npos;
                 continue;
             }
         }
         if (inScript) {
             // A script element shows nothing itself; a running one shows what it writes, in its place.
-            if (runs && span.context == HtmlContext::Script)
+            if (runs && span.context == HtmlContext::Script) {
                 CollectScriptStrings(page.substr(span.begin, span.end - span.begin),
-                                     static_cast<std::uint32_t>(span.begin), view.text, literals);
+                                     static_cast<std::uint32_t>(span.begin), shown.Buffer(), literals.Buffer());
+                shown.Settle();
+                literals.Settle();
+            }
             continue;
         }
-        view.text.text.append(page.substr(span.begin, span.end - span.begin));
-        for (std::size_t i = span.begin; i < span.end; ++i) view.text.source.push_back(static_cast<std::uint32_t>(i));
+        DecodedText& out = shown.Buffer();
+        out.text.append(page.substr(span.begin, span.end - span.begin));
+        for (std::size_t i = span.begin; i < span.end; ++i) out.source.push_back(static_cast<std::uint32_t>(i));
+        shown.Settle();
     }
-    if (inScript) view.scripts.emplace_back(scriptBegin, page.size());
-    Emit(view.text, std::u16string_view(&kOther, 1), static_cast<std::uint32_t>(page.size()));
-    view.text.text.append(literals.text);
-    view.text.source.insert(view.text.source.end(), literals.source.begin(), literals.source.end());
-    return view;
+    shown.Finish();
+    if (*openScript != std::u16string_view::npos) scripts.emplace_back(*openScript, page.size());
+    *openScript = std::u16string_view::npos;
+    literals.Finish();
 }
+
+// Every distinct address once, with the weakest harvester that reads it and
+// the first place where that one does.
+// The findings stand in a deque, which never moves them, so the index can
+// name each address by a view of the finding's own copy.
+class FindingTable {
+public:
+    // False when the address was known already.
+    bool Add(std::u16string_view address, std::size_t offset, HarvesterClass cls) {
+        if (const auto it = index_.find(address); it != index_.end()) {
+            HarvestFinding& known = findings_[it->second];
+            if (cls < known.weakest || (cls == known.weakest && offset < known.offset)) {
+                known.weakest = cls;
+                known.offset = offset;
+            }
+            return false;
+        }
+        HarvestFinding& finding = findings_.emplace_back();
+        finding.address.assign(address);
+        finding.offset = offset;
+        finding.weakest = cls;
+        index_.emplace(finding.address, findings_.size() - 1);
+        return true;
+    }
+    bool Knows(std::u16string_view address) const { return index_.count(address) != 0; }
+
+    // Page order, script-only findings last.
+    std::vector<HarvestFinding> Take() {
+        std::vector<std::uint32_t> order(findings_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+            const HarvestFinding& a = findings_[x];
+            const HarvestFinding& b = findings_[y];
+            const bool aScript = a.weakest == HarvesterClass::ScriptOnly;
+            const bool bScript = b.weakest == HarvesterClass::ScriptOnly;
+            return aScript != bScript ? bScript : !aScript && a.offset < b.offset;
+        });
+        index_ = {};
+        std::vector<HarvestFinding> sorted;
+        sorted.reserve(order.size());
+        for (const std::uint32_t i : order) sorted.push_back(std::move(findings_[i]));
+        findings_.clear();
+        return sorted;
+    }
+
+private:
+    std::unordered_map<std::u16string_view, std::size_t> index_;
+    std::deque<HarvestFinding> findings_;
+};
+
+// Line, column and whether in page code for every finding, in one walk over the page.
+void Place(std::u16string_view page, int firstLine, std::vector<HarvestFinding>& findings) {
+    std::vector<HarvestFinding*> byOffset;
+    byOffset.reserve(findings.size());
+    for (HarvestFinding& f : findings) byOffset.push_back(&f);
+    std::stable_sort(byOffset.begin(), byOffset.end(),
+                     [](const HarvestFinding* a, const HarvestFinding* b) { return a->offset < b->offset; });
+    HtmlLexer lexer(page);
+    HtmlSpan span{0, 0, HtmlContext::Text};
+    bool more = true;
+    int line = firstLine;
+    std::size_t lineStart = 0;
+    std::size_t walked = 0;
+    for (HarvestFinding* f : byOffset) {
+        for (; walked < f->offset && walked < page.size(); ++walked) {
+            const char16_t c = page[walked];
+            if (c == u'\n' || (c == u'\r' && !(walked + 1 < page.size() && page[walked + 1] == u'\n'))) {
+                ++line;
+                lineStart = walked + 1;
+            }
+        }
+        f->line = line;
+        f->column = static_cast<int>(f->offset - lineStart) + 1;
+        while (more && span.end <= f->offset) more = lexer.Next(span);
+        const HtmlContext context = more && span.begin <= f->offset ? span.context : HtmlContext::Text;
+        f->inPageCode = context == HtmlContext::Script || context == HtmlContext::Style ||
+                        context == HtmlContext::PageCode;
+    }
+}
+
+}  // namespace
 
 HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
     HarvestReport report;
-    const DecodedText raw{std::u16string(page), Identity(page.size())};
-    const DecodedText references = DecodeReferences(page, raw.source);
-    const DecodedText percent = DecodePercentCodes(references);
-    const DecodedText* levels[3] = {&raw, &references, &percent};
+    FindingTable table;
 
-    std::set<std::pair<std::size_t, std::u16string>> seen;
-    std::unordered_set<std::u16string> readableAddresses;
-    for (int level = 0; level < 3; ++level) {
-        const std::vector<Match> matches = MatchesIn(*levels[level]);
-        report.readable[static_cast<std::size_t>(level)] = static_cast<int>(matches.size());
-        for (const Match& m : matches) {
-            readableAddresses.insert(m.address);
-            if (!seen.insert({m.begin, m.address}).second) continue;
-            HarvestFinding finding;
-            finding.address = m.address;
-            finding.offset = m.begin;
-            finding.weakest = static_cast<HarvesterClass>(level + 1);
-            report.findings.push_back(std::move(finding));
-        }
+    // H1 to H3, piece by piece over the page.
+    DecodedText piece;
+    std::vector<std::pair<std::size_t, std::size_t>> plain;  // H1's matches in the piece: offset, length
+    for (std::size_t begin = 0; begin < page.size();) {
+        std::size_t end = std::min(page.size(), begin + kPieceUnits);
+        while (end < page.size() && !IsCut(page[end])) ++end;
+        plain.clear();
+        const auto read = [&](int level, std::u16string_view text, const auto& sourceOf) {
+            std::size_t k = 0;
+            ForEachHarvestedAddress(text, [&](std::size_t b, std::size_t e) {
+                ++report.readable[static_cast<std::size_t>(level - 1)];
+                const std::size_t offset = sourceOf(b);
+                const std::u16string_view address = text.substr(b, e - b);
+                if (level == 1) {
+                    plain.emplace_back(offset, address.size());
+                } else {
+                    // Most of what a decoder reads H1 reads at the same place: known already.
+                    while (k < plain.size() && plain[k].first < offset) ++k;
+                    if (k < plain.size() && plain[k].first == offset && plain[k].second == address.size() &&
+                        page.substr(offset, address.size()) == address)
+                        return;
+                }
+                table.Add(address, offset, static_cast<HarvesterClass>(level));
+            });
+        };
+        read(1, page.substr(begin, end - begin), [&](std::size_t i) { return begin + i; });
+        piece = WithOwnOffsets(page.substr(begin, end - begin), begin);
+        DecodeReferencesInPlace(piece);
+        read(2, piece.text, [&](std::size_t i) { return piece.source[i]; });
+        DecodePercentCodesInPlace(piece);
+        read(3, piece.text, [&](std::size_t i) { return piece.source[i]; });
+        begin = end;
     }
-    std::stable_sort(report.findings.begin(), report.findings.end(),
-                     [](const HarvestFinding& a, const HarvestFinding& b) { return a.offset < b.offset; });
+    piece = {};
 
     // What the scripts write or hold, read the way a browser shows it; an
     // address that no decoder found in the page is one only a script-running
     // reader gets.
-    const ScriptView shown = PageWithScriptsRun(page);
-    const DecodedText decoded = DecodePercentCodes(DecodeReferences(shown.text.text, shown.text.source));
+    std::vector<std::pair<std::size_t, std::size_t>> scripts;
+    std::size_t openScript = std::u16string_view::npos;
     const auto fromScript = [&](std::uint32_t offset) {
-        const auto after = std::upper_bound(shown.scripts.begin(), shown.scripts.end(),
+        if (openScript != std::u16string_view::npos && offset >= openScript) return true;
+        const auto after = std::upper_bound(scripts.begin(), scripts.end(),
                                             std::pair<std::size_t, std::size_t>(offset, SIZE_MAX));
-        return after != shown.scripts.begin() && offset < std::prev(after)->second;
+        return after != scripts.begin() && offset < std::prev(after)->second;
     };
-    std::unordered_set<std::u16string> scriptOnly;
-    ForEachHarvestedAddress(decoded.text, [&](std::size_t begin, std::size_t end) {
-        std::u16string address = decoded.text.substr(begin, end - begin);
-        if (readableAddresses.count(address) || scriptOnly.count(address)) return;
-        scriptOnly.insert(address);
-        // Point at what a script contributes to the address, when it does.
+    // Point at what a script contributes to the address, when it does.
+    const auto addScriptOnly = [&](const DecodedText& decoded, std::size_t begin, std::size_t end) {
+        const std::u16string_view address = std::u16string_view(decoded.text).substr(begin, end - begin);
+        if (table.Knows(address)) return;
         std::uint32_t offset = decoded.source[begin];
         for (std::size_t i = begin; i < end; ++i)
             if (fromScript(decoded.source[i])) {
                 offset = decoded.source[i];
                 break;
             }
-        HarvestFinding finding;
-        finding.address = std::move(address);
-        finding.offset = offset;
-        finding.weakest = HarvesterClass::ScriptOnly;
-        report.findings.push_back(std::move(finding));
+        if (table.Add(address, offset, HarvesterClass::ScriptOnly)) ++report.scriptOnly;
+    };
+    // Strings a script only holds count after everything it shows.
+    std::vector<std::pair<std::u16string, std::uint32_t>> held;
+    StreamedHarvester shown(addScriptOnly);
+    StreamedHarvester literals([&](const DecodedText& decoded, std::size_t begin, std::size_t end) {
+        held.emplace_back(decoded.text.substr(begin, end - begin), decoded.source[begin]);
     });
-    report.scriptOnly = static_cast<int>(scriptOnly.size());
+    StreamPageWithScriptsRun(page, shown, literals, scripts, &openScript);
+    for (const auto& [address, offset] : held)
+        if (table.Add(address, offset, HarvesterClass::ScriptOnly)) ++report.scriptOnly;
 
-    const std::vector<std::size_t> starts = LineStarts(page);
-    const std::vector<HtmlSpan> spans = LexHtml(page);
-    for (HarvestFinding& f : report.findings) {
-        const auto line = std::upper_bound(starts.begin(), starts.end(), f.offset) - starts.begin();
-        f.line = firstLine + static_cast<int>(line) - 1;
-        f.column = static_cast<int>(f.offset - starts[static_cast<std::size_t>(line - 1)]) + 1;
-        const HtmlContext context = ContextAt(spans, f.offset);
-        f.inPageCode = context == HtmlContext::Script || context == HtmlContext::Style ||
-                       context == HtmlContext::PageCode;
-    }
+    report.findings = table.Take();
+    Place(page, firstLine, report.findings);
     return report;
 }
 
 HarvestFileResult CheckHarvestersInFile(const QString& path) {
     HarvestFileResult result;
-    if (QFileInfo(path).isDir()) {
-        result.error = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EISDIR));
-        return result;
-    }
-    // Read once; the bytes give both the text and its first line number.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = path + QStringLiteral(": ") + file.errorString();
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = path + QStringLiteral(": ") + file.errorString();
-        return result;
-    }
-    const TextFileContent content = DecodeTextFileBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    // The reader drops empty lines at the start of a file; count them back so
-    // that line numbers are the file's own.
-    int firstLine = 1;
-    if (content.encoding != TextEncoding::Utf16LE) {
-        qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-        while (i < bytes.size() && bytes[i] == '\r') {
-            i += (i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
-            ++firstLine;
+    // The same reader as /E and /FE: read once (a pipe or "-" works), devices
+    // refused, the page's own declaration decides the encoding, line ends kept.
+    TextFileContent content;
+    {
+        std::string bytes;
+        QString reason;
+        if (!ReadWholeSource(path, bytes, &reason) || !DecodePageBytes(bytes, content, &reason)) {
+            result.error = path + QStringLiteral(": ") + reason;
+            return result;
         }
     }
     result.ok = true;
-    result.report = CheckHarvesters(content.text, firstLine);
+    result.report = CheckHarvesters(content.text);
     return result;
 }
 

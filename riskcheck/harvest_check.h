@@ -33,7 +33,8 @@ struct HarvestFinding {
 };
 
 struct HarvestReport {
-    // Every distinct finding in page order; script-only findings last.
+    // Every distinct address once, at the first place where the weakest
+    // harvester that reads it does, in page order; script-only findings last.
     std::vector<HarvestFinding> findings;
     // How many matches H1, H2 and H3 each read over the whole page
     // (each counts everything the weaker ones read where it still stands).
@@ -51,10 +52,10 @@ struct HarvestReport {
 template <class OnMatch>
 void ForEachHarvestedAddress(std::u16string_view text, OnMatch&& onMatch);
 
-// Checks a page's text. firstLine is the line number of the text's first
-// line (a reader that dropped leading empty lines passes their count + 1).
-// Line breaks are CR LF, a lone CR or a lone LF; columns count UTF-16 units
-// from 1.
+// Checks a page's text, a piece at a time: besides the page it holds the
+// findings and buffers of a bounded size. firstLine is the line number of the
+// text's first line. Line breaks are CR LF, a lone CR or a lone LF; columns
+// count UTF-16 units from 1.
 HarvestReport CheckHarvesters(std::u16string_view page, int firstLine = 1);
 
 struct HarvestFileResult {
@@ -63,7 +64,8 @@ struct HarvestFileResult {
     HarvestReport report;
 };
 
-// Reads a page with the program's text-file reader and checks it.
+// Reads a page with the page reader /E uses ("-" is standard input; devices
+// are refused) and checks it.
 HarvestFileResult CheckHarvestersInFile(const QString& path);
 
 // "plain", "decodes references", "decodes percent codes", "script only".
@@ -88,18 +90,6 @@ struct DecodedText {
 DecodedText DecodeCharacterReferences(std::u16string_view text);
 // Decodes percent codes: "%40" is '@'; bytes 80-FF become U+FFFD.
 DecodedText DecodePercentCodes(const DecodedText& in);
-
-// The page as a browser that runs its scripts shows it: every script element
-// (tags and code) gives way to what its document.write / writeln calls write
-// (from the string literals they are given) when it runs; every other string
-// literal of a running script follows at the end, each set off by U+FFFD, as
-// a script may show any string it holds. scripts lists the script elements
-// (begin, end) in page order.
-struct ScriptView {
-    DecodedText text;
-    std::vector<std::pair<std::size_t, std::size_t>> scripts;
-};
-ScriptView PageWithScriptsRun(std::u16string_view page);
 
 // ---- Pattern --------------------------------------------------------------
 

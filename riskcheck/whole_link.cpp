@@ -105,43 +105,4 @@ std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTes
     return links;
 }
 
-std::vector<ScriptCut> AtSignCuts(std::u16string_view converted) {
-    std::vector<ScriptCut> cuts;
-    const std::size_t size = converted.size();
-    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    auto hexValue = [](char16_t c) -> int {
-        if (c >= u'0' && c <= u'9') return c - u'0';
-        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-        return -1;
-    };
-    for (std::size_t i = 0; i < size; ++i) {
-        const char16_t c = converted[i];
-        if (c == u'@') {
-            cuts.push_back({i, i + 1});
-        } else if (c == u'%' && i + 2 < size && converted[i + 1] == u'4' && converted[i + 2] == u'0') {
-            cuts.push_back({i, i + 3});
-            i += 2;
-        } else if (c == u'&' && converted.substr(i, 8) == u"&commat;") {
-            cuts.push_back({i, i + 8});
-            i += 7;
-        } else if (c == u'&' && i + 1 < size && converted[i + 1] == u'#') {
-            std::size_t j = i + 2;
-            const bool hex = j < size && (converted[j] == u'x' || converted[j] == u'X');
-            if (hex) ++j;
-            const std::size_t digits = j;
-            unsigned long value = 0;
-            for (; j < size && (hex ? hexValue(converted[j]) >= 0 : isDigit(converted[j])); ++j)
-                value = std::min(value * (hex ? 16 : 10) + static_cast<unsigned long>(hex ? hexValue(converted[j])
-                                                                                           : converted[j] - u'0'),
-                                 0x110000ul);
-            if (j == digits) continue;
-            if (j < size && converted[j] == u';') ++j;
-            if (value == u'@') cuts.push_back({i, j});
-            i = j - 1;
-        }
-    }
-    return cuts;
-}
-
 }  // namespace glyphveil

@@ -32,9 +32,5 @@ using AddressTest = std::function<bool(std::u16string_view address)>;
 // their separate forms. One pass of the lexer: linear in the page.
 std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTest& isFixed);
 
-// The stretches of converted that a reader of character references or
-// percent codes reads as an at sign ("@", "&#64;", "&#x40;", "%40" ...), in
-// order: a script line ending in each keeps every address apart.
-std::vector<ScriptCut> AtSignCuts(std::u16string_view converted);
 
 }  // namespace glyphveil

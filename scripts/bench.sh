@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the release preset with the benchmarks, runs every Google Benchmark
-# under bench/, then measures /FE and /E as whole processes on generated pages
-# of 1, 10 and 100 MB, and the main window's keystroke latency with real-time
-# conversion on (on an X server xvfb-run starts). Extra arguments go to the
-# whole-process script, e.g.
+# under bench/, then measures /FE, /E and --check as whole processes on
+# generated pages of 1, 10 and 100 MB, and the main window's keystroke latency
+# with real-time conversion on (on an X server xvfb-run starts). Extra
+# arguments go to the whole-process script, e.g.
 #   bash scripts/bench.sh --sizes 1,10
 # Results: <build folder>/bench-results/ (one JSON file per benchmark program
 # and whole_process.json). GLYPHVEIL_BUILD_DIR picks another build folder

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Whole-process figures of `glyphveil /FE` and `glyphveil /E`.
+"""Whole-process figures of `glyphveil /FE`, `glyphveil /E` and `glyphveil --check`.
 
 Generates pages of 1, 10 and 100 MB (500 distinct addresses per MB, so 5,000
 on the 10 MB page, each written three times: link target, link text, plain
@@ -16,6 +16,10 @@ Then /E on pages shaped to stress it (about --shape-mb MB each): 5,000
 distinct addresses, one distinct address per line, "a@" repeated, and one
 address written 1 million times; each must take at most 3x the time of /FE on
 the same page and peak at most 12x the page in memory.
+`--check` runs on every page as well: on the 10 MB page its processor time
+must stay within 2x that of /FE, on every page of 10 MB and more its peak
+memory within 12x the page, and on each stress page its processor time
+within 3x that of /E.
 Last, on the 10 MB page (or the largest measured), runs /FE, a plain lookup
 loop that codes every character (--lookup-loop) and PHP's
 mb_encode_numericentity over the whole range (when php with mbstring is
@@ -112,27 +116,58 @@ def shape_page(path, shape, size):
 SHAPES = ("distinct-5000", "one-per-line", "at-repeated", "one-address-1m")
 
 
+SWITCHES = ("/FE", "/E", "--check")
+
+
+def command_for(glyphveil, switch, page, output):
+    """The command line of one switch; --check writes nothing."""
+    if switch == "--check":
+        return [str(glyphveil.resolve()), switch, page]
+    return [str(glyphveil.resolve()), switch, page, output]
+
+
+def ran(switch, status):
+    """--check ends 1 when it finds something readable: a finished run too."""
+    return status == 0 or (switch == "--check" and status == 1)
+
+
+# Linux gives a process the peak memory of the program it was forked from
+# when it calls exec, so a program started straight from this script (which
+# holds the generated pages) would report this script's peak. A small fresh
+# interpreter starts the program instead and reports its figures.
+MEASURE_HELPER = """
+import json, os, sys, time
+start = time.perf_counter()
+pid = os.fork()
+if pid == 0:
+    try:
+        os.execvp(sys.argv[2], sys.argv[2:])
+    finally:
+        os._exit(127)
+_, status, usage = os.wait4(pid, 0)
+with open(sys.argv[1], "w") as out:
+    json.dump({"seconds": time.perf_counter() - start, "maxrss": usage.ru_maxrss * 1024,
+               "cpu": usage.ru_utime + usage.ru_stime, "status": os.waitstatus_to_exitcode(status)}, out)
+"""
+
+
 def measure(command, cwd, env, timeout, cpu=None):
     """Runs a command; returns (seconds, peak RSS in bytes, exit status, stderr).
     When `cpu` is a list, the process's user + system time is appended to it."""
-    start = time.perf_counter()
-    with tempfile.TemporaryFile() as err:
-        process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=err)
-        deadline = start + timeout
-        while True:
-            pid, status, usage = os.wait4(process.pid, os.WNOHANG)
-            if pid:
-                break
-            if time.perf_counter() > deadline:
-                process.kill()
-                pid, status, usage = os.wait4(process.pid, 0)
-                return None, usage.ru_maxrss * 1024, "timeout", b""
-            time.sleep(0.01)
-        seconds = time.perf_counter() - start
+    with tempfile.TemporaryFile() as err, tempfile.NamedTemporaryFile(suffix=".json") as figures:
+        process = subprocess.Popen([sys.executable, "-c", MEASURE_HELPER, figures.name, *command], cwd=cwd,
+                                   env=env, stdout=subprocess.DEVNULL, stderr=err, start_new_session=True)
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, 9)
+            process.wait()
+            return None, 0, "timeout", b""
+        result = json.loads(Path(figures.name).read_text())
         if cpu is not None:
-            cpu.append(usage.ru_utime + usage.ru_stime)
+            cpu.append(result["cpu"])
         err.seek(0)
-        return seconds, usage.ru_maxrss * 1024, os.waitstatus_to_exitcode(status), err.read()
+        return result["seconds"], result["maxrss"], result["status"], err.read()
 
 
 PHP_ENCODE = ('$s = file_get_contents($argv[1]); '
@@ -232,24 +267,25 @@ def main():
         if not page.exists() or not marker.exists():
             marker.write_text(str(make_page(page, size_mb * MB)))
         size = page.stat().st_size
-        for switch in ("/FE", "/E"):
-            best, peak, problem = None, 0, None
+        for switch in SWITCHES:
+            best, peak, problem, cpu = None, 0, None, []
             for _ in range(max(1, args.repeat if size_mb < 100 else 1)):
                 output = pages / "out.html"
                 seconds, rss, status, err = measure(
-                    [str(args.glyphveil.resolve()), switch, page.name, output.name], pages, env, args.timeout)
+                    command_for(args.glyphveil, switch, page.name, output.name), pages, env, args.timeout, cpu)
                 output.unlink(missing_ok=True)
-                if status != 0:
+                if not ran(switch, status):
                     problem = f"exit {status}: {err.decode(errors='replace').strip()}"
                     break
                 best = seconds if best is None else min(best, seconds)
                 peak = max(peak, rss)
             rows.append({"switch": switch, "size_mb": size_mb, "bytes": size,
                          "addresses": int(marker.read_text()), "seconds": best,
+                         "cpu_seconds": min(cpu) if cpu else None,
                          "peak_rss": peak, "problem": problem})
             r = rows[-1]
             shown = f"{best:8.2f} s" if best is not None else "   failed"
-            print(f"{switch:>3} {size_mb:>4} MB ({r['addresses']:>6} addresses): {shown}, "
+            print(f"{switch:>7} {size_mb:>4} MB ({r['addresses']:>6} addresses): {shown}, "
                   f"peak {peak / MB:8.1f} MB = {peak / size:5.2f}x input" + (f"  [{problem}]" if problem else ""))
 
     shape_rows = []
@@ -260,27 +296,29 @@ def main():
             marker.write_text(str(shape_page(page, shape, args.shape_mb * MB)))
         size = page.stat().st_size
         runs = {}
-        for switch in ("/FE", "/E"):
-            best, peak, problem = None, 0, None
+        for switch in SWITCHES:
+            best, peak, problem, cpu = None, 0, None, []
             for _ in range(max(1, args.repeat)):
                 output = pages / "out.html"
                 seconds, rss, status, err = measure(
-                    [str(args.glyphveil.resolve()), switch, page.name, output.name], pages, env, args.timeout)
+                    command_for(args.glyphveil, switch, page.name, output.name), pages, env, args.timeout, cpu)
                 output.unlink(missing_ok=True)
-                if status != 0:
+                if not ran(switch, status):
                     problem = f"exit {status}: {err.decode(errors='replace').strip()}"
                     break
                 best = seconds if best is None else min(best, seconds)
                 peak = max(peak, rss)
-            runs[switch] = {"seconds": best, "peak_rss": peak, "problem": problem}
+            runs[switch] = {"seconds": best, "cpu_seconds": min(cpu) if cpu else None, "peak_rss": peak,
+                            "problem": problem}
         row = {"shape": shape, "bytes": size, "addresses": int(marker.read_text()), "runs": runs}
         shape_rows.append(row)
-        fe, e = runs["/FE"], runs["/E"]
+        fe, e, c = runs["/FE"], runs["/E"], runs["--check"]
         def shown(r):
             return f"{r['seconds']:7.2f} s" if r["seconds"] is not None else "  failed"
         print(f"{shape:>15} {size / MB:6.1f} MB ({row['addresses']:>8} at signs or addresses): "
               f"/FE {shown(fe)} peak {fe['peak_rss'] / MB:7.1f} MB, /E {shown(e)} peak {e['peak_rss'] / MB:7.1f} MB"
-              f" = {e['peak_rss'] / size:5.2f}x page" + "".join(f"  [{r['problem']}]" for r in (fe, e) if r["problem"]))
+              f" = {e['peak_rss'] / size:5.2f}x page, --check {shown(c)} peak {c['peak_rss'] / MB:7.1f} MB"
+              + "".join(f"  [{r['problem']}]" for r in (fe, e, c) if r["problem"]))
 
     checks = []
     for row in shape_rows:
@@ -294,6 +332,14 @@ def main():
         if e["peak_rss"]:
             ratio = e["peak_rss"] / row["bytes"]
             checks.append((ratio <= 12, f"/E peak memory on the {row['shape']} page {ratio:.2f}x the page (limit 12x)"))
+        c = row["runs"]["--check"]
+        if c["cpu_seconds"] and e["cpu_seconds"]:
+            ratio = c["cpu_seconds"] / e["cpu_seconds"]
+            checks.append((ratio <= 3, f"--check within 3x the processor time of /E on the {row['shape']} page: "
+                                       f"{ratio:.2f}x (wall time {c['seconds'] / e['seconds']:.2f}x)"))
+        if c["peak_rss"]:
+            ratio = c["peak_rss"] / row["bytes"]
+            checks.append((ratio <= 12, f"--check peak memory on the {row['shape']} page {ratio:.2f}x the page (limit 12x)"))
     by = {(r["switch"], r["size_mb"]): r for r in rows}
     for r in rows:
         if r["problem"]:
@@ -301,7 +347,10 @@ def main():
     if ("/FE", 10) in by and ("/E", 10) in by and by[("/FE", 10)]["seconds"] and by[("/E", 10)]["seconds"]:
         ratio = by[("/E", 10)]["seconds"] / by[("/FE", 10)]["seconds"]
         checks.append((ratio <= 3, f"/E within 3x /FE on the 10 MB page: {ratio:.2f}x"))
-    for switch in ("/FE", "/E"):
+    if ("/FE", 10) in by and ("--check", 10) in by and by[("/FE", 10)]["cpu_seconds"] and by[("--check", 10)]["cpu_seconds"]:
+        ratio = by[("--check", 10)]["cpu_seconds"] / by[("/FE", 10)]["cpu_seconds"]
+        checks.append((ratio <= 2, f"--check within 2x the processor time of /FE on the 10 MB page: {ratio:.2f}x"))
+    for switch in SWITCHES:
         for small, large in zip(sizes, sizes[1:]):
             a, b = by.get((switch, small)), by.get((switch, large))
             if a and b and a["seconds"] and b["seconds"]:

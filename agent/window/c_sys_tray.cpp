@@ -58,4 +58,6 @@ void cSysTray::SetTrayTip(const QString& tip) {
 
 bool cSysTray::TrayAvailable() const { return backend_->Available(); }
 
+QRect cSysTray::Geometry() const { return iconAdded_ ? backend_->Geometry() : QRect(); }
+
 }  // namespace glyphveil

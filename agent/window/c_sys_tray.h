@@ -40,6 +40,8 @@ public:
     // False when the desktop has no notification area.
     bool TrayAvailable() const;
     int IconId() const { return 0; }
+    // Where the icon stands on the screen (empty when not shown or unknown).
+    QRect Geometry() const;
 
 signals:
     void MouseMove(int Id);

@@ -122,7 +122,16 @@ QPoint FrmAgent::HiddenPosition() const {
     return {left_, area.y() + area.height()};
 }
 
-QPoint FrmAgent::ShownPosition() const { return HiddenPosition() - QPoint(0, height()); }
+QPoint FrmAgent::ShownPosition() const {
+    const QPoint corner = HiddenPosition() - QPoint(0, height());
+    const QRect icon = keepClear_ ? keepClear_() : QRect();
+    if (icon.isEmpty() || !QRect(corner, size()).intersects(icon)) return corner;
+    // Just above the icon; where that leaves the work area (a panel at the
+    // top), just below it.
+    const QPoint above(corner.x(), icon.top() - height());
+    if (above.y() >= WorkArea().top()) return above;
+    return {corner.x(), icon.bottom() + 1};
+}
 
 void FrmAgent::ShowPrompt() {
     slide_->stop();

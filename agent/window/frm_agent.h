@@ -2,6 +2,7 @@
 #pragma once
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "agent/agent_watcher.h"
@@ -50,8 +51,13 @@ public:
     // Length of one slide; tests set 0 (an instant move).
     static void SetSlideMilliseconds(int ms);
 
-    // Where the window stands when it is up, and where it waits (just
-    // below the work area).
+    // A place on the screen the prompt must leave free: the tray icon, which
+    // stands inside the work area when the panel reserves no space for itself.
+    void SetKeepClear(std::function<QRect()> area) { keepClear_ = std::move(area); }
+
+    // Where the window stands when it is up (above the icon to keep clear
+    // when the corner would cover it), and where it waits (just below the
+    // work area).
     QPoint ShownPosition() const;
     QPoint HiddenPosition() const;
 
@@ -63,6 +69,7 @@ private:
     QLabel* lbl_;
     QPushButton* cmd_[2];
     QPropertyAnimation* slide_;
+    std::function<QRect()> keepClear_;
     int left_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QTimer>
 #include <cstdio>
 
 #include "agent/window/agent_icon.h"
@@ -10,12 +11,21 @@
 #include "agent/window/frm_agent.h"
 #include "controls/form_setup.h"
 #include "frame/localised_text.h"
+#include "platform/gui/desktop_notifier.h"
 #include "platform/gui/tray_icon.h"
 
 namespace glyphveil {
 
-FrmAgentSub::FrmAgentSub(std::unique_ptr<TrayIcon> backend)
+namespace {
+int noTrayNoticeMs = 20000;
+}  // namespace
+
+void FrmAgentSub::SetNoTrayNoticeMilliseconds(int ms) { noTrayNoticeMs = ms; }
+
+FrmAgentSub::FrmAgentSub(std::unique_ptr<TrayIcon> backend, DesktopNotifier* notifier)
     : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    static DBusDesktopNotifier desktopNotifier;
+    notifier_ = notifier ? notifier : &desktopNotifier;
     setObjectName(QStringLiteral("FrmAgentSub"));
     tray_ = new cSysTray(this, std::move(backend));
     tray_->SetTrayIcon(AgentIcon());
@@ -39,6 +49,7 @@ FrmAgentSub::FrmAgentSub(std::unique_ptr<TrayIcon> backend)
     // Queued: the menu closes before the icon and the forms go.
     connect(quit_, &QAction::triggered, this, &FrmAgentSub::Unload, Qt::QueuedConnection);
     connect(tray_, &cSysTray::MouseDown, this, &FrmAgentSub::OnMouseDown);
+    connect(tray_, &cSysTray::MouseDblClick, this, &FrmAgentSub::OnMouseDown);
 }
 
 FrmAgentSub::~FrmAgentSub() = default;
@@ -56,10 +67,20 @@ void FrmAgentSub::Load(FrmAgent* agent) {
     ApplyInterfaceFont(this);
     popup_->setFont(font());
     loaded_ = true;
-    if (!tray_->TrayAvailable())
+    if (agent_) agent_->SetKeepClear([this] { return tray_->Geometry(); });
+    if (!tray_->TrayAvailable()) {
         std::fputs("glyphveil: no notification area is available; the clipboard agent runs "
                    "without its icon (end it with: glyphveil /B --quit)\n",
                    stderr);
+        QTimer::singleShot(noTrayNoticeMs, this, &FrmAgentSub::NoticeIfStillNoTray);
+    }
+}
+
+void FrmAgentSub::NoticeIfStillNoTray() {
+    if (!loaded_ || tray_->TrayAvailable()) return;
+    // Said on stderr already; a desktop without a notification service has
+    // nothing better.
+    notifier_->Notify(QStringLiteral("Glyphveil"), LoadText(804).remove(u'\r'));
 }
 
 void FrmAgentSub::Unload() {
@@ -70,8 +91,8 @@ void FrmAgentSub::Unload() {
     emit unloaded();
 }
 
-void FrmAgentSub::OnMouseDown(int button, int) {
-    if (button != 2) return;
+void FrmAgentSub::OnMouseDown(int, int) {
+    if (popup_->isVisible()) return;
     popup_->popup(QCursor::pos());
 }
 

@@ -13,21 +13,33 @@ namespace glyphveil {
 class FrmAgent;
 
 class cSysTray;
+class DesktopNotifier;
 
 // The agent's never-shown second form: it owns the notification-area icon
-// and the pop-up menu MPopup that a right click opens (agent on/off,
-// always convert, quit, cancel).
+// and the pop-up menu MPopup (agent on/off, always convert, quit, cancel).
+// Any click on the icon opens the menu: it holds the agent's only controls,
+// and a left click opening an icon's menu is what Linux panels do; a double
+// click (whose first click has opened it) leaves it open rather than
+// switching something the user can't see.
 class FrmAgentSub : public QWidget {
     Q_OBJECT
 
 public:
-    // backend: the notification area (QSystemTrayIcon when null).
-    explicit FrmAgentSub(std::unique_ptr<TrayIcon> backend = {});
+    // backend: the notification area (QSystemTrayIcon when null); notifier:
+    // the desktop notifications (D-Bus when null).
+    explicit FrmAgentSub(std::unique_ptr<TrayIcon> backend = {}, DesktopNotifier* notifier = nullptr);
     ~FrmAgentSub() override;
 
     // Puts the icon up and sets the check marks from agent's state. Without
-    // a notification area it says so once on stderr; the agent runs on.
+    // a notification area it says so once on stderr and, when there is still
+    // none after a grace time (a panel started with the session comes a
+    // little after its autostart programs), once as a desktop notification,
+    // since an agent started from autostart has nobody reading its stderr.
+    // The agent runs on.
     void Load(FrmAgent* agent);
+
+    // The grace time; tests set 0.
+    static void SetNoTrayNoticeMilliseconds(int ms);
     // Takes the icon down and unloads the agent (which saves its settings),
     // then reports unloaded().
     void Unload();
@@ -40,6 +52,7 @@ signals:
 
 private:
     void OnMouseDown(int button, int id);
+    void NoticeIfStillNoTray();
 
     cSysTray* tray_;
     QMenu* popup_;
@@ -47,6 +60,7 @@ private:
     QAction* autoConvert_;
     QAction* quit_;
     QAction* cancel_;
+    DesktopNotifier* notifier_;
     FrmAgent* agent_ = nullptr;
     bool loaded_ = false;
 };

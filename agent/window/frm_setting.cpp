@@ -42,6 +42,19 @@ FrmSetting::FrmSetting(QWidget* owner, Autostart* autostart, const cIniControl& 
 
 FrmSetting::~FrmSetting() = default;
 
+namespace {
+// Lbl(index) and the list it names, one under the other in column.
+QComboBox* AddNamedList(QWidget* frame, QVBoxLayout* column, int index, const QString& listName, QWidget* form) {
+    auto* label = Named(new QLabel(frame), ArrayName(QStringLiteral("Lbl"), index));
+    auto* list = Named(new QComboBox(frame), listName);
+    list->setMinimumWidth(TwipsToPixels(3255, form));
+    label->setBuddy(list);
+    column->addWidget(label);
+    column->addWidget(list);
+    return list;
+}
+}  // namespace
+
 void FrmSetting::Build() {
     // The design's order and sizes, in twips, as minimums: the dialog lays
     // itself out to its texts, which are longer in English and at a larger
@@ -49,18 +62,18 @@ void FrmSetting::Build() {
     chk_ = Named(new QCheckBox(this), ArrayName(QStringLiteral("Chk"), 0));
     auto* frame = Named(new RFrame(QStringLiteral("RFrame1"), this), QStringLiteral("RFrame1"));
     frame->SetClipControls(false);
-    auto* lbl0 = Named(new QLabel(frame), ArrayName(QStringLiteral("Lbl"), 0));
-    cboCode_ = Named(new QComboBox(frame), QStringLiteral("CboCode"));
-    auto* lbl1 = Named(new QLabel(frame), ArrayName(QStringLiteral("Lbl"), 1));
-    combo_ = Named(new QComboBox(frame), QStringLiteral("Combo"));
-    for (QComboBox* list : {cboCode_, combo_}) list->setMinimumWidth(TwipsToPixels(3255, this));
-    lbl0->setBuddy(cboCode_);
-    lbl1->setBuddy(combo_);
     auto* inFrame = new QVBoxLayout(frame);
-    inFrame->addWidget(lbl0);
-    inFrame->addWidget(cboCode_);
-    inFrame->addWidget(lbl1);
-    inFrame->addWidget(combo_);
+    cboCode_ = AddNamedList(frame, inFrame, 0, QStringLiteral("CboCode"), this);
+    combo_ = AddNamedList(frame, inFrame, 1, QStringLiteral("Combo"), this);
+    // What the clipboard agent converts with: its own keys, so that what is
+    // shown here is what it does, whatever the main window last used.
+    auto* agentFrame = Named(new RFrame(QStringLiteral("RFrame2"), this), QStringLiteral("RFrame2"));
+    agentFrame->SetClipControls(false);
+    auto* inAgentFrame = new QVBoxLayout(agentFrame);
+    cboAgentType_ = AddNamedList(agentFrame, inAgentFrame, 2, QStringLiteral("CboAgentType"), this);
+    cboAgentCode_ = AddNamedList(agentFrame, inAgentFrame, 3, QStringLiteral("CboAgentCode"), this);
+    chkAgentTwoByte_ = Named(new QCheckBox(agentFrame), QStringLiteral("ChkAgentTwoByte"));
+    inAgentFrame->addWidget(chkAgentTwoByte_);
     auto* start = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 2));
     start->setMinimumWidth(TwipsToPixels(3255, this));
     auto* line = Named(new QFrame(this), ArrayName(QStringLiteral("Lin"), 0));
@@ -77,6 +90,9 @@ void FrmSetting::Build() {
     auto* frameRow = new QHBoxLayout;
     frameRow->addWidget(frame);
     frameRow->addStretch();
+    auto* agentFrameRow = new QHBoxLayout;
+    agentFrameRow->addWidget(agentFrame);
+    agentFrameRow->addStretch();
     auto* startRow = new QHBoxLayout;
     startRow->addStretch();
     startRow->addWidget(start);
@@ -88,6 +104,7 @@ void FrmSetting::Build() {
     form->addWidget(chk_);
     form->addSpacing(TwipsToPixels(240, this));
     form->addLayout(frameRow);
+    form->addLayout(agentFrameRow);
     form->addLayout(startRow);
     form->addWidget(line);
     form->addLayout(buttons);
@@ -107,9 +124,15 @@ void FrmSetting::Load() {
                        {ArrayName(QStringLiteral("Cmd"), 1), 81},
                        {QStringLiteral("RFrame1"), 354},
                        {ArrayName(QStringLiteral("Lbl"), 0), 155},
-                       {ArrayName(QStringLiteral("Lbl"), 1), 153}});
+                       {ArrayName(QStringLiteral("Lbl"), 1), 153},
+                       {QStringLiteral("RFrame2"), 800},
+                       {ArrayName(QStringLiteral("Lbl"), 2), 801},
+                       {ArrayName(QStringLiteral("Lbl"), 3), 802},
+                       {QStringLiteral("ChkAgentTwoByte"), 803}});
     FillList(cboCode_, 171, 174);
     FillList(combo_, 181, 185);
+    FillList(cboAgentCode_, 171, 174);
+    FillList(cboAgentType_, 181, 185);
     ApplyInterfaceFont(this);
     chk_->setChecked(autostart_->ShortcutExists());
     // An entry an older version wrote lacks TryExec: bring it up to date, so
@@ -117,6 +140,9 @@ void FrmSetting::Load() {
     if (chk_->isChecked() && !autostart_->ShortcutIsCurrent()) autostart_->CreateShortcut();
     binding_.BindIndex(combo_, SettingKey::EncodeType, SettingReader::SettingsDialog);
     binding_.BindIndex(cboCode_, SettingKey::UseHexCode, SettingReader::SettingsDialog);
+    binding_.BindIndex(cboAgentType_, SettingKey::AgentEncodeType, SettingReader::SettingsDialog);
+    binding_.BindIndex(cboAgentCode_, SettingKey::AgentUseHexCode, SettingReader::SettingsDialog);
+    binding_.BindCheck(chkAgentTwoByte_, SettingKey::AgentConvertTwoByteWord, SettingReader::SettingsDialog);
     binding_.Load();
 }
 

@@ -14,8 +14,10 @@ class Autostart;
 class cIniControl;
 
 // The general settings dialog: the default output type and number form that
-// the windows and the agent read, the autostart entry of the clipboard agent
-// (checked when it exists), and a button that starts the agent now.
+// the windows and /E read, the clipboard agent's own output (type, number
+// form, double-byte characters: Setting.Agent, which only this dialog
+// writes), the autostart entry of the clipboard agent (checked when it
+// exists), and a button that starts the agent now.
 class FrmSetting : public QDialog {
     Q_OBJECT
 
@@ -37,6 +39,9 @@ private:
     QCheckBox* chk_;
     QComboBox* cboCode_;
     QComboBox* combo_;
+    QComboBox* cboAgentType_;
+    QComboBox* cboAgentCode_;
+    QCheckBox* chkAgentTwoByte_;
 };
 
 // Opens the settings dialog modally over owner (the main window's and the

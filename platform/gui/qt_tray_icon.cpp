@@ -37,6 +37,8 @@ void QtTrayIcon::SetTip(const QString& tip) { impl_->icon.setToolTip(tip); }
 
 void QtTrayIcon::Remove() { impl_->icon.hide(); }
 
+QRect QtTrayIcon::Geometry() { return impl_->icon.isVisible() ? impl_->icon.geometry() : QRect(); }
+
 void QtTrayIcon::SetClickHandler(std::function<void(Click)> onClick) {
     impl_->onClick = std::move(onClick);
 }

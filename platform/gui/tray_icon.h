@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QIcon>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -19,6 +20,8 @@ public:
     virtual void Remove() = 0;
     // Called for each click on the shown icon.
     virtual void SetClickHandler(std::function<void(Click)> onClick) = 0;
+    // Where the shown icon stands on the screen; empty when unknown.
+    virtual QRect Geometry() { return {}; }
 };
 
 // QSystemTrayIcon (StatusNotifierItem or the X11 system tray).
@@ -31,6 +34,7 @@ public:
     void SetTip(const QString& tip) override;
     void Remove() override;
     void SetClickHandler(std::function<void(Click)> onClick) override;
+    QRect Geometry() override;
 
 private:
     struct Impl;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,9 +71,18 @@ std::vector<Scenario> Scenarios() {
         {"an emptied clipboard drops the prompt without converting",
          {Copy(kMail), kTick, kNothing, kTick, kTick},
          std::nullopt, false, 1, 1, 0, QString()},
-        {"yes converts the text the address was found in",
+        {"yes leaves a text copied while the prompt is up",
          {Copy(kMail), kTick, Copy(kOther), kYes},
-         Converted(kMail), false, 1, 1, 1, Converted(kMail)},
+         kOther, false, 1, 1, 0, kMail},
+        {"yes leaves a text over the limit copied while the prompt is up",
+         {Copy(kMail), kTick, Copy(kMail + QString(AgentWatcher::kMaxTextLength, u'x')), kYes},
+         kMail + QString(AgentWatcher::kMaxTextLength, u'x'), false, 1, 1, 0, kMail},
+        {"yes leaves a text copied after the agent was switched off",
+         {Copy(kMail), kTick, kDisable, Copy(kOther), kTick, kYes},
+         kOther, false, 1, 1, 0, kMail},
+        {"yes leaves an emptied clipboard",
+         {Copy(kMail), kTick, kNothing, kYes},
+         std::nullopt, false, 1, 1, 0, kMail},
         {"a text without an address never asks",
          {Copy(kPlain), kTick, kTick},
          kPlain, false, 0, 0, 0, kPlain},
@@ -91,6 +101,9 @@ std::vector<Scenario> Scenarios() {
         {"...even when another text comes",
          {Copy(kMail), kTick, kAuto, Copy(kOther), kTick},
          Converted(kOther), true, 1, 0, 1, Converted(kOther)},
+        {"...and its yes then doesn't convert the converted text again",
+         {Copy(kMail), kTick, kAuto, Copy(kOther), kTick, kYes, kTick},
+         Converted(kOther), false, 1, 1, 1, Converted(kOther)},
         {"a disabled agent does nothing",
          {kDisable, Copy(kMail), kTick, kTick},
          kMail, false, 0, 0, 0, QString()},
@@ -118,6 +131,18 @@ class AgentWatcherTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { settings.INIFilename = dir.filePath(QStringLiteral("glyphveil.ini")); }
 
+    // A watcher that counts its conversions and takes any '@' for an address.
+    std::unique_ptr<AgentWatcher> CountingWatcher(FakeClipboard& clipboard, FakePrompt& prompt, FakePollTimer& timer,
+                                                  int& conversions) {
+        return std::make_unique<AgentWatcher>(
+            clipboard, prompt, timer, settings,
+            [&conversions](const QString& text) {
+                ++conversions;
+                return Converted(text);
+            },
+            [](const QString& text) { return text.contains(u'@'); });
+    }
+
     QTemporaryDir dir;
     cIniControl settings;
 };
@@ -130,16 +155,12 @@ TEST_P(AgentWatcherTest, Scenarios) {
         FakePrompt prompt;
         FakePollTimer timer;
         int conversions = 0;
-        AgentWatcher watcher(
-            clipboard, prompt, timer, settings,
-            [&](const QString& text) {
-                ++conversions;
-                return Converted(text);
-            },
-            [](const QString& text) { return text.contains(u'@'); });
+        const auto made = CountingWatcher(clipboard, prompt, timer, conversions);
+        AgentWatcher& watcher = *made;
         watcher.Load();
         watcher.UseChangeNotices(notices);
         ASSERT_TRUE(timer.enabled);
+        timer.Fire();  // the look at start, at an empty clipboard
         for (const Step& step : scenario.steps) {
             const int writesBefore = clipboard.writes + clipboard.clears;
             bool changed = false;
@@ -168,6 +189,29 @@ TEST_P(AgentWatcherTest, Scenarios) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadEveryTickAndOnNotice, AgentWatcherTest, ::testing::Bool());
+
+TEST_F(AgentWatcherTest, TheTextOnTheClipboardAtStartIsNeverExamined) {
+    for (const bool autoConvert : {false, true}) {
+        SCOPED_TRACE(autoConvert ? "always convert" : "asking");
+        settings.WriteINI("Setting.Agent", "AutoConvert", autoConvert ? "True" : "False");
+        FakeClipboard clipboard;
+        clipboard.text = kMail;
+        FakePrompt prompt;
+        FakePollTimer timer;
+        int conversions = 0;
+        const auto watcher = CountingWatcher(clipboard, prompt, timer, conversions);
+        watcher->Load();
+        for (int i = 0; i < 3; ++i) timer.Fire();
+        EXPECT_EQ(clipboard.text, kMail);
+        EXPECT_EQ(prompt.shows + conversions, 0);
+        // The next copy is new, even of the same text after another one.
+        clipboard.text = kOther;
+        timer.Fire();
+        clipboard.text = kMail;
+        timer.Fire();
+        EXPECT_EQ(autoConvert ? conversions : prompt.shows, autoConvert ? 2 : 1);
+    }
+}
 
 TEST_F(AgentWatcherTest, IdleTicksReadTheClipboardOnlyAfterANotice) {
     FakeClipboard clipboard;
@@ -209,13 +253,17 @@ TEST_F(AgentWatcherTest, LoadAndUnloadUseTheAgentsKeys) {
     EXPECT_FALSE(again.AutoConvert());
 }
 
-TEST_F(AgentWatcherTest, ConvertsWithTheAgentsOwnDefaultsAndReadsSettingsAfresh) {
+TEST_F(AgentWatcherTest, ConvertsWithItsOwnKeysAndReadsThemAfresh) {
     FakeClipboard clipboard;
     FakePrompt prompt;
     FakePollTimer timer;
     AgentWatcher watcher(clipboard, prompt, timer, settings);
     watcher.Load();
     watcher.SetAutoConvert(true);
+    timer.Fire();
+    // What the main window writes when it closes is its own business.
+    settings.WriteINI("Setting.Main", "EncodeType", "1");
+    settings.WriteINI("Setting.Main", "UseHexCode", "2");
     clipboard.text = kMail;
     timer.Fire();
     ASSERT_TRUE(clipboard.text.has_value());
@@ -223,8 +271,8 @@ TEST_F(AgentWatcherTest, ConvertsWithTheAgentsOwnDefaultsAndReadsSettingsAfresh)
     EXPECT_TRUE(clipboard.text->contains(u"document.write")) << clipboard.text->toStdString();
     EXPECT_FALSE(clipboard.text->contains(u"taro@example.jp"));
 
-    settings.WriteINI("Setting.Main", "EncodeType", "0");
-    settings.WriteINI("Setting.Main", "UseHexCode", "0");
+    settings.WriteINI("Setting.Agent", "EncodeType", "0");
+    settings.WriteINI("Setting.Agent", "UseHexCode", "0");
     clipboard.text = kOther;
     timer.Fire();
     EXPECT_FALSE(clipboard.text->contains(u"document.write"));

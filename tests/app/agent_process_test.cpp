@@ -74,9 +74,12 @@ protected:
         int exitCode;
         QByteArray err;
     };
-    Result Run(const QStringList& args) {
+    Result Run(const QStringList& args, bool noDisplayAtAll = false) {
         QProcess p;
-        p.setProcessEnvironment(env);
+        QProcessEnvironment runEnv = env;
+        // As over ssh or from a logout script: no platform named either.
+        if (noDisplayAtAll) runEnv.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(runEnv);
         p.start(kGlyphveil, args);
         EXPECT_TRUE(p.waitForFinished(15000));
         return {p.exitCode(), p.readAllStandardError()};
@@ -99,7 +102,7 @@ TEST_F(AgentProcessTest, SecondAgentSaysSoAndQuitEndsTheFirstWhichSavesItsSettin
     EXPECT_TRUE(second.err.contains("already running")) << second.err.toStdString();
     EXPECT_EQ(agent.state(), QProcess::Running);
 
-    const Result quit = Run({"/B", "--quit"});
+    const Result quit = Run({"/B", "--quit"}, true);
     EXPECT_EQ(quit.exitCode, 0) << quit.err.toStdString();
     ASSERT_TRUE(agent.waitForFinished(15000));
     EXPECT_EQ(agent.exitStatus(), QProcess::NormalExit);
@@ -111,7 +114,7 @@ TEST_F(AgentProcessTest, SecondAgentSaysSoAndQuitEndsTheFirstWhichSavesItsSettin
     EXPECT_TRUE(ini.contains("Enabled=True"));
     EXPECT_TRUE(ini.contains("AutoConvert=False"));
 
-    const Result none = Run({"/B", "--quit"});
+    const Result none = Run({"/B", "--quit"}, true);
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.err.contains("no clipboard agent is running"));
 }

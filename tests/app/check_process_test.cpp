@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    CheckRun Check(const QStringList& args) const {
+    CheckRun Check(const QStringList& args, const QByteArray& input = {}) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
@@ -39,6 +39,8 @@ protected:
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir_.path());
         p.start(QStringLiteral(GLYPHVEIL_BINARY_DIR "/app/glyphveil"), QStringList{QStringLiteral("--check")} + args);
+        p.write(input);
+        p.closeWriteChannel();
         CheckRun r;
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
             ADD_FAILURE() << "glyphveil --check did not finish normally";
@@ -76,6 +78,25 @@ TEST_F(CheckProcessTest, ExitCodesAndLines) {
     EXPECT_TRUE(plain.err.isEmpty());
     const CheckRun missing = Check({"missing.html"});
     EXPECT_TRUE(missing.err.startsWith("glyphveil: cannot check missing.html")) << missing.err.toStdString();
+}
+
+TEST_F(CheckProcessTest, StandardInputDevicesAndEachAddressOnce) {
+    // Every occurrence read, each address printed once: where its weakest
+    // harvester first reads it.
+    const QByteArray page =
+        "<p>b&#64;example.jp</p>\n<p>a@example.jp, b@example.jp</p>\n<p>a@example.jp</p>\n";
+    const CheckRun piped = Check({"-"}, page);
+    EXPECT_EQ(piped.exitCode, 1) << piped.err.toStdString();
+    EXPECT_EQ(piped.out,
+              "-:2:4: a@example.jp: readable by H1 (plain)\n"
+              "-:2:18: b@example.jp: readable by H1 (plain)\n"
+              "-: 2 readable (H1 plain 2, H2 decodes references 0, H3 decodes percent codes 0), 0 script only\n");
+
+    // A device that never ends is refused as /E refuses it, not read until memory runs out.
+    const CheckRun zero = Check({"/dev/zero", "site/plain.html"});
+    EXPECT_EQ(zero.exitCode, 2);
+    EXPECT_TRUE(zero.err.startsWith("glyphveil: cannot check /dev/zero: ")) << zero.err.toStdString();
+    EXPECT_TRUE(zero.out.contains("site/plain.html:1:9: info@example.jp")) << zero.out.toStdString();
 }
 
 TEST_F(CheckProcessTest, JsonWalksFoldersForPagesOnly) {

@@ -34,9 +34,15 @@ TEST_F(SettingKeysTest, MissingFileGivesEachReaderItsOwnDefault) {
     } cases[] = {
         {SettingKey::EncodeType, SettingReader::MainWindow, 2},
         {SettingKey::EncodeType, SettingReader::BatchFix, 2},
-        {SettingKey::EncodeType, SettingReader::Agent, 3},
+        {SettingKey::EncodeType, SettingReader::SettingsDialog, 2},
+        // The agent's own output keys: one default for the agent and the
+        // dialog that shows them.
+        {SettingKey::AgentEncodeType, SettingReader::Agent, 3},
+        {SettingKey::AgentEncodeType, SettingReader::SettingsDialog, 3},
+        {SettingKey::AgentUseHexCode, SettingReader::Agent, 1},
+        {SettingKey::AgentUseHexCode, SettingReader::SettingsDialog, 1},
+        {SettingKey::AgentConvertTwoByteWord, SettingReader::Agent, 1},
         {SettingKey::UseHexCode, SettingReader::MainWindow, 0},
-        {SettingKey::UseHexCode, SettingReader::Agent, 1},
         {SettingKey::UseHexCode, SettingReader::RiskChecker, 1},
         {SettingKey::NoShowMenu, SettingReader::StartUp, 1},
         {SettingKey::NoShowMenu, SettingReader::Launcher, 0},
@@ -61,10 +67,10 @@ TEST_F(SettingKeysTest, ValuesThatDontParseOrFitGiveTheDefault) {
         {"4", 4, 4}, {"7", 2, 3}, {"9", 2, 3}, {"-1", 2, 3}, {"\"0\"", 2, 3}, {"", 2, 3}, {"1.5", 2, 3},
     };
     for (const Case& c : cases) {
-        Store(QByteArray("[Setting.Main]\nEncodeType=") + c.stored + "\n");
+        Store(QByteArray("[Setting.Main]\nEncodeType=") + c.stored + "\n[Setting.Agent]\nEncodeType=" + c.stored + "\n");
         EXPECT_EQ(ReadNumber(settings_, SettingKey::EncodeType, SettingReader::MainWindow), c.main) << c.stored;
         EXPECT_EQ(ReadNumber(settings_, SettingKey::EncodeType, SettingReader::BatchFix), c.main) << c.stored;
-        EXPECT_EQ(ReadNumber(settings_, SettingKey::EncodeType, SettingReader::Agent), c.agent) << c.stored;
+        EXPECT_EQ(ReadNumber(settings_, SettingKey::AgentEncodeType, SettingReader::Agent), c.agent) << c.stored;
     }
 }
 
@@ -74,8 +80,8 @@ TEST_F(SettingKeysTest, CheckBoxKeysReadAsFlagsTheSameWay) {
         bool expected;
     } cases[] = {{"0", false}, {"1", true}, {"True", true}, {"false", false}, {"5", true}, {"x", true}};
     for (const Case& c : cases) {
-        Store(QByteArray("[setting.main]\nconverttwobyteword=") + c.stored + "\n");
-        EXPECT_EQ(ReadFlag(settings_, SettingKey::ConvertTwoByteWord, SettingReader::Agent), c.expected)
+        Store(QByteArray("[setting.agent]\nconverttwobyteword=") + c.stored + "\n");
+        EXPECT_EQ(ReadFlag(settings_, SettingKey::AgentConvertTwoByteWord, SettingReader::Agent), c.expected)
             << c.stored;
     }
 }

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <array>
+#include <set>
 #include <QTemporaryDir>
 
+#include "engine/random_source.h"
+#include "engine/tessaron_core.h"
 #include "riskcheck/check_command.h"
 #include "riskcheck/harvest_check.h"
 
@@ -76,6 +80,67 @@ TEST(HarvestCheckTest, EachAddressGetsTheWeakestHarvesterThatReadsIt) {
     EXPECT_EQ(report.scriptOnly, 1);
     EXPECT_EQ(report.ReadableUpTo(1), 2);
     EXPECT_EQ(report.ReadableUpTo(3), 5);
+}
+
+TEST(HarvestCheckTest, APageReadInPiecesGivesWhatTheWholePageGives) {
+    // Pages of several pieces, made of the tokens that decide where a piece
+    // may end (references, percent codes, names running over a comma, long
+    // runs without any break): the pieces must read exactly what the
+    // decoders read over the whole page at once.
+    static constexpr std::u16string_view kTokens[] = {
+        u"a", u"Bc", u"@", u".", u"jp", u"&#64;", u"&#x40", u"%40", u"%4", u"0", u"&", u"#", u";",
+        u"&amp", u"&commat;", u"&percnt;", u",", u" ", u"\n", u"<", u"&notin,", u"-", u"&#37;", u"\u00e9"};
+    RandomSource random(7);
+    for (int round = 0; round < 4; ++round) {
+        std::u16string page;
+        while (page.size() < 150000) page += kTokens[random.Draw(static_cast<std::uint32_t>(std::size(kTokens)))];
+        if (round == 3) page = std::u16string(200000, u'x') + u"@example.com" + page;  // no break for long
+        const DecodedText references = DecodeCharacterReferences(page);
+        const DecodedText percent = DecodePercentCodes(references);
+        std::array<int, 3> expected{};
+        std::set<std::u16string> addresses;
+        int level = 0;
+        for (const std::u16string_view text : {std::u16string_view(page), std::u16string_view(references.text),
+                                               std::u16string_view(percent.text)}) {
+            ForEachHarvestedAddress(text, [&](std::size_t b, std::size_t e) {
+                ++expected[static_cast<std::size_t>(level)];
+                addresses.emplace(text.substr(b, e - b));
+            });
+            ++level;
+        }
+        const HarvestReport report = CheckHarvesters(page);
+        EXPECT_EQ(report.readable, expected) << round;
+        std::set<std::u16string> found;
+        for (const HarvestFinding& f : report.findings)
+            if (f.weakest != HarvesterClass::ScriptOnly) found.insert(f.address);
+        EXPECT_EQ(found, addresses) << round;
+        EXPECT_GT(expected[2], 0) << round;
+    }
+}
+
+TEST(HarvestCheckTest, ScriptOutputHoldsNoAddressFragmentInAnyLine) {
+    // Script lines cut at random once let one line hold "A&#64;mail.example.com":
+    // references and percent codes decoded, a harvester read that fragment
+    // of the address, domain and all. Every line now ends inside the at
+    // sign's code, whatever the draw.
+    const std::u16string text =
+        u"<a href=\"mailto:Taro.Yamada@mail.example.com\">Taro.Yamada@mail.example.com</a> or sales@example.co.jp";
+    for (const int type : {3, 4}) {
+        for (const int form : {0, 1, 2, 3}) {
+            for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+                TessaronCore engine(std::make_shared<RandomSource>(seed));
+                engine.SetEncodeType(type);
+                engine.SetUseHexCode(form);
+                engine.SetNotConvertHTMLTag(true);
+                const std::u16string page = engine.ConvertStrings(text);
+                const HarvestReport report = CheckHarvesters(page);
+                ASSERT_EQ(report.ReadableUpTo(3), 0)
+                    << "type " << type << " form " << form << " seed " << seed << ": "
+                    << QString::fromStdU16String(report.findings.front().address).toStdString();
+                ASSERT_EQ(report.scriptOnly, 2);
+            }
+        }
+    }
 }
 
 class CheckCommandTest : public ::testing::Test {

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The clipboard agent on a real X server (Xvfb) with a real clipboard and a
-tray host: copy an address, answer the prompt, always-convert from the tray
-menu, a second agent, quit from the tray menu, the settings written.
+tray host that reserves no space: the text copied before start left alone,
+copy an address, answer the prompt (standing clear of the icon), Yes after a
+newer copy leaving that copy, always-convert from the tray menu opened with a
+left click, a second agent, quit from the tray menu, the settings written.
 Exits 77 (skipped) when a tool is missing. --screenshots DIR also takes the
 README's pictures of the prompt and the tray menu."""
 import argparse
@@ -47,12 +49,12 @@ def settled_prompt(desk, timeout=5.0):
     return window, boxes[-1]
 
 
-def open_tray_menu(desk):
+def open_tray_menu(desk, button=3):
     found = desk.tray_icon()
     if not found:
         return None
     _, (x, y, w, h) = found
-    desk.click(x + w // 2, y + h // 2, button=3)
+    desk.click(x + w // 2, y + h // 2, button=button)
 
     def menu():
         # The pop-up menu: a shown window of the program, larger than the
@@ -91,12 +93,29 @@ def main():
     return 0
 
 
+def overlaps(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+def yes_button(box):
+    """The Yes button's middle, from the window's design."""
+    x, y, w, h = box
+    return x + w * (100 + 525) // 2415, y + h * (1250 + 155) // 1605
+
+
 def run(desk, args):
     check(bool(desk.start_tray()), "the tray host runs")
+    # Copied before the agent starts: never asked about, never converted.
+    desk.copy("copied before: early@example.jp")
     if not check(desk.start_agent(), "glyphveil /B starts"):
         print(desk.agent.stderr.read() if desk.agent.poll() is not None else "")
         return
     check(bool(xdesktop.wait_for(desk.tray_icon, 10)), "the agent's icon is in the tray")
+    time.sleep(2.5)
+    check(prompt_window(desk) is None and desk.paste() == "copied before: early@example.jp",
+          "the text on the clipboard at start raises no prompt and stays")
 
     # Ask mode: copy, see the prompt, press Yes, read the converted text back.
     address_text = "Write to taro@example.jp please"
@@ -106,11 +125,13 @@ def run(desk, args):
         return
     x, y, w, h = box
     check(x + w == 1024 and y + h <= 768, f"the prompt stands at the bottom right ({box})")
+    icon = desk.tray_icon()
+    check(icon is not None and not overlaps(box, icon[1]),
+          f"the prompt leaves the tray icon free ({box}, icon {icon and icon[1]})")
     if args.screenshots:
         time.sleep(0.5)
         desk.screenshot(args.grab_tool, os.path.join(args.screenshots, "agent-prompt.png"), (x - 40, y - 40, w + 40, h + 40))
-    # The Yes button's middle, from the window's design.
-    desk.click(x + w * (100 + 525) // 2415, y + h * (1250 + 155) // 1605)
+    desk.click(*yes_button(box))
     check(bool(xdesktop.wait_for(lambda: prompt_window(desk) is None, 5)), "Yes slides the prompt out")
     converted = xdesktop.wait_for(lambda: (desk.paste() or "") if "document.write" in (desk.paste() or "") else "", 5)
     check("document.write" in converted and "taro@example.jp" not in converted,
@@ -127,9 +148,26 @@ def run(desk, args):
         check(bool(xdesktop.wait_for(lambda: prompt_window(desk) is None, 5)), "No slides the prompt out")
         check(desk.paste() == "second: jiro@example.org", "No leaves the clipboard unchanged")
 
-    # Always convert, switched on from the tray menu.
-    menu_box = open_tray_menu(desk)
-    if check(bool(menu_box), "a right click on the icon opens the menu"):
+    # Yes within the tick after a newer copy: the newer text stays as it is.
+    desk.copy("fourth: shiro@example.jp")
+    window, box = settled_prompt(desk)
+    if check(window is not None, "a further text raises the prompt"):
+        desk.copy("newer, copied while the prompt is up: goro@example.jp")
+        desk.click(*yes_button(box))
+        check(bool(xdesktop.wait_for(lambda: prompt_window(desk) is None, 5)), "Yes slides the prompt out")
+        time.sleep(1.5)
+        check(desk.paste() == "newer, copied while the prompt is up: goro@example.jp",
+              f"Yes leaves a text copied while the prompt was up ({desk.paste()!r})")
+        # That newer text is asked about in its turn; No leaves it.
+        window, box = settled_prompt(desk)
+        if window is not None:
+            x, y, w, h = box
+            desk.click(x + w * (1260 + 525) // 2415, y + h * (1250 + 155) // 1605)
+            xdesktop.wait_for(lambda: prompt_window(desk) is None, 5)
+
+    # Always convert, switched on from the tray menu (a left click opens it).
+    menu_box = open_tray_menu(desk, button=1)
+    if check(bool(menu_box), "a left click on the icon opens the menu"):
         time.sleep(0.5)
         if args.screenshots:
             shot_tray_menu(desk, args.grab_tool, args.screenshots, menu_box)

@@ -15,6 +15,7 @@
 #include "agent/window/frm_agent_sub.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
+#include "platform/gui/desktop_notifier.h"
 #include "platform/gui/tray_icon.h"
 #include "tests/agent/fake_agent.h"
 #include "tests/support/fake_platform.h"
@@ -30,10 +31,12 @@ public:
         int removes = 0;
         QStringList tips;
         bool available = false;
+        QRect geometry;
         std::function<void(Click)> click;
     };
     explicit FakeTrayIcon(Log& log) : log_(log) {}
     bool Available() override { return log_.available; }
+    QRect Geometry() override { return log_.geometry; }
     void Add(const QIcon&, const QString& tip) override {
         ++log_.adds;
         log_.tips.append(tip);
@@ -78,6 +81,7 @@ TEST_F(FrmAgentTest, PromptSlidesUpAtTheWorkAreasCornerAndYesWritesBack) {
     EXPECT_TRUE(agent.findChild<QLabel*>("Lbl")->text().startsWith("クリップボード中"));
     ASSERT_NE(agent.findChild<QWidget*>("Pic"), nullptr);
 
+    timer.Fire();  // the look at start, at an empty clipboard
     clipboard.text = QStringLiteral("taro@example.jp");
     timer.Fire();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -114,13 +118,17 @@ TEST_F(FrmAgentTest, TrayMenuSwitchesTheAgentAndQuitSavesBoth) {
     EXPECT_TRUE(enabled->isChecked());
     EXPECT_FALSE(always->isChecked());
 
-    // Only a right button opens the menu.
-    log.click(TrayIcon::Click::Left);
-    log.click(TrayIcon::Click::Double);
-    EXPECT_FALSE(menu->isVisible());
-    log.click(TrayIcon::Click::Right);
-    EXPECT_TRUE(menu->isVisible());
-    menu->hide();
+    // Every click opens the menu (its items are the agent's only controls);
+    // a double click leaves the menu its first click opened.
+    for (const TrayIcon::Click click : {TrayIcon::Click::Left, TrayIcon::Click::Right, TrayIcon::Click::Double}) {
+        log.click(click);
+        EXPECT_TRUE(menu->isVisible()) << static_cast<int>(click);
+        if (click == TrayIcon::Click::Left) {
+            log.click(TrayIcon::Click::Double);
+            EXPECT_TRUE(menu->isVisible());
+        }
+        menu->hide();
+    }
 
     enabled->trigger();
     EXPECT_FALSE(timer.enabled);
@@ -136,6 +144,62 @@ TEST_F(FrmAgentTest, TrayMenuSwitchesTheAgentAndQuitSavesBoth) {
     EXPECT_EQ(log.removes, 1);
     EXPECT_EQ(settings.ReadINI("Setting.Agent", "Enabled", "?"), "False");
     EXPECT_EQ(settings.ReadINI("Setting.Agent", "AutoConvert", "?"), "True");
+}
+
+TEST_F(FrmAgentTest, ThePromptLeavesTheTrayIconFreeWhenThePanelReservesNoSpace) {
+    FakeTrayIcon::Log log;
+    log.available = true;
+    FrmAgent agent(settings, &clipboard, &timer);
+    agent.Load();
+    FrmAgentSub sub(std::make_unique<FakeTrayIcon>(log));
+    sub.Load(&agent);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint corner = agent.HiddenPosition() - QPoint(0, agent.height());
+    // An icon elsewhere changes nothing; one under the corner moves the prompt above it.
+    log.geometry = QRect(area.left(), area.bottom() - 23, 24, 24);
+    EXPECT_EQ(agent.ShownPosition(), corner);
+    log.geometry = QRect(area.right() - 30, area.bottom() - 23, 24, 24);
+    timer.Fire();
+    clipboard.text = QStringLiteral("taro@example.jp");
+    timer.Fire();
+    ASSERT_TRUE(agent.isVisible());
+    EXPECT_FALSE(agent.frameGeometry().intersects(log.geometry));
+    EXPECT_EQ(agent.frameGeometry().bottom(), log.geometry.top() - 1);
+    EXPECT_EQ(agent.frameGeometry().right(), area.right());
+    sub.Unload();
+}
+
+class FakeNotifier final : public DesktopNotifier {
+public:
+    bool Notify(const QString& title, const QString& text) override {
+        notices.append(title + u'|' + text);
+        return true;
+    }
+    QStringList notices;
+};
+
+TEST_F(FrmAgentTest, WithoutANotificationAreaTheUserGetsADesktopNotificationOnce) {
+    FrmAgentSub::SetNoTrayNoticeMilliseconds(0);
+    for (const bool trayComesLate : {false, true}) {
+        SCOPED_TRACE(trayComesLate ? "a tray comes within the grace time" : "no tray");
+        FakeTrayIcon::Log log;
+        FakeNotifier notifier;
+        FrmAgent agent(settings, &clipboard, &timer);
+        agent.Load();
+        FrmAgentSub sub(std::make_unique<FakeTrayIcon>(log), &notifier);
+        sub.Load(&agent);
+        log.available = trayComesLate;
+        ProcessEventsFor(20);
+        if (trayComesLate) {
+            EXPECT_TRUE(notifier.notices.isEmpty());
+        } else {
+            ASSERT_EQ(notifier.notices.size(), 1);
+            EXPECT_TRUE(notifier.notices[0].startsWith(QStringLiteral("Glyphveil|")));
+            EXPECT_TRUE(notifier.notices[0].contains(QStringLiteral("glyphveil /B --quit")));
+        }
+        sub.Unload();
+    }
+    FrmAgentSub::SetNoTrayNoticeMilliseconds(20000);
 }
 
 TEST(cSysTrayTest, AddsOnceRemovesOnlyWhatWasAddedAndTakesOnlyIcons) {

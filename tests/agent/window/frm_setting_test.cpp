@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "agent/agent_conversion.h"
 #include "agent/autostart.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
@@ -92,6 +93,29 @@ TEST_F(FrmSettingTest, OpensWithTheDialogsDefaultsAndOkWritesBothAndTheEntry) {
     again.findChild<QCheckBox*>("Chk(0)")->setChecked(false);
     again.findChild<QPushButton*>("Cmd(0)")->click();
     EXPECT_FALSE(autostart.exists);
+}
+
+TEST_F(FrmSettingTest, TheAgentsFrameShowsWhatTheAgentConvertsWith) {
+    // The main window writes its own lists back when it closes; the agent's
+    // output is not among them.
+    settings.WriteINI("Setting.Main", "EncodeType", "1");
+    const QString mail = QStringLiteral("taro@example.jp");
+    {
+        FrmSetting form(nullptr, &autostart, settings);
+        EXPECT_EQ(Find<QGroupBox>(form, "RFrame2")->title(), "クリップボード連携の出力(&A)");
+        auto* type = Find<QComboBox>(form, "CboAgentType");
+        EXPECT_EQ(type->currentIndex(), 3);  // JavaScript, as the agent writes with no keys
+        EXPECT_EQ(Find<QComboBox>(form, "CboAgentCode")->currentIndex(), 1);
+        EXPECT_TRUE(Find<QCheckBox>(form, "ChkAgentTwoByte")->isChecked());
+        EXPECT_TRUE(ConvertForAgent(mail, settings).contains(u"document.write"));
+        type->setCurrentIndex(0);
+        Find<QPushButton>(form, "Cmd(0)")->click();
+    }
+    EXPECT_EQ(settings.ReadINI("Setting.Agent", "EncodeType", "?"), "0");
+    EXPECT_EQ(settings.ReadINI("Setting.Main", "EncodeType", "?"), "1");
+    const QString converted = ConvertForAgent(mail, settings);
+    EXPECT_FALSE(converted.contains(u"document.write"));
+    EXPECT_TRUE(converted.contains(u"&#")) << converted.toStdString();
 }
 
 TEST_F(FrmSettingTest, CancelWritesNothingAndLeavesTheEntry) {
