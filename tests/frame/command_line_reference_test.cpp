@@ -4,20 +4,15 @@
 // languages of the user's guide must name every switch it holds.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include "frame/command_line_reference.h"
 #include "frame/startup.h"
 
+#include "tests/support/source_tree_file.h"
+
 namespace glyphveil {
 namespace {
-
-QString SourceFile(const char* relative) {
-    QFile file(QStringLiteral(GLYPHVEIL_TEST_DATA "/../../") + QLatin1String(relative));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative;
-    return QString::fromUtf8(file.readAll());
-}
 
 // The part of the guide from the heading that contains `heading` to the next one.
 QString GuideSection(const QString& guide, const QString& heading) {
@@ -35,16 +30,16 @@ bool NamesSwitch(const QString& text, const QString& word) {
 }
 
 TEST(CommandLineReference, EverySwitchIsInEveryReference) {
-    QString manual = SourceFile("packaging/glyphveil.1.in");
+    QString manual = test::SourceTreeFile("packaging/glyphveil.1.in");
     manual.replace(QStringLiteral("\\-"), QStringLiteral("-"));
-    const QString guide = SourceFile("resources/help/Tessaron.html");
+    const QString guide = test::SourceTreeFile("resources/help/Tessaron.html");
     const struct {
         const char* name;
         QString text;
     } references[] = {
         {"--help", UsageText(QStringLiteral("glyphveil"))},
         {"manual page", manual},
-        {"bash completion", SourceFile("packaging/glyphveil.bash-completion")},
+        {"bash completion", test::SourceTreeFile("packaging/glyphveil.bash-completion")},
         {"guide, Japanese", GuideSection(guide, QStringLiteral("id=\"cmdline\""))},
         {"guide, English", GuideSection(guide, QStringLiteral("Command line</h2>"))},
     };

@@ -4,18 +4,13 @@
 // string table in that language, less its access key and trailing dots.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
+#include "tests/support/source_tree_file.h"
+
 namespace glyphveil {
 namespace {
-
-QString SourceFile(const char* relative) {
-    QFile file(QStringLiteral(GLYPHVEIL_TEST_DATA "/../../") + QLatin1String(relative));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative;
-    return QString::fromUtf8(file.readAll());
-}
 
 // "変換を開始(&S)" and "&Start Conversion..." as a reader sees them.
 QString AsShown(QString text) {
@@ -32,7 +27,7 @@ QString AsShown(QString text) {
 // Japanese texts (numbers below 2000) or English ones.
 QSet<QString> TableTexts(bool english) {
     QSet<QString> texts;
-    for (const QString& line : SourceFile("resources/strings/strings.tsv").split(u'\n')) {
+    for (const QString& line : test::SourceTreeFile("resources/strings/strings.tsv").split(u'\n')) {
         const qsizetype tab = line.indexOf(u'\t');
         bool ok = false;
         const int number = line.left(tab).toInt(&ok);
@@ -51,7 +46,7 @@ QString PlainText(QString html) {
 }
 
 TEST(GuideNames, EveryQuotedControlNameIsTheWindowsText) {
-    const QString guide = SourceFile("resources/help/Tessaron.html");
+    const QString guide = test::SourceTreeFile("resources/help/Tessaron.html");
     const qsizetype english = guide.indexOf(QStringLiteral("id=\"english\""));
     ASSERT_GT(english, 0);
     // Names of the desktop's own menus, not of our windows.
