@@ -23,6 +23,12 @@ const std::u16string_view kLeftAloneReason = u"in page code, not changed";
 
 namespace {
 
+// A page read as XML has no document.write: a script output type becomes
+// plain numeric references there.
+int WithoutScriptOnXml(int encodeType, bool xmlPage) {
+    return xmlPage && encodeType >= kEncodeScript ? kEncodeNormal : encodeType;
+}
+
 struct ItemForms {
     std::u16string link;       // converted href attribute
     std::u16string reference;  // the item in references (EncodeType 2)
@@ -109,9 +115,10 @@ public:
           random_(options.random ? options.random : std::make_shared<RandomSource>()),
           core_(random_),
           deleting_(options.method == FixMethod::Delete),
-          plainType_(options.plainEncodeType >= 0                ? options.plainEncodeType
-                     : options.method == FixMethod::NormalCodes ? kEncodeMixed
-                                                                 : kEncodeScriptNamed) {
+          plainType_(WithoutScriptOnXml(options.plainEncodeType >= 0                ? options.plainEncodeType
+                                        : options.method == FixMethod::NormalCodes ? kEncodeMixed
+                                                                                    : kEncodeScriptNamed,
+                                        options.xmlPage)) {
         core_.SetNotConvertHTMLTag(true);
         core_.SetConvertINQuotes(true);
         core_.SetConvertTwoByte(true);
@@ -123,9 +130,17 @@ public:
         core_.SetPercentCodes(percentCodes_);
         core_.SetNumericReferencesOnly(options.xmlPage);
         numericOnly_ = options.xmlPage;
-        scriptBlocks_ = !deleting_ && options.method == FixMethod::JavaScript && plainType_ >= 3;
+        const int requestedType = options.plainEncodeType >= 0 ? options.plainEncodeType : kEncodeScriptNamed;
+        const bool scriptMethod =
+            !deleting_ && options.method == FixMethod::JavaScript && requestedType >= kEncodeScript;
+        // A page read as XML has no document.write: its addresses get the
+        // numeric references instead, and the caller tells the user.
+        scriptBlocks_ = scriptMethod && !options.xmlPage;
         const bool scriptsForbidden = scriptBlocks_ && ForbidsInlineScripts(text);
-        if (options.notes) options.notes->inlineScriptsForbidden = scriptsForbidden;
+        if (options.notes) {
+            options.notes->inlineScriptsForbidden = scriptsForbidden;
+            options.notes->xmlPageWithoutScripts = scriptMethod && options.xmlPage;
+        }
         std::vector<std::uint8_t> classes = ClassifyAtSigns(text, scriptBlocks_);
         if (scriptBlocks_ && !scriptsForbidden && options.scriptWholeLink && checked.allAddressText &&
             !checked.items.empty()) {

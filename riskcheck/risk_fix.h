@@ -30,6 +30,9 @@ struct FixNotes {
     // The page's policy forbids inline scripts: a script method would write
     // blocks that never run, so every address got references instead.
     bool inlineScriptsForbidden = false;
+    // The page is read as XML (XHTML), where document.write does not exist:
+    // the script method wrote numeric references instead.
+    bool xmlPageWithoutScripts = false;
 };
 
 struct FixOptions {

@@ -22,6 +22,7 @@
 #include "frame/localised_text.h"
 #include "frame/paths.h"
 #include "frame/setting_keys.h"
+#include "html/page_policy.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
 #include "riskcheck/harvest_check.h"
@@ -335,6 +336,8 @@ void FrmRiskCheck::FixFile() {
     options.useHexCode = ReadNumber(SettingKey::UseHexCode, SettingReader::RiskChecker);
     options.scriptWholeLink = ReadFlag(SettingKey::ScriptWholeLink, SettingReader::RiskChecker);
     options.random = random_;
+    // An XHTML page stays well-formed XML: numeric references only, no script.
+    options.xmlPage = IsXhtmlFileName(txtFileName_->text().toStdU16String()) || IsXhtmlPage(fileText_.text);
     const QString destination = Destination();
 
     struct Result {
@@ -376,6 +379,8 @@ void FrmRiskCheck::FixFile() {
         // The user should know why a script method wrote references.
         if (result->written && result->notes.inlineScriptsForbidden)
             lblHarvest_->setText(lblHarvest_->text() + u'\n' + LoadText(700));
+        if (result->written && result->notes.xmlPageWithoutScripts)
+            lblHarvest_->setText(lblHarvest_->text() + u'\n' + LoadText(701));
     });
     worker_->start();
 }

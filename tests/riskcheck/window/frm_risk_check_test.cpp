@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include "engine/random_source.h"
+#include "frame/localised_text.h"
 #include "riskcheck/window/frm_risk_check.h"
 #include "riskcheck/window/risk_check_texts.h"
 #include "tests/support/fake_services.h"
@@ -333,6 +334,24 @@ TEST_F(RiskCheckTest, FixWritesTheDestinationAndChecksIt) {
     Next();  // Finish closes without a question
     EXPECT_FALSE(form_.isVisible());
     EXPECT_EQ(fakes_.messages.boxes.size(), messages);
+}
+
+// A page read as XML has no document.write: the script method writes numeric
+// references there, and the completion page says why.
+TEST_F(RiskCheckTest, XhtmlPagesGetReferencesInsteadOfScripts) {
+    const QString xhtml = Write(QStringLiteral("contact.xhtml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>\n"
+                                        "<p>Mail <a href=\"mailto:info@example.jp\">info@example.jp</a></p>\n"
+                                        "</body></html>\n");
+    ScanTo(xhtml);
+    ToSummary(dir_.path(), QStringLiteral("out.xhtml"));
+    Next();
+    ASSERT_EQ(form_.CurrentPage(), 8);
+    const QByteArray out = Read(dir_.filePath(QStringLiteral("out.xhtml")));
+    EXPECT_FALSE(out.contains("<script")) << out.toStdString();
+    EXPECT_FALSE(out.contains("@example.jp")) << out.toStdString();
+    EXPECT_TRUE(out.contains("&#")) << out.toStdString();
+    EXPECT_TRUE(Find<QLabel>(QStringLiteral("LblHarvest"))->text().contains(LoadText(701)));
 }
 
 TEST_F(RiskCheckTest, FailedWriteIsReportedAndBackLeadsToTheDestination) {
