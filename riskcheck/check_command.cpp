@@ -178,10 +178,16 @@ CheckCommandResult RunCheckCommand(const QStringList& args, const QString& progr
             print(text);
         else
             result.out += text;
+        // Said apart from the findings, so that scripts reading them are not misled.
+        if (report.inlineScriptsForbidden)
+            result.err += programName + QStringLiteral(": ") + target.path +
+                          QStringLiteral(": the page's Content-Security-Policy forbids inline scripts, so the script "
+                                         "output types write character references here\n");
         if (!options.json) continue;
         files.append(QJsonObject{
             {QStringLiteral("file"), target.path},
             {QStringLiteral("findings"), findings},
+            {QStringLiteral("inlineScriptsForbidden"), report.inlineScriptsForbidden},
             {QStringLiteral("summary"),
              QJsonObject{{QStringLiteral("plain"), plain},
                          {QStringLiteral("references"), references},

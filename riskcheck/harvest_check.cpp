@@ -11,6 +11,7 @@
 #include "frame/text_file.h"
 #include "platform/core/source_file.h"
 #include "html/html_lexer.h"
+#include "html/page_policy.h"
 #include "html/html_tag.h"
 
 namespace glyphveil {
@@ -664,6 +665,7 @@ HarvestFileResult CheckHarvestersInFile(const QString& path) {
     }
     result.ok = true;
     result.report = CheckHarvesters(content.text);
+    result.report.inlineScriptsForbidden = ForbidsInlineScripts(content.text);
     return result;
 }
 

@@ -40,6 +40,9 @@ struct HarvestReport {
     // (each counts everything the weaker ones read where it still stands).
     std::array<int, 3> readable{0, 0, 0};
     int scriptOnly = 0;
+    // The page's policy forbids inline scripts: the script output types
+    // write character references into it instead of script blocks.
+    bool inlineScriptsForbidden = false;
 
     // Distinct findings whose weakest reader is at most level (1..3).
     int ReadableUpTo(int level) const;

@@ -80,6 +80,19 @@ TEST_F(CheckProcessTest, ExitCodesAndLines) {
     EXPECT_TRUE(missing.err.startsWith("glyphveil: cannot check missing.html")) << missing.err.toStdString();
 }
 
+// A page whose policy forbids inline scripts is named on stderr (not among
+// the findings), since the script output types write references into it.
+TEST_F(CheckProcessTest, APolicyAgainstInlineScriptsIsSaid) {
+    const QByteArray page =
+        "<head><meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'self'\"></head>\n"
+        "<p>info&#64;example.jp</p>\n";
+    const CheckRun run = Check({"-"}, page);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "glyphveil: -: the page's Content-Security-Policy forbids inline scripts, so the script "
+                       "output types write character references here\n");
+    EXPECT_TRUE(Check({"site/plain.html"}).err.isEmpty());
+}
+
 TEST_F(CheckProcessTest, StandardInputDevicesAndEachAddressOnce) {
     // Every occurrence read, each address printed once: where its weakest
     // harvester first reads it.
