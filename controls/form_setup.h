@@ -18,7 +18,7 @@ class QWidget;
 
 // What every window does when it opens: name its controls, caption them
 // from the string table, give them the interface font, size them from the
-// design's twips, and bind them to their settings.
+// twips their layout gives, and bind them to their settings.
 namespace glyphveil {
 
 class cIniControl;
@@ -38,9 +38,9 @@ W* Named(W* widget, const QString& name) {
 
 // ---- Sizes ----------------------------------------------------------------
 
-// The design's twips in pixels: 15 twips per pixel at 96 dpi, scaled with the
-// logical dpi of widget's screen (the primary screen when widget is null or
-// not yet on one).
+// Layout sizes given in twips, in pixels: 15 twips per pixel at 96 dpi,
+// scaled with the logical dpi of widget's screen (the primary screen when
+// widget is null or not yet on one).
 int TwipsToPixels(int twips, const QWidget* widget = nullptr);
 QSize TwipsSize(int width, int height, const QWidget* widget = nullptr);
 QRect TwipsRect(int left, int top, int width, int height, const QWidget* widget = nullptr);

@@ -8,7 +8,7 @@ class FontDatabase;
 class cIniControl;
 
 // The interface font every window applies when it opens, or "" to keep the
-// fonts of the design. Chosen on the first call and kept for the process (an
+// fonts the windows are built with. Chosen on the first call and kept for the process (an
 // empty answer is not kept, so the next call tries again).
 QString GetSystemFontName();
 

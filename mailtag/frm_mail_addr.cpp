@@ -79,8 +79,8 @@ FrmMailAddr::FrmMailAddr(QWidget* owner)
 }
 
 void FrmMailAddr::FitSize() {
-    // Fixed, like the design, at the design's width or what this desktop's
-    // fonts need for the fields' captions and for the title with the title
+    // A fixed size (nothing in it stretches), at its laid-out width or what
+    // this desktop's fonts need for the fields' captions and for the title with the title
     // bar's buttons beside it, whichever is widest. (A fixed-size layout
     // constraint would shrink it to the captions and cut the title.)
     ensurePolished();

@@ -22,8 +22,9 @@
 namespace glyphveil {
 namespace {
 
-// The design's outer size and the part of it that the window frame (title bar
-// and borders) takes on the system it was drawn on; the menu bar is inside.
+// The window's laid-out outer size and the part of it that the window frame
+// (title bar and borders) takes on the system it was drawn on; the menu bar
+// is inside.
 constexpr int kOuterWidthTwips = 7215;
 constexpr int kOuterHeightTwips = 5295;
 constexpr int kFrameWidthTwips = 90;    // two 3-pixel borders
@@ -217,8 +218,8 @@ void FrmMain::BindSettings() {
 }
 
 void FrmMain::FitWindowSize() {
-    // The design's size, grown where this desktop's fonts need more room so
-    // that nothing is clipped; fixed, like the design's single border. The
+    // The laid-out size, grown where this desktop's fonts need more room so
+    // that nothing is clipped; fixed, as a window with a single border is. The
     // style's polish comes first: it can change the controls' metrics.
     ensurePolished();
     for (QWidget* child : findChildren<QWidget*>()) child->ensurePolished();

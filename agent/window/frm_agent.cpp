@@ -30,7 +30,7 @@ void FrmAgent::SetSlideMilliseconds(int ms) { slideMs = ms; }
 
 namespace {
 
-// The design's places hold the design's texts at 96 dpi; a longer text (the
+// The laid-out places hold the Japanese texts at 96 dpi; a longer text (the
 // English one) or a larger font makes the message and the buttons taller,
 // and the prompt with them, from the message down.
 void FitToTexts(QWidget* form, QLabel* message, QPushButton* const (&buttons)[2]) {

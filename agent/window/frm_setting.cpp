@@ -56,9 +56,9 @@ QComboBox* AddNamedList(QWidget* frame, QVBoxLayout* column, int index, const QS
 }  // namespace
 
 void FrmSetting::Build() {
-    // The design's order and sizes, in twips, as minimums: the dialog lays
+    // The laid-out order and sizes, in twips, as minimums: the dialog lays
     // itself out to its texts, which are longer in English and at a larger
-    // font than the design's places allowed.
+    // font than those fixed places allow.
     chk_ = Named(new QCheckBox(this), ArrayName(QStringLiteral("Chk"), 0));
     auto* frame = Named(new RFrame(QStringLiteral("RFrame1"), this), QStringLiteral("RFrame1"));
     frame->SetClipControls(false);

@@ -82,7 +82,7 @@ TEST(FrmMailAddrTest, NothingIsCutAndTheDesignWidthIsKept) {
         EXPECT_GE(child->height(), child->minimumSizeHint().height())
             << child->objectName().toStdString();
     }
-    EXPECT_EQ(d.form.minimumSize(), d.form.maximumSize());  // fixed, like the design
+    EXPECT_EQ(d.form.minimumSize(), d.form.maximumSize());  // a fixed size
 }
 
 TEST(FrmMailAddrTest, ContinueNeedsAnAddressAndALinkText) {
