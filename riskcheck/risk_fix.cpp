@@ -23,6 +23,12 @@ const std::u16string_view kLeftAloneReason = u"in page code, not changed";
 
 namespace {
 
+// The output type the options ask for: their own, else the method's.
+int PlainTypeOf(const FixOptions& options) {
+    if (options.plainEncodeType >= 0) return options.plainEncodeType;
+    return options.method == FixMethod::NormalCodes ? kEncodeMixed : kEncodeScriptNamed;
+}
+
 // A page read as XML has no document.write: a script output type becomes
 // plain numeric references there.
 int WithoutScriptOnXml(int encodeType, bool xmlPage) {
@@ -115,10 +121,7 @@ public:
           random_(options.random ? options.random : std::make_shared<RandomSource>()),
           core_(random_),
           deleting_(options.method == FixMethod::Delete),
-          plainType_(WithoutScriptOnXml(options.plainEncodeType >= 0                ? options.plainEncodeType
-                                        : options.method == FixMethod::NormalCodes ? kEncodeMixed
-                                                                                    : kEncodeScriptNamed,
-                                        options.xmlPage)) {
+          plainType_(WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage)) {
         core_.SetNotConvertHTMLTag(true);
         core_.SetConvertINQuotes(true);
         core_.SetConvertTwoByte(true);
@@ -130,9 +133,8 @@ public:
         core_.SetPercentCodes(percentCodes_);
         core_.SetNumericReferencesOnly(options.xmlPage);
         numericOnly_ = options.xmlPage;
-        const int requestedType = options.plainEncodeType >= 0 ? options.plainEncodeType : kEncodeScriptNamed;
         const bool scriptMethod =
-            !deleting_ && options.method == FixMethod::JavaScript && requestedType >= kEncodeScript;
+            !deleting_ && options.method == FixMethod::JavaScript && PlainTypeOf(options) >= kEncodeScript;
         // A page read as XML has no document.write: its addresses get the
         // numeric references instead, and the caller tells the user.
         scriptBlocks_ = scriptMethod && !options.xmlPage;
@@ -421,10 +423,6 @@ private:
 
 namespace {
 
-int PlainTypeOf(const FixOptions& options) {
-    return options.plainEncodeType >= 0 ? options.plainEncodeType : options.method == FixMethod::NormalCodes ? 2 : 5;
-}
-
 // Items that are all single addresses (every scanned list) are fixed at
 // their at signs without building three passes per item.
 bool FixesAddressesAlone(const FixOptions& options, bool allSingleAddresses) {
@@ -433,7 +431,7 @@ bool FixesAddressesAlone(const FixOptions& options, bool allSingleAddresses) {
 
 // Whether a mail link may be written whole by one script block (see FixOptions).
 bool WholeLinksPossible(const FixOptions& options) {
-    return options.scriptWholeLink && options.method == FixMethod::JavaScript && PlainTypeOf(options) >= 3;
+    return options.scriptWholeLink && options.method == FixMethod::JavaScript && PlainTypeOf(options) >= kEncodeScript;
 }
 }  // namespace
 
