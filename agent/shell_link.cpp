@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/core/desktop_entry_text.h"
+
 namespace glyphveil {
 namespace {
 
@@ -36,43 +38,6 @@ QStringList SplitArguments(const QString& line) {
         }
     }
     if (any) out.append(current);
-    return out;
-}
-
-// Reads "key=value" from the [Desktop Entry] group.
-QString EntryValue(const QStringList& lines, const QString& key) {
-    bool inGroup = false;
-    for (const QString& line : lines) {
-        if (line.startsWith(u'[')) {
-            inGroup = line.trimmed() == u"[Desktop Entry]";
-            continue;
-        }
-        if (!inGroup) continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0 || line.left(eq).trimmed() != key) continue;
-        return line.mid(eq + 1).trimmed();
-    }
-    return QString();
-}
-
-QString UnescapeDesktopValue(const QString& value) {
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c != u'\\' || i + 1 >= value.size()) {
-            out.append(c);
-            continue;
-        }
-        const QChar next = value[++i];
-        switch (next.unicode()) {
-            case 's': out.append(u' '); break;
-            case 'n': out.append(u'\n'); break;
-            case 't': out.append(u'\t'); break;
-            case 'r': out.append(u'\r'); break;
-            case '\\': out.append(u'\\'); break;
-            default: out.append(u'\\').append(next);
-        }
-    }
     return out;
 }
 
@@ -119,12 +84,12 @@ bool cShellLink::GetShellLinkInfo(const QString& LnkFile, QString& ExeFile, QStr
     QFile file(LnkFile);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    const QStringList command = SplitExecValue(EntryValue(lines, QStringLiteral("Exec")));
+    const QStringList command = SplitExecValue(DesktopEntryValue(lines, QStringLiteral("Exec")));
     if (command.isEmpty()) return false;
     ExeFile = command.first();
     ExeArgs = command.mid(1).join(u' ');
-    WorkDir = UnescapeDesktopValue(EntryValue(lines, QStringLiteral("Path")));
-    IconFile = UnescapeDesktopValue(EntryValue(lines, QStringLiteral("Icon")));
+    WorkDir = UnescapeDesktopValue(DesktopEntryValue(lines, QStringLiteral("Path")));
+    IconFile = UnescapeDesktopValue(DesktopEntryValue(lines, QStringLiteral("Icon")));
     IconIdx = 0;
     ShowCmd = 5;
     return true;
@@ -173,43 +138,5 @@ QString EscapeDesktopValue(const QString& value) {
     return out;
 }
 
-QStringList SplitExecValue(const QString& fileValue) {
-    const QString value = UnescapeDesktopValue(fileValue);
-    QStringList out;
-    QString current;
-    bool quoted = false;
-    bool any = false;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (quoted) {
-            if (c == u'\\' && i + 1 < value.size()) {
-                current.append(value[++i]);
-            } else if (c == u'"') {
-                quoted = false;
-            } else if (c == u'%' && i + 1 < value.size() && value[i + 1] == u'%') {
-                current.append(u'%');
-                ++i;
-            } else {
-                current.append(c);
-            }
-        } else if (c == u'"') {
-            quoted = true;
-            any = true;
-        } else if (c == u' ') {
-            if (any) out.append(current);
-            current.clear();
-            any = false;
-        } else if (c == u'%' && i + 1 < value.size() && value[i + 1] == u'%') {
-            current.append(u'%');
-            ++i;
-            any = true;
-        } else {
-            current.append(c);
-            any = true;
-        }
-    }
-    if (any) out.append(current);
-    return out;
-}
 
 }  // namespace glyphveil

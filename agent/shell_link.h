@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/core/desktop_entry_text.h"
+
 namespace glyphveil {
 
 // Special folders and shortcut files. On Linux a shortcut is a desktop entry
@@ -38,7 +40,5 @@ QString QuoteExecArgument(const QString& argument);
 // A whole Exec value as it is written in the file: the string escapes of a
 // desktop entry (\\, \n, \t, \r) applied over the quoted command line.
 QString EscapeDesktopValue(const QString& value);
-// The reverse of both: the arguments of an Exec value read from a file.
-QStringList SplitExecValue(const QString& fileValue);
 
 }  // namespace glyphveil

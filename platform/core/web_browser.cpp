@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "platform/core/desktop_entry_text.h"
+
 namespace glyphveil {
 namespace {
 
@@ -48,21 +50,10 @@ std::optional<BrowserCommand> FromDesktopEntry(const QString& entry, const QStri
 }
 
 QString DesktopEntryExec(const QString& entryName) {
-    const QString path =
-        QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entryName);
-    if (path.isEmpty()) return {};
+    const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entryName);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    bool inMainGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(u'[')) {
-            inMainGroup = line == QLatin1String("[Desktop Entry]");
-        } else if (inMainGroup && line.startsWith(QLatin1String("Exec="))) {
-            return line.mid(5);
-        }
-    }
-    return {};
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+    return DesktopEntryValue(QString::fromUtf8(file.readAll()).split(u'\n'), QStringLiteral("Exec"));
 }
 
 QString XdgMimeDefault(const QString& mimeType) {
@@ -82,44 +73,18 @@ QString XdgMimeDefault(const QString& mimeType) {
 }  // namespace
 
 QStringList ExpandDesktopExec(const QString& exec, const QString& page) {
-    QStringList words;
-    QString word;
-    bool quoted = false;
-    bool hasWord = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec.at(i);
-        if (quoted && c == u'\\' && i + 1 < exec.size()) {
-            word += exec.at(++i);
-        } else if (c == u'"') {
-            quoted = !quoted;
-            hasWord = true;
-        } else if (!quoted && c.isSpace()) {
-            if (hasWord) words << word;
-            word.clear();
-            hasWord = false;
-        } else {
-            word += c;
-            hasWord = true;
-        }
-    }
-    if (hasWord) words << word;
-
     QStringList expanded;
     bool placed = false;
-    for (const QString& w : words) {
-        if (w.size() == 2 && w.at(0) == u'%') {
-            const char code = static_cast<char>(w.at(1).toLatin1());
-            if (code == 'u' || code == 'U' || code == 'f' || code == 'F') {
-                if (!placed) expanded << page;
-                placed = true;
-            } else if (code == '%') {
-                expanded << QStringLiteral("%");
-            }
-            continue;  // %i, %c, %k and the deprecated codes stand for nothing here
+    for (const QString& word : SplitExecValue(exec)) {
+        const bool fieldCode = word.size() == 2 && word.at(0) == u'%';
+        if (!fieldCode) {
+            expanded << word;
+            continue;
         }
-        QString plain = w;
-        plain.replace(QLatin1String("%%"), QLatin1String("%"));
-        expanded << plain;
+        // The page stands for the file and URL codes; %i, %c, %k and the
+        // deprecated codes stand for nothing here.
+        if (QStringLiteral("uUfF").contains(word.at(1)) && !placed) expanded << page;
+        placed = placed || QStringLiteral("uUfF").contains(word.at(1));
     }
     if (!expanded.isEmpty() && !placed) expanded << page;
     return expanded;
