@@ -23,11 +23,12 @@ using PageRewrite = std::function<bool(const TextPieceSink& put)>;
 // the file as it is. The plan may edit the text before it makes the rewrite
 // (the text then stays alive and unchanged until the rewrite has run).
 // guessedCharset names the encoding the page is written in ("utf-8",
-// "shift_jis") when its bytes carry no mark (the page itself may still declare
-// it), else it is empty.
+// "shift_jis") when neither a mark nor the page's own declaration names it
+// (see PageFile::GuessedCharset), else it is empty.
 using PagePlan = std::function<PageRewrite(std::u16string& text, std::u16string_view guessedCharset)>;
 
-// The one way /FE and /E turn a page file into another: source resolved
+// The one way /FE and /E turn a page file into another, through the page
+// reader and writer (page_file.h): source resolved
 // against the current folder, destination against the source's folder ("-"
 // is standard input or output). The source is read exactly once, decoded by
 // its own declaration with its line ends as they stand; the rewrite is

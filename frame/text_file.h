@@ -81,9 +81,6 @@ bool EncodeTextFile(std::u16string_view text, TextEncoding encoding, int oddTrai
 // text (UTF-7, ISO-2022): rewriting such a page would corrupt it.
 bool DecodePageBytes(std::string_view bytes, TextFileContent& out, QString* reason);
 
-// The charset a page declares in its first 1,024 bytes (lower case), or empty.
-std::string DeclaredCharset(std::string_view bytes);
-
 // Readable name of an encoding, for messages ("UTF-8", "Shift_JIS (code page 932)").
 QString EncodingName(TextEncoding encoding);
 

@@ -35,7 +35,11 @@ std::vector<ScanItem> ListUnsafeItems(std::u16string_view text) {
 ScanOutcome ScanPage(const QString& fileName, const ScanProgress& progress) {
     ScanOutcome outcome;
     if (progress) progress(ScanStage::Reading);
-    if (!ReadTextFile(fileName, outcome.content, &outcome.error)) return outcome;
+    QString reason;
+    if (!ReadPage(fileName, outcome.content, &reason)) {
+        outcome.error = fileName + QStringLiteral(": ") + reason;
+        return outcome;
+    }
     outcome.ok = true;
     if (progress) progress(ScanStage::Scanning);
     const std::vector<std::u16string_view> addresses = FindMailAddresses(outcome.content.text, FileNames::kKept);

@@ -11,7 +11,9 @@ namespace glyphveil {
 QString FileNameFromNative(const QByteArray& bytes) {
     const std::u16string text =
         codec::DecodeUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    // Every unit is kept: QString::fromUtf16 would take a leading U+FEFF for a
+    // byte-order mark and drop it, and the name would lead to another file.
+    return QString::fromStdU16String(text);
 }
 
 QByteArray NativeFileName(const QString& name) {

@@ -20,7 +20,9 @@
 #include "controls/form_setup.h"
 #include "desktop/execute.h"
 #include "frame/localised_text.h"
+#include "frame/u16_text.h"
 #include "frame/paths.h"
+#include "platform/core/atomic_file.h"
 #include "frame/setting_keys.h"
 #include "html/page_policy.h"
 #include "platform/gui/message_boxes.h"
@@ -324,7 +326,7 @@ void FrmRiskCheck::ScanDone(const ScanOutcome& outcome) {
     ShowPage(outcome.items.empty() ? 9 : 3);
 }
 
-void FrmRiskCheck::FixFile() {
+void FrmRiskCheck::FixFile(bool overwriteChanged) {
     SetWorking(true);
     lblHarvest_->clear();
     std::vector<FixItem> items;
@@ -336,12 +338,14 @@ void FrmRiskCheck::FixFile() {
     options.useHexCode = ReadNumber(SettingKey::UseHexCode, SettingReader::RiskChecker);
     options.scriptWholeLink = ReadFlag(SettingKey::ScriptWholeLink, SettingReader::RiskChecker);
     options.random = random_;
+    options.lineEnd = fileText_.LineEnd();
     // An XHTML page stays well-formed XML: numeric references only, no script.
     options.xmlPage = IsXhtmlFileName(txtFileName_->text().toStdU16String()) || IsXhtmlPage(fileText_.text);
     const QString destination = Destination();
 
     struct Result {
         bool written = false;
+        bool changedSinceScan = false;  // nothing written: the user is asked first
         QString error;
         int fixed = 0;
         std::array<int, 3> readable{0, 0, 0};
@@ -349,20 +353,31 @@ void FrmRiskCheck::FixFile() {
     };
     auto result = std::make_shared<Result>();
     options.notes = &result->notes;
-    const TextFileContent source = fileText_;
+    const PageFile source = fileText_;
     // Taken here, as the language may change while the work runs.
     const QString fixingText = LoadText(1056);
     const QString writingText = LoadText(1057);
-    worker_ = QThread::create([this, items, options, destination, source, result, fixingText, writingText] {
+    worker_ = QThread::create([this, items, options, destination, source, result, fixingText, writingText,
+                               overwriteChanged] {
         auto progress = [this](const QString& text) {
             QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[21], text); }, Qt::QueuedConnection);
         };
         const std::u16string fixed = FixText(source.text, items, options, [&](std::size_t, std::u16string_view item) {
-            progress(fixingText.arg(QString::fromUtf16(item.data(), static_cast<qsizetype>(item.size()))));
+            progress(fixingText.arg(FromU16(item)));
         });
+        // Overwriting a page someone changed after the scan would drop their
+        // change without a word; checked right before the write.
+        if (!overwriteChanged && SameExistingFile(source.path, destination) && !PageUnchangedOnDisk(source)) {
+            result->changedSinceScan = true;
+            return;
+        }
         progress(writingText);
-        result->written = WriteTextFile(destination, fixed, source.encoding, &result->error, source.oddTrailingByte);
-        if (!result->written) return;
+        QString reason;
+        result->written = WritePage(destination, source, fixed, &reason);
+        if (!result->written) {
+            result->error = destination + QStringLiteral(": ") + reason;
+            return;
+        }
         // Read back what was written, as a harvester would find it.
         const HarvestFileResult check = CheckHarvestersInFile(destination);
         for (const FixItem& item : items) {
@@ -375,6 +390,10 @@ void FrmRiskCheck::FixFile() {
     connect(worker_, &QThread::finished, this, [this, result] {
         worker_->deleteLater();
         worker_ = nullptr;
+        if (result->changedSinceScan) {
+            AskOverwriteChanged();
+            return;
+        }
         FixDone(result->written, result->error, result->fixed, result->readable);
         // The user should know why a script method wrote references.
         if (result->written && result->notes.inlineScriptsForbidden)
@@ -415,6 +434,31 @@ void FrmRiskCheck::FixDone(bool written, const QString& error, int fixed, const 
     cmd_[2]->setEnabled(true);
 }
 
+void FrmRiskCheck::AskOverwriteChanged() {
+    SetWorking(false);
+    SetProgress(lbl_[21], QString());
+    const QString question = LoadText(705).arg(fileText_.path).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (Ask(this, question, MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes) {
+        FixFile(true);
+        return;
+    }
+    // Nothing was written; Next on the file page scans the file as it is now.
+    ShowPage(1);
+    cmd_[0]->setEnabled(true);
+}
+
+void FrmRiskCheck::ReportUnreadableFile() {
+    const QString fileName = txtFileName_->text();
+    if (fileName.isEmpty()) return;
+    const QString problem = PageFileProblem(fileName);
+    if (problem.isEmpty()) return;
+    // The user named a file to check; saying nothing would leave them
+    // wondering why nothing happens. The name stays in the box to correct.
+    ShowPage(1);
+    cmd_[0]->setEnabled(true);
+    Ask(this, LoadText(1062) + fileName + QStringLiteral(": ") + problem, MsgIcon::Warning);
+}
+
 void OpenRiskCheckerModal(QWidget* owner) {
     FrmRiskCheck window(owner);
     window.exec();
@@ -425,6 +469,8 @@ FrmRiskCheck* OpenRiskCheckerOn(const QString& fileName) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->SetFileName(fileName);
+    // After the window is up, so the message has its owner on screen.
+    QMetaObject::invokeMethod(window, &FrmRiskCheck::ReportUnreadableFile, Qt::QueuedConnection);
     return window;
 }
 
