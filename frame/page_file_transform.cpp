@@ -25,7 +25,7 @@ QString WriteTarget(const QString& path) {
     return path == kStandardStream ? QStringLiteral("/dev/stdout") : path;
 }
 
-BatchResult Transform(const QString& source, const QString& destination, const PagePlan& plan) {
+BatchResult Transform(const QString& source, const QString& destination, const PagePlan& plan, PageSource kinds) {
     if (source.isEmpty()) return BatchResult::Failure(QStringLiteral("no source file given"));
     // Without a destination the resolved name would be the source's folder;
     // a user who forgot the second name expects to be told.
@@ -39,7 +39,7 @@ BatchResult Transform(const QString& source, const QString& destination, const P
     std::string bytes;
     QString reason;
     PageFile page;
-    if (!ReadPage(sourcePath, page, &reason, PageSource::FilesAndStreams, &bytes))
+    if (!ReadPage(sourcePath, page, &reason, kinds, &bytes))
         return BatchResult::Failure(ReadFailure(sourcePath, reason));
 
     const PageRewrite rewrite = plan(page.text, page.GuessedCharset());
@@ -64,9 +64,10 @@ BatchResult Transform(const QString& source, const QString& destination, const P
 
 }  // namespace
 
-BatchResult TransformPageFile(const QString& source, const QString& destination, const PagePlan& plan) {
+BatchResult TransformPageFile(const QString& source, const QString& destination, const PagePlan& plan,
+                              PageSource kinds) {
     try {
-        return Transform(source, destination, plan);
+        return Transform(source, destination, plan, kinds);
     } catch (const std::bad_alloc&) {
         // Writes are atomic or backed up, so every file is still as it was.
         return BatchResult::Failure(QStringLiteral("out of memory: the page is too large for this machine"));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/batch_result.h"
+#include "frame/page_file.h"
 #include "frame/streamed_text_file.h"
 
 namespace glyphveil {
@@ -38,7 +39,9 @@ using PagePlan = std::function<PageRewrite(std::u16string& text, std::u16string_
 // WriteDestination: regular files replaced atomically keeping owner, group,
 // mode and attributes, hard-linked ones written in place after a backup,
 // FIFOs and character devices written through, nothing else replaced. An
-// empty name is a failure, never a silent success.
-BatchResult TransformPageFile(const QString& source, const QString& destination, const PagePlan& plan);
+// empty name is a failure, never a silent success. A window passes
+// RegularFilesOnly: a name typed there is never a FIFO to wait on.
+BatchResult TransformPageFile(const QString& source, const QString& destination, const PagePlan& plan,
+                              PageSource kinds = PageSource::FilesAndStreams);
 
 }  // namespace glyphveil

@@ -7,7 +7,7 @@
 namespace glyphveil {
 
 BatchResult EncodeHTMLFile(const QString& source, const QString& destination,
-                           std::shared_ptr<RandomSource> random, const PageTextLook& look) {
+                           std::shared_ptr<RandomSource> random, const PageTextLook& look, PageSource kinds) {
     return TransformPageFile(
         source, destination, [&](std::u16string& page, std::u16string_view guessedCharset) -> PageRewrite {
             if (look) look(page);
@@ -22,7 +22,8 @@ BatchResult EncodeHTMLFile(const QString& source, const QString& destination,
             return [&page, &random, xmlPage](const TextPieceSink& put) {
                 return StreamPageText(page, put, random, xmlPage);
             };
-        });
+        },
+        kinds);
 }
 
 }  // namespace glyphveil

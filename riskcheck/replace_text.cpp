@@ -22,8 +22,7 @@ std::u16string cReplaceText::ReplaceText(std::u16string_view OrgText, std::u16st
 
 QString cReplaceText::ReplaceText(const QString& OrgText, const QString& String1,
                                   const QString& String2) const {
-    return QString::fromStdU16String(
-        ReplaceText(U16View(OrgText), U16View(String1), U16View(String2)));
+    return FromU16(ReplaceText(U16View(OrgText), U16View(String1), U16View(String2)));
 }
 
 void UseLineEnd(std::u16string& text, std::u16string_view lineEnd) {

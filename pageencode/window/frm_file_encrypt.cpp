@@ -43,7 +43,9 @@ FrmFileEncrypt::Encoder DefaultEncoder(
     std::function<std::shared_ptr<RandomSource>()> randomSource) {
     return [randomSource](const QString& source, const QString& destination,
                           const FrmFileEncrypt::Progress&) {
-        return EncodeHTMLFile(source, destination, randomSource ? randomSource() : nullptr);
+        // A name typed in the window is a file, never a FIFO to wait on.
+        return EncodeHTMLFile(source, destination, randomSource ? randomSource() : nullptr, {},
+                              PageSource::RegularFilesOnly);
     };
 }
 

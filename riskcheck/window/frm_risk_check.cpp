@@ -42,7 +42,7 @@ MsgAnswer Ask(QWidget* owner, const QString& text, MsgIcon icon, MsgButtons butt
     return CurrentServices().messages->Show(owner, text, icon, buttons, LoadText(kTitle));
 }
 
-QString Unicode(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString Unicode(const std::u16string& text) { return FromU16(text); }
 
 // Whether a harvester still reads a fixed item in the written page: the
 // pattern's own match inside the item (an item may carry a final full stop
