@@ -24,6 +24,7 @@
 #include "frame/paths.h"
 #include "platform/core/atomic_file.h"
 #include "frame/setting_keys.h"
+#include "html/charset_declaration.h"
 #include "html/page_policy.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
@@ -362,7 +363,15 @@ void FrmRiskCheck::FixFile(bool overwriteChanged) {
         auto progress = [this](const QString& text) {
             QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[21], text); }, Qt::QueuedConnection);
         };
-        const std::u16string fixed = FixText(source.text, items, options, [&](std::size_t, std::u16string_view item) {
+        // As /E does: the fixed page's bytes differ, so a charset the browser
+        // only guessed is declared (an XML page's is its declaration's).
+        std::u16string declared;
+        std::u16string_view page = source.text;
+        if (!options.xmlPage && !source.GuessedCharset().empty()) {
+            declared = source.text;
+            if (DeclareCharset(declared, source.GuessedCharset())) page = declared;
+        }
+        const std::u16string fixed = FixText(page, items, options, [&](std::size_t, std::u16string_view item) {
             progress(fixingText.arg(FromU16(item)));
         });
         // Overwriting a page someone changed after the scan would drop their

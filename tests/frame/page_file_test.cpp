@@ -97,7 +97,9 @@ TEST_F(PageFileTest, WindowsReadRegularFilesOnly) {
         EXPECT_FALSE(ReadPage(name, page, &reason)) << name.toStdString();
         EXPECT_EQ(reason, QString::fromLatin1(name == QStringLiteral("-") ? "No such file or directory" : "not a regular file"))
             << name.toStdString();
-        if (name != QStringLiteral("-")) EXPECT_EQ(PageFileProblem(name), QStringLiteral("not a regular file"));
+        if (name != QStringLiteral("-")) {
+            EXPECT_EQ(PageFileProblem(name), QStringLiteral("not a regular file"));
+        }
     }
     PageFile page;
     QString reason;

@@ -73,8 +73,11 @@ TEST_F(FixHTMLFileTest, ScriptBlocksEndTheirLinesAsThePageDoes) {
         const QByteArray out = Read("out.html");
         EXPECT_TRUE(out.contains("<script")) << out.toStdString();
         EXPECT_TRUE(out.startsWith("<p>" + end)) << out.toStdString();
-        if (c.foreign) EXPECT_FALSE(out.contains(c.foreign)) << out.toStdString();
-        else EXPECT_EQ(out.count("\r"), out.count("\r\n")) << out.toStdString();
+        if (c.foreign) {
+            EXPECT_FALSE(out.contains(c.foreign)) << out.toStdString();
+        } else {
+            EXPECT_EQ(out.count("\r"), out.count("\r\n")) << out.toStdString();
+        }
     }
 }
 

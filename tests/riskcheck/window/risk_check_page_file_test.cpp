@@ -126,8 +126,23 @@ TEST_F(RiskCheckPageFileTest, PagesKeepTheirBytesLineEndsAndCharset) {
         EXPECT_TRUE(out.endsWith(c.after)) << out.toStdString();
         EXPECT_TRUE(out.contains("<script")) << out.toStdString();
         EXPECT_FALSE(out.contains(c.address)) << out.toStdString();
-        if (c.foreignLineEnd) EXPECT_FALSE(out.contains(c.foreignLineEnd)) << out.toStdString();
+        if (c.foreignLineEnd) {
+            EXPECT_FALSE(out.contains(c.foreignLineEnd)) << out.toStdString();
+        }
     }
+}
+
+// A page whose charset the browser only guesses gets it declared, as /E does:
+// the fixed page's bytes differ, and the guess could differ with them.
+TEST_F(RiskCheckPageFileTest, GuessedCharsetIsDeclared) {
+    const QString source = Write(QStringLiteral("page.html"),
+                                 "<html><head><title>\xE6\x97\xA5\xE6\x9C\xAC</title></head>\n"
+                                 "<body><p>info@example.jp</p></body></html>\n");
+    ScanTo(source);
+    FixInto(dir_.filePath(QStringLiteral("out.html")));
+    ASSERT_EQ(form_->CurrentPage(), 8);
+    const QByteArray out = Read(dir_.filePath(QStringLiteral("out.html")));
+    EXPECT_TRUE(out.startsWith("<html><head><meta charset=\"utf-8\"><title>\xE6\x97\xA5")) << out.toStdString();
 }
 
 // Overwriting the source checks, right before writing, that the file is
