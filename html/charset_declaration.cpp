@@ -84,8 +84,8 @@ std::string XmlCharset(std::basic_string_view<Char> text) {
 }
 
 template <class Char>
-std::string Prescan(std::basic_string_view<Char> text) {
-    text = text.substr(0, kPrescanUnits);
+std::string Prescan(std::basic_string_view<Char> text, std::size_t limit) {
+    text = text.substr(0, limit);
     // A page that starts with an XML declaration declares its charset there.
     if (std::string xml = XmlCharset(text); !xml.empty()) return xml;
     std::size_t i = 0;
@@ -125,9 +125,9 @@ bool IsBlank(std::u16string_view text) {
 
 }  // namespace
 
-std::string DeclaredCharset(std::string_view bytes) { return Prescan(bytes); }
+std::string DeclaredCharset(std::string_view bytes) { return Prescan(bytes, kPrescanUnits); }
 
-std::string DeclaredCharset(std::u16string_view page) { return Prescan(WithoutMark(page)); }
+std::string DeclaredCharset(std::u16string_view page) { return Prescan(WithoutMark(page), kPrescanUnits); }
 
 std::u16string XmlDeclaredEncoding(std::u16string_view page) {
     const std::string name = XmlCharset(WithoutMark(page));
@@ -136,7 +136,9 @@ std::u16string XmlDeclaredEncoding(std::u16string_view page) {
 
 bool DeclaresCharset(std::u16string_view page) {
     if (!page.empty() && page.front() == 0xFEFF) return true;
-    return !DeclaredCharset(page).empty();
+    // The whole page: a browser that meets a declaration after the first
+    // 1,024 bytes still switches to it, so a second one must not be added.
+    return !Prescan(WithoutMark(page), std::u16string_view::npos).empty();
 }
 
 bool DeclareCharset(std::u16string& page, std::u16string_view label) {

@@ -18,8 +18,9 @@ std::string DeclaredCharset(std::u16string_view page);
 // byte-order mark), lower case, or empty.
 std::u16string XmlDeclaredEncoding(std::u16string_view page);
 
-// True when page declares its charset (as DeclaredCharset reads it) or starts
-// with a byte-order mark.
+// True when page declares its charset as DeclaredCharset reads it, anywhere
+// in the page (a browser that meets a later declaration switches to it), or
+// starts with a byte-order mark.
 bool DeclaresCharset(std::u16string_view page);
 
 // A page without a byte-order mark, <meta charset> or http-equiv

@@ -117,9 +117,11 @@ TEST(PageCharset, BytesAndTextDeclareTheSame) {
         EXPECT_EQ(DeclaredCharset(std::string_view(page)), DeclaredCharset(text)) << page;
         EXPECT_EQ(DeclaresCharset(text), !DeclaredCharset(text).empty()) << page;
     }
-    // Past the first 1,024 units a browser has stopped looking.
+    // Past the first 1,024 units the bytes are decoded without it, but a
+    // browser still switches to it: no second declaration is added.
     const std::u16string late = std::u16string(1100, u' ') + u"<meta charset=\"utf-8\">";
-    EXPECT_FALSE(DeclaresCharset(late));
+    EXPECT_TRUE(DeclaredCharset(late).empty());
+    EXPECT_TRUE(DeclaresCharset(late));
 }
 
 }  // namespace
