@@ -203,6 +203,7 @@ TEST_F(RiskCheckPageFileTest, UnreadableNamesSayWhyAndNothingIsRead) {
         {dir_.path(), "Is a directory"},
         {QStringLiteral("/dev/zero"), "not a regular file"},
         {fifo, "not a regular file"},
+        {dir_.filePath(QString(300, QLatin1Char('n'))), "File name too long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
