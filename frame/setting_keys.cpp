@@ -43,7 +43,6 @@ struct ReaderDefault {
 };
 
 constexpr ReaderDefault kReaderDefaults[] = {
-    {SettingKey::NoShowMenu, SettingReader::Launcher, 0},
     {SettingKey::UseHexCode, SettingReader::RiskChecker, 1},
 };
 
@@ -52,7 +51,6 @@ int CommonDefault(SettingKey key) {
         case SettingKey::ConvertTwoByteWord:
         case SettingKey::MakeTagAutoEncoding:
         case SettingKey::ScriptWholeLink:
-        case SettingKey::NoShowMenu:
         case SettingKey::AgentEnabled:
         case SettingKey::AgentUseHexCode:  // decimal, percent codes in links
         case SettingKey::AgentConvertTwoByteWord:
