@@ -148,9 +148,10 @@ FrmFileEncrypt::FrmFileEncrypt(Setup setup, QWidget* owner)
 }
 
 FrmFileEncrypt::~FrmFileEncrypt() {
-    // The routine writes atomically and can't be interrupted: let it finish
-    // so that no half-written temporary file is left behind.
+    // The routine is asked to stop and let go: its write is abandoned whole,
+    // so no half-written file or temporary file is left behind.
     if (worker_) {
+        if (run_) run_->cancelled = true;
         worker_->disconnect(this);
         worker_->wait();
         delete worker_;
