@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "controls/help_file.h"
 #include "controls/screen_placement.h"
+#include "frame/help_file.h"
 #include "desktop/execute.h"
 #include "frame/localised_text.h"
 #include "frame/paths.h"

@@ -22,6 +22,7 @@
 #include "tests/support/fake_services.h"
 #include "tests/support/gui_test_app.h"
 #include "tests/support/modal_watch.h"
+#include "tests/support/scoped_settings_file.h"
 
 namespace glyphveil::test {
 namespace {
@@ -38,8 +39,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         programFolder_ = folder_.path() + u'/';
-        previousIni_ = Settings().INIFilename;
-        Settings().INIFilename = folder_.filePath(QStringLiteral("glyphveil.ini"));
         wasJapanese_ = UseJapanese();
         previousLinks_ = CurrentLauncherLinks();
         SetLauncherLinks(RecordingLinks());
@@ -47,7 +46,6 @@ protected:
     void TearDown() override {
         launcher_.reset();
         SetLauncherLinks(previousLinks_);
-        Settings().INIFilename = previousIni_;
         SetUseJapanese(wasJapanese_);
     }
 
@@ -112,12 +110,12 @@ protected:
 
     InstalledFakes fakes_;
     QTemporaryDir folder_;
+    ScopedSettingsFile settings_{folder_.path()};
     QString programFolder_;
     std::unique_ptr<FrmMenu> launcher_;
     std::vector<Opened> opened_;
 
 private:
-    QString previousIni_;
     bool wasJapanese_ = false;
     LauncherLinks previousLinks_;
 };
