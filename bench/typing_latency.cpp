@@ -192,10 +192,13 @@ int main(int argc, char** argv) {
     pthread_getcpuclockid(pthread_self(), &windowThreadClock);
     QString out;
     int keys = 40;
+    QString only;  // one run by its name ("1 MB", "paste 10 MB", ...), for looking closer
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "--out") == 0) out = QString::fromLocal8Bit(argv[++i]);
         else if (qstrcmp(argv[i], "--keys") == 0) keys = QByteArray(argv[++i]).toInt();
+        else if (qstrcmp(argv[i], "--only") == 0) only = QString::fromLocal8Bit(argv[++i]);
     }
+    const auto wanted = [&](const QString& what) { return only.isEmpty() || what == only; };
     QTemporaryDir folder;
     Settings().INIFilename = folder.filePath(QStringLiteral("bench.ini"));
     Settings().WriteINI(setting::kMain, QStringLiteral("EncodeType"), QString::number(kEncodeMixed));
@@ -213,6 +216,7 @@ int main(int argc, char** argv) {
     } sizes[] = {{"10 KB", 10 * 1024, false}, {"100 KB", 100 * 1024, false},
                  {"1 MB", 1024 * 1024, false}, {"100 KB one line", 100 * 1024, true}};
     for (const auto& s : sizes) {
+        if (!wanted(QString::fromLatin1(s.what))) continue;
         std::fprintf(stderr, "typing at %s...\n", s.what);
         typing.push_back(Type(window, QString::fromLatin1(s.what), Source(s.size, s.oneLine),
                               s.oneLine ? 5 : keys, 80));
@@ -231,19 +235,20 @@ int main(int argc, char** argv) {
         file.write(big.toUtf8());
     }
     std::vector<BlockRun> blocking;
+    const auto block = [&](const QString& what, const std::function<void()>& act) {
+        if (wanted(what)) blocking.push_back(Blocking(window, what, act));
+    };
     // What the machine itself costs: pings to an idle window for a second.
-    blocking.push_back(Blocking(window, QStringLiteral("idle (baseline)"), [] {
+    block(QStringLiteral("idle (baseline)"), [] {
         const auto until = Clock::now() + std::chrono::seconds(2);
         RunUntil([&] { return Clock::now() >= until; });
-    }));
+    });
     // Put on the clipboard beforehand: the copy is another program's work.
     QGuiApplication::clipboard()->setText(big);
-    blocking.push_back(Blocking(window, QStringLiteral("paste 10 MB"),
-                                [&] { window.PasteSourceText(); }));
-    blocking.push_back(Blocking(window, QStringLiteral("clear 10 MB"), [&] { window.Clear(); }));
-    blocking.push_back(Blocking(window, QStringLiteral("drop a 10 MB file"),
-                                [&] { window.OpenDroppedFiles({bigFile}); }));
-    blocking.push_back(Blocking(window, QStringLiteral("convert 10 MB"), [&] { window.Convert(); }));
+    block(QStringLiteral("paste 10 MB"), [&] { window.PasteSourceText(); });
+    block(QStringLiteral("clear 10 MB"), [&] { window.Clear(); });
+    block(QStringLiteral("drop a 10 MB file"), [&] { window.OpenDroppedFiles({bigFile}); });
+    block(QStringLiteral("convert 10 MB"), [&] { window.Convert(); });
 
     QString json = QStringLiteral("{\n  \"typing\": [\n");
     std::printf("%-18s %9s %9s %9s %14s %10s %10s\n", "typing at", "median", "p95", "worst",

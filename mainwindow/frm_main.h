@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "controls/form_setup.h"
 #include "mainwindow/main_conversion.h"
@@ -18,7 +19,9 @@ class QPushButton;
 namespace glyphveil {
 
 class BackgroundConversion;
+class ResultBox;
 class RFrame;
+struct ShownLines;
 class SlicedBoxFill;
 
 // The window in which any text is converted: the source box, the options and
@@ -84,7 +87,7 @@ private:
     void OnEditMenuOpening();
 
     MainConversionOptions CurrentOptions() const;
-    void ShowResult(const QString& text);
+    void ShowResult(std::shared_ptr<const ShownLines> result);
     void ShowFileError(const QString& description);
     void LoadSourceFile(const QString& path);
     void ReplaceSourceText(const QString& text);
@@ -108,7 +111,7 @@ private:
     QLabel* lblSource_ = nullptr;               // lbl(0)
     QPlainTextEdit* sourceBox_ = nullptr;       // Text1
     QLabel* lblResult_ = nullptr;               // lbl(1)
-    QPlainTextEdit* resultBox_ = nullptr;       // Text2, read-only
+    ResultBox* resultBox_ = nullptr;            // Text2, read-only
     RFrame* noScriptFrame_ = nullptr;           // NoScriptFrame
     QPlainTextEdit* noScriptBox_ = nullptr;     // txtNoScript
     QPushButton* noScriptButton_ = nullptr;     // CmdNoScript

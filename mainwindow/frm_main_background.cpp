@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 
+#include "controls/result_box.h"
 #include "controls/sliced_box_fill.h"
 #include "controls/text_box.h"
 #include "frame/localised_text.h"
@@ -28,8 +29,9 @@ void FrmMain::SetUpBackgroundWork() {
     conversion_->setObjectName(QStringLiteral("BackgroundConversion"));
     sourceFill_ = new SlicedBoxFill(sourceBox_, SlicedBoxFill::Undo::OneStep);
     resultFill_ = new SlicedBoxFill(resultBox_, SlicedBoxFill::Undo::None);
-    connect(conversion_, &BackgroundConversion::Converted, this, [this](const QString& result) {
-        ShowResult(result);
+    connect(conversion_, &BackgroundConversion::Converted, this,
+            [this](std::shared_ptr<const ShownLines> result) {
+        ShowResult(std::move(result));
         OnResultStateChanged();
     });
     connect(resultFill_, &SlicedBoxFill::Finished, this, &FrmMain::OnResultStateChanged);
@@ -49,7 +51,8 @@ void FrmMain::StartConversion(const QString& noScriptText) {
     const MainConversionOptions options = CurrentOptions();
     if (sourceBox_->document()->characterCount() <= setup_.convertAtOnceUpTo) {
         conversion_->Cancel();
-        ShowResult(ConvertMainText(options, BoxText(sourceBox_), noScriptText, setup_.randomSource));
+        ShowResult(std::make_shared<const ShownLines>(ShowLines(
+            ConvertMainText(options, BoxText(sourceBox_), noScriptText, setup_.randomSource))));
         OnResultStateChanged();
         return;
     }
@@ -72,6 +75,7 @@ void FrmMain::DropResult() {
     conversion_->Cancel();
     resultFill_->Stop();
     afterResult_ = nullptr;  // there is nothing left to wait for
+    resultBox_->SetResult(nullptr);
     resultBox_->clear();
     OnResultStateChanged();
 }

@@ -10,6 +10,7 @@
 
 #include "controls/common_dlg.h"
 #include "controls/help_file.h"
+#include "controls/result_box.h"
 #include "controls/text_box.h"
 #include "desktop/execute.h"
 #include "frame/box_text_file.h"
@@ -131,7 +132,8 @@ void FrmMain::BuildMenus() {
     auto* guard = new MenuShortcutGuard({saveItem_, pasteItem_, copyItem_, convertItem_, openItem,
                                          launcherItem, quitItem},
                                         this);
-    for (QPlainTextEdit* box : {sourceBox_, resultBox_, noScriptBox_}) box->installEventFilter(guard);
+    for (QPlainTextEdit* box : {sourceBox_, static_cast<QPlainTextEdit*>(resultBox_), noScriptBox_})
+        box->installEventFilter(guard);
 }
 
 void FrmMain::OnEditMenuOpening() {
@@ -190,7 +192,7 @@ void FrmMain::SaveConvertedText() {
     dialog.SetFilter(LoadText(kFileDialogFilter));
     dialog.ShowSave();
     if (dialog.Filename.isEmpty()) return;
-    const QString result = BoxText(resultBox_);
+    const QString result = resultBox_->Result();
     QString error;
     if (!WriteTextFile(dialog.Filename, U16View(result), TextEncoding::Utf8, &error))
         ShowFileError(error);
