@@ -192,17 +192,19 @@ int main(int argc, char** argv) {
     pthread_getcpuclockid(pthread_self(), &windowThreadClock);
     QString out;
     int keys = 40;
+    QString realTime = QStringLiteral("1");  // 0: what the source box alone costs
     QString only;  // one run by its name ("1 MB", "paste 10 MB", ...), for looking closer
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "--out") == 0) out = QString::fromLocal8Bit(argv[++i]);
         else if (qstrcmp(argv[i], "--keys") == 0) keys = QByteArray(argv[++i]).toInt();
         else if (qstrcmp(argv[i], "--only") == 0) only = QString::fromLocal8Bit(argv[++i]);
+        else if (qstrcmp(argv[i], "--real-time") == 0) realTime = QString::fromLocal8Bit(argv[++i]);
     }
     const auto wanted = [&](const QString& what) { return only.isEmpty() || what == only; };
     QTemporaryDir folder;
     Settings().INIFilename = folder.filePath(QStringLiteral("bench.ini"));
     Settings().WriteINI(setting::kMain, QStringLiteral("EncodeType"), QString::number(kEncodeMixed));
-    Settings().WriteINI(setting::kMain, QStringLiteral("RealTimeEncoding"), QStringLiteral("1"));
+    Settings().WriteINI(setting::kMain, QStringLiteral("RealTimeEncoding"), realTime);
     FrmMain window;
     window.show();
     window.activateWindow();
@@ -219,7 +221,7 @@ int main(int argc, char** argv) {
         if (!wanted(QString::fromLatin1(s.what))) continue;
         std::fprintf(stderr, "typing at %s...\n", s.what);
         typing.push_back(Type(window, QString::fromLatin1(s.what), Source(s.size, s.oneLine),
-                              s.oneLine ? 5 : keys, 80));
+                              keys, 80));
         const TypingRun& r = typing.back();
         std::fprintf(stderr,
                      "  median %.1f ms, p95 %.1f ms, worst %.1f ms, result after %.1f ms; "

@@ -63,6 +63,14 @@ FrmMain::FrmMain(Setup setup, QWidget* parent)
     SetUpBackgroundWork();
     BuildMenus();
     ApplyInterfaceFont(this);
+    // A box lays out the line being edited again at every keystroke, and a
+    // line may be a whole page long; without the shaping that only refines
+    // scripts that don't need it that takes half the time.
+    for (QPlainTextEdit* box : findChildren<QPlainTextEdit*>()) {
+        QFont font = box->font();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        box->setFont(font);
+    }
     CaptionControls();
     BindSettings();
     helpItem_->setEnabled(FindFile(HelpFilePath(setup_.programFolder)));
