@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "controls/text_box.h"
+
 namespace glyphveil {
 namespace {
 
@@ -47,7 +49,7 @@ void SlicedBoxFill::Replace(const QString& text) {
     box_->setReadOnly(true);
     // A box without undo empties at once; one with undo records what it
     // held, piece by piece.
-    if (undo_ == Undo::None) box_->clear();
+    if (undo_ == Undo::None) EmptyBoxAtOnce(box_);
     RunSlice();
 }
 

@@ -19,6 +19,7 @@ class QPushButton;
 namespace glyphveil {
 
 class BackgroundConversion;
+class BackgroundTask;
 class ResultBox;
 class RFrame;
 struct ShownLines;
@@ -91,14 +92,16 @@ private:
     void ShowFileError(const QString& description);
     void LoadSourceFile(const QString& path);
     void ReplaceSourceText(const QString& text);
+    // Stops waiting for a file still being read for the source box.
+    void DropSourceRead();
 
     // Conversions off the window's thread and filling the boxes in slices
     // (frm_main_background.cpp).
     void SetUpBackgroundWork();
     void StartConversion(const QString& noScriptText);
     void DropResult();
-    // A long text is still going into the source box (the status line says
-    // so); it counts as changed once it is all in.
+    // A long text is still being read or going into the source box (the
+    // status line says so); it counts as changed once it is all in.
     bool IsSourceArriving();
     void OnResultStateChanged();
     // True when the command has to wait for the current result; it then runs
@@ -141,6 +144,9 @@ private:
 
     BackgroundConversion* conversion_ = nullptr;
     SlicedBoxFill* sourceFill_ = nullptr;
+    BackgroundTask* fileReader_ = nullptr;
+    quint64 sourceRead_ = 0;      // the latest file read asked for
+    bool readingSource_ = false;  // a file for the source box is being read
     SlicedBoxFill* resultFill_ = nullptr;
     void (FrmMain::*afterResult_)() = nullptr;  // a command waiting for the result
 };

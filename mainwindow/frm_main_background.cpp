@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 
+#include "controls/background_task.h"
 #include "controls/result_box.h"
 #include "controls/sliced_box_fill.h"
 #include "controls/text_box.h"
@@ -28,6 +29,7 @@ void FrmMain::SetUpBackgroundWork() {
     conversion_ = new BackgroundConversion(this);
     conversion_->setObjectName(QStringLiteral("BackgroundConversion"));
     sourceFill_ = new SlicedBoxFill(sourceBox_, SlicedBoxFill::Undo::OneStep);
+    fileReader_ = new BackgroundTask(this);
     resultFill_ = new SlicedBoxFill(resultBox_, SlicedBoxFill::Undo::None);
     connect(conversion_, &BackgroundConversion::Converted, this,
             [this](std::shared_ptr<const ShownLines> result) {
@@ -43,7 +45,7 @@ void FrmMain::SetUpBackgroundWork() {
 bool FrmMain::IsResultCurrent() const {
     // In real time a source still arriving has its conversion still to come.
     return !conversion_->IsBusy() && !resultFill_->IsBusy() &&
-           !(sourceFill_->IsBusy() && realTimeBox_->isChecked());
+           !((sourceFill_->IsBusy() || readingSource_) && realTimeBox_->isChecked());
 }
 
 void FrmMain::StartConversion(const QString& noScriptText) {
@@ -76,7 +78,7 @@ void FrmMain::DropResult() {
     resultFill_->Stop();
     afterResult_ = nullptr;  // there is nothing left to wait for
     resultBox_->SetResult(nullptr);
-    resultBox_->clear();
+    EmptyBoxAtOnce(resultBox_);
     OnResultStateChanged();
 }
 
@@ -84,7 +86,7 @@ void FrmMain::OnResultStateChanged() {
     const bool current = IsResultCurrent();
     // The status line says what is on its way until it is there.
     const QString said = statusLine_->text();
-    if (sourceFill_->IsBusy())
+    if (sourceFill_->IsBusy() || readingSource_)
         statusLine_->setText(LoadText(kFillingSource));
     else if (!current)
         statusLine_->setText(LoadText(kConverting));
@@ -115,14 +117,23 @@ bool FrmMain::DeferUntilResultIsCurrent(void (FrmMain::*command)()) {
 }
 
 void FrmMain::ReplaceSourceText(const QString& text) {
-    // What is converted must be the new text, never a part of it.
+    // What is converted must be the new text, never a part of it; a file
+    // still being read would replace it.
+    DropSourceRead();
     conversion_->Cancel();
     sourceFill_->Replace(text);
     OnResultStateChanged();
 }
 
+void FrmMain::DropSourceRead() {
+    if (!readingSource_) return;
+    ++sourceRead_;
+    readingSource_ = false;
+    sourceBox_->setReadOnly(false);
+}
+
 bool FrmMain::IsSourceArriving() {
-    if (!sourceFill_->IsBusy()) return false;
+    if (!sourceFill_->IsBusy() && !readingSource_) return false;
     statusLine_->setText(LoadText(kFillingSource));
     return true;
 }

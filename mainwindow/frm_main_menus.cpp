@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
+#include "controls/background_task.h"
 #include "controls/common_dlg.h"
 #include "controls/help_file.h"
 #include "controls/result_box.h"
@@ -151,13 +152,35 @@ void FrmMain::ShowFileError(const QString& description) {
 }
 
 void FrmMain::LoadSourceFile(const QString& path) {
-    QString text;
-    QString error;
-    if (!ReadTextFileForBox(path, text, &error)) {
-        ShowFileError(error);
-        return;
-    }
-    ReplaceSourceText(text);
+    // Read and decoded off the window's thread: a file of megabytes takes a
+    // good part of a second. The file asked for last wins; meanwhile the box
+    // takes no typing, which the file would overwrite.
+    struct Read {
+        bool ok = false;
+        QString text;
+        QString error;
+    };
+    DropSourceRead();
+    const quint64 read = ++sourceRead_;
+    readingSource_ = true;
+    sourceBox_->setReadOnly(true);
+    OnResultStateChanged();
+    fileReader_->Run(
+        [path] {
+            Read r;
+            r.ok = ReadTextFileForBox(path, r.text, &r.error);
+            return r;
+        },
+        [this, read](const Read& r) {
+            if (read != sourceRead_) return;
+            DropSourceRead();
+            if (r.ok) {
+                ReplaceSourceText(r.text);
+                return;
+            }
+            OnResultStateChanged();
+            ShowFileError(r.error);
+        });
 }
 
 void FrmMain::OpenTextFile() {

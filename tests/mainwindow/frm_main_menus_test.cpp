@@ -102,6 +102,7 @@ TEST_F(FrmMainMenusTest, OpenReadsTheFileAsTheProgramReadsTextFiles) {
         ASSERT_TRUE(WriteBytes(path, c.bytes));
         fakes_.dialogs.fileAnswers.push_back(path);
         Item(QStringLiteral("CFile(2)"))->trigger();
+        WaitForSource();
         EXPECT_EQ(BoxText(Text1()), c.expected) << c.what;
     }
     const FileDialogRequest& request = fakes_.dialogs.fileCalls.back().request;
@@ -118,6 +119,7 @@ TEST_F(FrmMainMenusTest, FileErrorsShowTheSystemsDescriptionInAWarningBox) {
     const QString missing = folder_.filePath(QStringLiteral("missing.txt"));
     fakes_.dialogs.fileAnswers.push_back(missing);
     Item(QStringLiteral("CFile(2)"))->trigger();
+    WaitForSource();
     ASSERT_EQ(fakes_.messages.boxes.size(), 1u);
     const FakeMessageBoxes::Box& box = fakes_.messages.boxes[0];
     EXPECT_EQ(box.title, QStringLiteral("エラーが発生しました"));
