@@ -146,6 +146,7 @@ struct BlockRun {
     QString what;
     double worstGap = 0;  // the longest the window left a ping unanswered
     double medianGap = 0;
+    double worstCpu = 0;  // the window thread's processor time within one ping
     double total = 0;     // until the window had the text and its result
 };
 
@@ -158,13 +159,16 @@ BlockRun Blocking(FrmMain& window, const QString& what, const std::function<void
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
     std::vector<double> gaps;
+    std::vector<double> cpu;
     const unsigned long id = window.winId();
     std::thread prober([&] {
         X11Prober probe(id);
         while (!stop) {
             const auto start = Clock::now();
+            const double cpuBefore = WindowThreadCpuMs();
             probe.Ping();
             gaps.push_back(Ms(Clock::now() - start));
+            cpu.push_back(WindowThreadCpuMs() - cpuBefore);
         }
         finished = true;
     });
@@ -180,8 +184,11 @@ BlockRun Blocking(FrmMain& window, const QString& what, const std::function<void
     prober.join();
     run.worstGap = Summarise(gaps).worst;
     run.medianGap = Summarise(gaps).median;
-    std::fprintf(stderr, "  ping median %.1f ms, longest %.1f ms, done after %.1f ms\n",
-                 run.medianGap, run.worstGap, run.total);
+    run.worstCpu = Summarise(cpu).worst;
+    std::fprintf(stderr,
+                 "  ping median %.1f ms, longest %.1f ms (window thread CPU %.1f ms), done after "
+                 "%.1f ms\n",
+                 run.medianGap, run.worstGap, run.worstCpu, run.total);
     return run;
 }
 
@@ -269,15 +276,17 @@ int main(int argc, char** argv) {
                     .arg(r.cpu.median).arg(r.cpu.worst);
     }
     json += QStringLiteral("  ],\n  \"blocking\": [\n");
-    std::printf("\n%-18s %12s %14s %14s\n", "action", "ping median", "longest block", "done after");
+    std::printf("\n%-18s %12s %14s %12s %14s\n", "action", "ping median", "longest block",
+                "its cpu", "done after");
     for (size_t i = 0; i < blocking.size(); ++i) {
         const BlockRun& r = blocking[i];
-        std::printf("%-18s %10.1fms %12.1fms %12.1fms\n", qPrintable(r.what), r.medianGap,
-                    r.worstGap, r.total);
+        std::printf("%-18s %10.1fms %12.1fms %10.1fms %12.1fms\n", qPrintable(r.what), r.medianGap,
+                    r.worstGap, r.worstCpu, r.total);
         json += QStringLiteral("    {\"action\": \"%1\", \"ping_median_ms\": %2, "
-                               "\"longest_block_ms\": %3, \"done_ms\": %4}%5\n")
+                               "\"longest_block_ms\": %3, \"done_ms\": %4, "
+                               "\"longest_block_cpu_ms\": %6}%5\n")
                     .arg(r.what).arg(r.medianGap).arg(r.worstGap).arg(r.total)
-                    .arg(i + 1 < blocking.size() ? "," : "");
+                    .arg(i + 1 < blocking.size() ? "," : "").arg(r.worstCpu);
     }
     json += QStringLiteral("  ]\n}\n");
     if (!out.isEmpty()) {
