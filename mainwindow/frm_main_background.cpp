@@ -9,7 +9,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 
-#include "controls/background_task.h"
+#include "frame/background_task.h"
 #include "controls/result_box.h"
 #include "controls/sliced_box_fill.h"
 #include "controls/text_box.h"

@@ -8,7 +8,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
-#include "controls/background_task.h"
+#include "frame/background_task.h"
 #include "controls/common_dlg.h"
 #include "controls/help_file.h"
 #include "controls/result_box.h"
