@@ -25,6 +25,8 @@ class RFrame;
 // and preview, saved to a file when the user asked for one. The output type
 // chosen becomes the default when a finished wizard closes; nothing else is
 // stored.
+class BackgroundTask;
+
 class FrmCreMA : public QDialog {
     Q_OBJECT
 
@@ -70,6 +72,8 @@ private:
     // A problem's box; true when the page may be left (a question answered Yes).
     bool Accepts(PageProblem problem);
     void Create();
+    // The rest of creation, once the tag is made.
+    void Created(const WizardChoices& choices, const QString& tag);
     void SaveResult(const QString& text);
     bool MayClose();
 
@@ -78,6 +82,7 @@ private:
     AddressCheck isAddress_;  // made on first use, kept for the window's life
     int pageIndex_ = kWelcomePage;
     bool creating_ = false;
+    BackgroundTask* creator_ = nullptr;  // makes a tag around a long text
     bool saved_ = false;
     bool closeAllowed_ = false;
 
