@@ -110,6 +110,21 @@ TEST_F(FrmMainEditsTest, ADroppedFileLoadsLikeOpenAndOnlyOneFile) {
     }
 }
 
+// Files are read off the window's thread; whatever the user puts in the box
+// before the file is read wins over it.
+TEST_F(FrmMainEditsTest, APasteBeforeAFileIsReadWinsOverTheFile) {
+    OpenActive();
+    fakes_.dialogs.fileAnswers.push_back(WriteFile(QStringLiteral("in.txt"), "from the file"));
+    Item(QStringLiteral("CFile(2)"))->trigger();
+    EXPECT_TRUE(Text1()->isReadOnly()) << "typing into a box a file is about to replace";
+    fakes_.clipboard.text = QStringLiteral("pasted");
+    Item(QStringLiteral("CEdit(1)"))->trigger();
+    WaitForSource();
+    QTest::qWait(50);  // a dropped read still finishing must not show up
+    EXPECT_EQ(BoxText(Text1()), QStringLiteral("pasted"));
+    EXPECT_FALSE(Text1()->isReadOnly());
+}
+
 TEST_F(FrmMainEditsTest, OpenTakesLinuxLineEndsAndRefusesDevices) {
     OpenActive();
     fakes_.dialogs.fileAnswers.push_back(
