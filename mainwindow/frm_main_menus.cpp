@@ -10,7 +10,7 @@
 
 #include "frame/background_task.h"
 #include "controls/common_dlg.h"
-#include "controls/help_file.h"
+#include "frame/help_file.h"
 #include "controls/result_box.h"
 #include "controls/text_box.h"
 #include "desktop/execute.h"
@@ -22,7 +22,7 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/main_window_links.h"
 #include "mainwindow/menu_shortcut_guard.h"
-#include "platform/gui/clipboard.h"
+#include "platform/core/clipboard.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
 
