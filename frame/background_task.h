@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
@@ -32,14 +31,6 @@ public:
                 },
                 Qt::QueuedConnection);
         });
-    }
-
-    // Waits until the job under way and those queued are done, and hands
-    // their results back at once (for a window that must finish before it
-    // goes on, such as one that is closing).
-    void Finish() {
-        pool_.waitForDone();
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
 
 private:
