@@ -121,7 +121,7 @@ void FrmMain::Copy() {
 void FrmMain::Preview() {
     if (DeferUntilResultIsCurrent(&FrmMain::Preview)) return;
     // Without a browser to take the page nothing would appear at all; say so.
-    if (!ShowPreviewPage(resultBox_->Result(), this)) statusLine_->setText(LoadText(kNoPreview));
+    if (!ShowPreviewPage(resultBox_->Result())) statusLine_->setText(LoadText(kNoPreview));
 }
 
 void FrmMain::InsertMailTag(const QString& tag) {
