@@ -64,13 +64,19 @@ void SlicedBoxFill::Stop() {
 void SlicedBoxFill::RunSlice() {
     QElapsedTimer clock;
     clock.start();
-    while (clock.nsecsElapsed() < kSliceBudgetNs) {
-        if (RemoveSome()) continue;
-        if (done_ >= text_.size()) {
-            Finish();
-            return;
+    for (;;) {
+        if (!RemoveSome()) {
+            // The last piece ends the fill at once, however long it took: a
+            // text that fits in one slice is in before Replace returns.
+            if (done_ < text_.size()) InsertSome();
+            if (done_ >= text_.size()) {
+                Finish();
+                return;
+            }
+        } else if (box_->document()->isEmpty()) {
+            continue;  // the old text is gone; the new one's first piece follows at once
         }
-        InsertSome();
+        if (clock.nsecsElapsed() >= kSliceBudgetNs) break;
     }
     const quint64 run = run_;
     QTimer::singleShot(0, this, [this, run] {
