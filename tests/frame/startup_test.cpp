@@ -51,7 +51,7 @@ TEST_P(DecideRunTest, MapsCommandLineToRun) {
 }
 
 const StartupCase kCases[] = {
-    {"NothingNoSettingsOpensMainWindow", {}, std::nullopt, {RunKind::MainWindow}},
+    {"NothingNoSettingsOpensLauncher", {}, std::nullopt, {RunKind::Launcher}},
     {"NoShowMenu1OpensMainWindow", {}, 1, {RunKind::MainWindow}},
     {"NoShowMenu0OpensLauncher", {}, 0, {RunKind::Launcher}},
     {"OtherNoShowMenuOpensLauncher", {}, 2, {RunKind::Launcher}},
