@@ -492,6 +492,8 @@ bool FixesAddressesAlone(const FixOptions& options, bool allSingleAddresses) {
     return options.method != FixMethod::Delete && allSingleAddresses;
 }
 
+bool Cancelled(const FixOptions& options) { return options.cancel && options.cancel->load(std::memory_order_relaxed); }
+
 // Whether a mail link may be written whole by one script block (see FixOptions).
 bool WholeLinksPossible(const FixOptions& options) {
     return options.scriptWholeLink && options.method == FixMethod::JavaScript && PlainTypeOf(options) >= kEncodeScript;
@@ -522,12 +524,13 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
         fixed.reserve(text.size() + text.size() / 2);
         rules.ApplyAddressesInPieces(views, options.useHexCode, [&](std::u16string_view piece) {
             fixed += piece;
-            return true;
+            return !Cancelled(options);
         });
         return fixed;
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!items[i].checked) continue;
+        if (Cancelled(options)) return {};
         if (progress) progress(i, items[i].text);
         rules.Add(items[i].text);
     }
@@ -537,7 +540,7 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
         fixed.reserve(text.size() + text.size() / 2);
         rules.ApplyInPieces([&](std::u16string_view piece) {
             fixed += piece;
-            return true;
+            return !Cancelled(options);
         });
         return fixed;
     }
@@ -548,7 +551,7 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
     rules.ApplyInPieces([&](std::u16string_view piece) {
         pieces.push_back(piece);
         size += piece.size();
-        return true;
+        return !Cancelled(options);
     });
     std::u16string fixed;
     fixed.reserve(size);

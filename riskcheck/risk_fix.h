@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <span>
@@ -69,6 +70,9 @@ struct FixOptions {
     bool xmlPage = false;
     // The delete method's notice (DeletionTextFor); empty: kDeletionText.
     std::u16string_view deletionText;
+    // When set and true, FixText stops soon and returns a partial text (its
+    // caller, told to stop, writes nothing).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Rewrites every occurrence of each checked item (link form, attribute form,

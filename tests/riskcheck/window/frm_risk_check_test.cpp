@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -72,8 +72,19 @@ protected:
     }
     QPushButton* Cmd(int i) { return Find<QPushButton>(QStringLiteral("Cmd(%1)").arg(i)); }
     QLabel* Lbl(int i) { return Find<QLabel>(QStringLiteral("Lbl(%1)").arg(i)); }
-    QListWidget* List() { return Find<QListWidget>(QStringLiteral("List")); }
-    QListWidget* ListBak() { return Find<QListWidget>(QStringLiteral("ListBak")); }
+    // The rows of a list view, read through its model as a user sees them.
+    struct Rows {
+        QListView* view;
+        int count() const { return view->model()->rowCount(); }
+        QModelIndex At(int row) const { return view->model()->index(row, view->modelColumn()); }
+        QString Text(int row) const { return At(row).data().toString(); }
+        Qt::CheckState State(int row) const { return At(row).data(Qt::CheckStateRole).value<Qt::CheckState>(); }
+        void SetState(int row, Qt::CheckState state) { view->model()->setData(At(row), state, Qt::CheckStateRole); }
+        void setCurrentRow(int row) { view->setCurrentIndex(row < 0 ? QModelIndex() : At(row)); }
+        bool isVisible() const { return view->isVisible(); }
+    };
+    Rows List() { return {Find<QListView>(QStringLiteral("List"))}; }
+    Rows ListBak() { return {Find<QListView>(QStringLiteral("ListBak"))}; }
     QLineEdit* Box(const char* name) { return Find<QLineEdit>(QString::fromLatin1(name)); }
     QWidget* Page(int i) { return Find<QWidget>(QStringLiteral("PicFrame(%1)").arg(i)); }
 
@@ -148,25 +159,25 @@ TEST_F(RiskCheckTest, ScanListsDistinctAddressesAndFileNamesUnchecked) {
                                              "修正を行う項目にはチェックを入れてください。"));
     const QStringList items{QStringLiteral("info@example.jp"), QStringLiteral("sales@example.jp"),
                             QStringLiteral("logo@2x.png")};
-    ASSERT_EQ(List()->count(), 3);
-    ASSERT_EQ(ListBak()->count(), 3);
-    EXPECT_FALSE(ListBak()->isVisible());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ListBak()->item(i)->text(), items[i]);
-    EXPECT_EQ(List()->item(0)->text(), QStringLiteral("info@example.jp - メールアドレスを符号化せずに掲載"));
-    EXPECT_EQ(List()->item(0)->checkState(), Qt::Checked);
-    EXPECT_EQ(List()->item(1)->checkState(), Qt::Checked);
-    EXPECT_EQ(List()->item(2)->checkState(), Qt::Unchecked);
+    ASSERT_EQ(List().count(), 3);
+    ASSERT_EQ(ListBak().count(), 3);
+    EXPECT_FALSE(ListBak().isVisible());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ListBak().Text(i), items[i]);
+    EXPECT_EQ(List().Text(0), QStringLiteral("info@example.jp - メールアドレスを符号化せずに掲載"));
+    EXPECT_EQ(List().State(0), Qt::Checked);
+    EXPECT_EQ(List().State(1), Qt::Checked);
+    EXPECT_EQ(List().State(2), Qt::Unchecked);
 
     // Back from the result page skips the scanning page; scanning again
     // discards what was added by hand.
     answers_ << QStringLiteral("by@hand.jp");
     Click(Find<QPushButton>(QStringLiteral("CmdFrame03(0)")));
-    EXPECT_EQ(List()->count(), 4);
+    EXPECT_EQ(List().count(), 4);
     Back();
     EXPECT_EQ(form_.CurrentPage(), 1);
     Next();
     EXPECT_EQ(form_.CurrentPage(), 3);
-    EXPECT_EQ(List()->count(), 3);
+    EXPECT_EQ(List().count(), 3);
 }
 
 TEST_F(RiskCheckTest, EnterInTheFileBoxActsAsNext) {
@@ -196,7 +207,7 @@ TEST_F(RiskCheckTest, NothingFoundLeadsToPageNineAndOnToAnEmptyList) {
     Next();
     Next();
     EXPECT_EQ(form_.CurrentPage(), 3);
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(List().count(), 0);
     EXPECT_EQ(Lbl(9)->text(), QStringLiteral("スキャンの結果、非安全要素は発見されませんでした。\n"
                                              "修正を行う項目を「追加」ボタンを使用して追加してください。"));
     // No checked entry: quit? No stays; Yes asks the close question, whose No stays too.
@@ -304,7 +315,7 @@ TEST_F(RiskCheckTest, DestinationPageRulesAndOverwriteOption) {
 
 TEST_F(RiskCheckTest, FixWritesTheDestinationAndChecksIt) {
     ScanTo();
-    List()->item(2)->setCheckState(Qt::Checked);
+    List().SetState(2, Qt::Checked);
     ToSummary(dir_.path(), QStringLiteral("out.html"));
     ASSERT_EQ(form_.CurrentPage(), 6);
     EXPECT_EQ(Find<QPlainTextEdit>(QStringLiteral("txtSettings"))->toPlainText(),
@@ -381,27 +392,31 @@ TEST_F(RiskCheckTest, AddAndCorrectItems) {
     auto* correct = Find<QPushButton>(QStringLiteral("CmdFrame03(1)"));
     answers_ << QStringLiteral(" Taro Yamada ");
     Click(add);
-    ASSERT_EQ(List()->count(), 4);
-    EXPECT_EQ(List()->item(3)->text(), QStringLiteral(" Taro Yamada "));
-    EXPECT_EQ(List()->item(3)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(ListBak()->item(3)->text(), QStringLiteral(" Taro Yamada "));
+    ASSERT_EQ(List().count(), 4);
+    EXPECT_EQ(List().Text(3), QStringLiteral(" Taro Yamada "));
+    // Added to be fixed: checked, and counted at once.
+    EXPECT_EQ(List().State(3), Qt::Checked);
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("LblCount"))->text(), QStringLiteral("リストの 4 項目のうち 3 項目を修正します。"));
+    List().SetState(0, Qt::Unchecked);
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("LblCount"))->text(), QStringLiteral("リストの 4 項目のうち 2 項目を修正します。"));
+    EXPECT_EQ(ListBak().Text(3), QStringLiteral(" Taro Yamada "));
     Click(add);  // cancelled: nothing added
-    EXPECT_EQ(List()->count(), 4);
+    EXPECT_EQ(List().count(), 4);
 
-    List()->setCurrentRow(-1);
+    List().setCurrentRow(-1);
     const qsizetype asked = asked_.size();
     Click(correct);  // no current entry: nothing to correct
     EXPECT_EQ(asked_.size(), asked);
 
-    List()->setCurrentRow(1);
+    List().setCurrentRow(1);
     answers_ << QStringLiteral("sales@example.co.jp");
     Click(correct);
     EXPECT_EQ(asked_.back(), QStringLiteral("sales@example.jp"));
-    EXPECT_EQ(ListBak()->item(1)->text(), QStringLiteral("sales@example.co.jp"));
-    EXPECT_EQ(List()->item(1)->text(), QStringLiteral("sales@example.co.jp - ユーザーによる修正済"));
-    EXPECT_EQ(List()->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(ListBak().Text(1), QStringLiteral("sales@example.co.jp"));
+    EXPECT_EQ(List().Text(1), QStringLiteral("sales@example.co.jp - ユーザーによる修正済"));
+    EXPECT_EQ(List().State(1), Qt::Checked);
     Click(correct);  // cancelled
-    EXPECT_EQ(ListBak()->item(1)->text(), QStringLiteral("sales@example.co.jp"));
+    EXPECT_EQ(ListBak().Text(1), QStringLiteral("sales@example.co.jp"));
 }
 
 TEST_F(RiskCheckTest, BrowseButtonsAndFileDrops) {
