@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -454,6 +455,118 @@ TEST_F(RiskCheckTest, BrowseButtonsAndFileDrops) {
     ASSERT_EQ(fakes_.dialogs.folderCalls.size(), 1u);
     EXPECT_EQ(fakes_.dialogs.folderCalls[0].title, QStringLiteral("保存先を選択してください。"));
     EXPECT_EQ(Box("TxtSavePath")->text(), QStringLiteral("/chosen/folder"));
+}
+
+// The file box takes the keyboard when its page shows; the folder picker
+// starts in the page's folder, where a fixed copy most likely goes.
+TEST_F(RiskCheckTest, FocusAndFolderPickerStartWhereTheUserWorks) {
+    Next();
+    EXPECT_EQ(form_.focusWidget(), Box("TxtFileName"));
+    ScanTo(source_);
+    Back();  // from the result page back to page 1
+    EXPECT_EQ(form_.focusWidget(), Box("TxtFileName"));
+    Next();
+    Next();
+    Click(Find<QPushButton>(QStringLiteral("CmdFrame04")));
+    ASSERT_EQ(fakes_.dialogs.folderCalls.size(), 1u);
+    EXPECT_EQ(fakes_.dialogs.folderCalls[0].startFolder, QFileInfo(source_).absolutePath());
+}
+
+// A file that holds NUL bytes is no page: the user is warned before its scan
+// is listed, and No leads back to the file box.
+TEST_F(RiskCheckTest, BinaryFileIsWarnedAbout) {
+    const QString binary = Write(QStringLiteral("image.html"), QByteArray("GIF89a\0\0\x01\0me@example.jp\0\0", 24));
+    fakes_.messages.answers = {MsgAnswer::No};
+    ScanTo(binary);
+    EXPECT_EQ(form_.CurrentPage(), 1);
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("image.html"))) << LastMessage().toStdString();
+    EXPECT_EQ(fakes_.messages.boxes.back().icon, MsgIcon::Warning);
+    fakes_.messages.answers = {MsgAnswer::Yes};
+    Next();
+    EXPECT_EQ(form_.CurrentPage(), 3);
+    EXPECT_EQ(List().count(), 1);
+    // A page is scanned without a question.
+    const std::size_t asked = fakes_.messages.boxes.size();
+    Back();
+    Box("TxtFileName")->setText(source_);
+    Next();
+    EXPECT_EQ(fakes_.messages.boxes.size(), asked);
+}
+
+// Cancel and the close box work while the scan or the fix runs: they ask the
+// page's question, the work stops, nothing is written, and the window closes.
+TEST_F(RiskCheckTest, CancelStopsTheFixAndWritesNothing) {
+    QSemaphore gate;
+    form_.SetWorkStartHook([&] { gate.acquire(); });
+    gate.release();  // the scan runs at once
+    ScanTo();
+    ToSummary(dir_.path(), QStringLiteral("out.html"));
+    ASSERT_EQ(form_.CurrentPage(), 6);
+    Cmd(1)->click();  // the fix starts and waits at the gate
+    ASSERT_TRUE(form_.Busy());
+    EXPECT_TRUE(Cmd(2)->isEnabled());
+    fakes_.messages.answers = {MsgAnswer::No, MsgAnswer::Yes};
+    Cmd(2)->click();  // No: the work goes on
+    EXPECT_EQ(LastMessage(), kAbortFix);
+    EXPECT_TRUE(form_.isVisible());
+    Cmd(2)->click();  // Yes
+    gate.release();
+    while (form_.Busy()) test::ProcessEventsFor(5);
+    test::ProcessEventsFor(1);
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("out.html"))));
+}
+
+TEST_F(RiskCheckTest, CloseBoxStopsTheScan) {
+    QSemaphore gate;
+    form_.SetWorkStartHook([&] { gate.acquire(); });
+    Next();
+    Box("TxtFileName")->setText(source_);
+    Cmd(1)->click();  // the scan starts and waits at the gate
+    ASSERT_TRUE(form_.Busy());
+    fakes_.messages.answers = {MsgAnswer::No, MsgAnswer::Yes};
+    form_.close();
+    EXPECT_EQ(LastMessage(), kAbortScan);
+    EXPECT_TRUE(form_.isVisible());
+    form_.close();
+    gate.release();
+    while (form_.Busy()) test::ProcessEventsFor(5);
+    test::ProcessEventsFor(1);
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_EQ(List().count(), 0);
+}
+
+// The delete method on an English page: the English notice, where the item
+// stood, and every tag still a tag.
+TEST_F(RiskCheckTest, DeleteKeepsTagsAndFollowsThePageLanguage) {
+    const QString page = Write(QStringLiteral("en.html"),
+                               "<html lang=\"en\"><p><a href=\"mailto:bold@example.jp\">bold@example.jp</a>"
+                               "<span title=\"tip@example.jp\">tip</span></p></html>\n");
+    ScanTo(page);
+    Next();
+    Box("TxtSavePath")->setText(dir_.path());
+    Box("TxtSaveName")->setText(QStringLiteral("out.html"));
+    Next();
+    Find<QRadioButton>(QStringLiteral("OptFrame05(2)"))->setChecked(true);
+    Next();
+    Next();
+    ASSERT_EQ(form_.CurrentPage(), 8);
+    const QByteArray notice = QByteArray("&lt;&#32;This&#32;information&#32;was&#32;removed&#32;to&#32;protect&#32;it.&#32;&gt;");
+    const QByteArray expected = "<html lang=\"en\"><p><a href=\"mailto:" + notice + "\">" + notice +
+                                "</a><span title=\"" + notice + "\">tip</span></p></html>";
+    EXPECT_EQ(Read(dir_.filePath(QStringLiteral("out.html"))).left(expected.size()).toStdString(), expected.toStdString());
+}
+
+// After the JavaScript method (or deleting), what character references still
+// show is where no script can write: advising that method again is no help.
+TEST(RiskCheckSummaryTest, CompletionNeverRecommendsTheMethodJustUsed) {
+    const QString recommend = LoadText(1076);
+    EXPECT_TRUE(HarvestCheckText(2, {0, 1, 1}, 0).contains(recommend));
+    for (int method : {1, 2}) {
+        const QString text = HarvestCheckText(2, {0, 1, 1}, method);
+        EXPECT_FALSE(text.contains(recommend)) << method;
+        EXPECT_TRUE(text.contains(LoadText(743))) << method;
+    }
 }
 
 TEST(RiskCheckSummaryTest, DestinationGetsOneSeparator) {
