@@ -38,6 +38,8 @@ FixCheckCounts CountReadableFixedItems(const HarvestReport& report, std::span<co
     cores.reserve(items.size());
     std::unordered_map<std::pair<std::u16string_view, std::u16string_view>, int, PairHash> weakest;
     std::unordered_set<std::u16string_view> locals;
+    weakest.reserve(items.size());
+    locals.reserve(items.size());
     std::size_t longestLocal = 0, longestDomain = 0;
     for (std::u16string_view item : items) {
         const std::u16string_view core = CoreOf(item);
