@@ -10,12 +10,21 @@
 //   BM_ListItems           the scan's listing of a page with that many
 //                          distinct addresses (one per line)
 //   BM_FillItemModel       putting that many entries into the list's model
+//   BM_ScanToCompletion    the risk checker's whole worker-side run on a 50 MB
+//                          page with 539,000 distinct addresses (each in a mail
+//                          link and its text): scan, list model, JavaScript fix,
+//                          write, harvester check of the written file and the
+//                          completion count
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
 #include <string>
 #include <vector>
 
+#include "frame/text_file.h"
 #include "riskcheck/fix_check.h"
+#include "riskcheck/risk_fix.h"
 #include "riskcheck/risk_item_model.h"
 #include "riskcheck/risk_scan.h"
 
@@ -80,11 +89,11 @@ BENCHMARK(BM_CompletionPairwise)->Arg(10'000)->Unit(benchmark::kMillisecond);
 std::u16string PageOf(std::int64_t n) {
     std::u16string page = u"<html><body>\n";
     for (std::int64_t i = 0; i < n; ++i) {
-        page += u"<p><a href=\"mailto:";
+        page += u"<p>Write to <a href=\"mailto:";
         page += Address(i);
         page += u"\">";
         page += Address(i);
-        page += u"</a></p>\n";
+        page += u"</a> today.</p>\n";
     }
     return page + u"</body></html>\n";
 }
@@ -111,6 +120,44 @@ void BM_FillItemModel(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FillItemModel)->Arg(10'000)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+
+void BM_ScanToCompletion(benchmark::State& state) {
+    const QString path = QDir::temp().filePath(QStringLiteral("glyphveil-bench-539k.htm"));
+    const QString out = QDir::temp().filePath(QStringLiteral("glyphveil-bench-539k-out.htm"));
+    {
+        const std::u16string page = PageOf(state.range(0));
+        const QByteArray utf8 = QString::fromStdU16String(page).toUtf8();
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write the page");
+        f.write(utf8);
+        state.counters["page_MB"] = static_cast<double>(utf8.size()) / 1e6;
+    }
+    for (auto _ : state) {
+        const ScanOutcome scanned = ScanPage(path);
+        std::vector<RiskItemModel::Entry> entries;
+        entries.reserve(scanned.items.size());
+        const QString reason = QStringLiteral(" - mail address written without encoding");
+        for (const ScanItem& item : scanned.items)
+            entries.push_back({QString::fromStdU16String(item.text), reason, item.checked});
+        RiskItemModel model;
+        model.SetEntries(std::move(entries));
+        const std::vector<FixItem> items = model.FixItems();
+        FixOptions options;
+        options.random = std::make_shared<RandomSource>(1);
+        const std::u16string fixed = FixText(scanned.content.text, items, options);
+        QString error;
+        if (!WriteTextFile(out, fixed, scanned.content.encoding, &error)) state.SkipWithError("write failed");
+        const HarvestFileResult check = CheckHarvestersInFile(out);
+        std::vector<std::u16string_view> views;
+        for (const FixItem& item : items) views.push_back(item.text);
+        const FixCheckCounts counts = CountReadableFixedItems(check.report, views);
+        state.counters["items"] = static_cast<double>(items.size());
+        state.counters["readable_H3"] = counts.readable[2];
+    }
+    QFile::remove(path);
+    QFile::remove(out);
+}
+BENCHMARK(BM_ScanToCompletion)->Arg(539'000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
