@@ -2,6 +2,7 @@
 #include "riskcheck/risk_fix.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/script_output.h"
@@ -134,6 +135,7 @@ public:
           deleting_(options.method == FixMethod::Delete),
           notice_(options.deletionText.empty() ? kDeletionText : options.deletionText),
           notes_(options.notes),
+          reached_(options.reached),
           plainType_(WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage)) {
         core_.SetNotConvertHTMLTag(true);
         core_.SetConvertINQuotes(true);
@@ -259,10 +261,10 @@ public:
 
     // The fixed text in pieces, for anchored passes; false as soon as put is.
     bool ApplyInPieces(const FixedTextSink& put) {
-        if (!NeedsFinishing()) return ReplaceAnchoredInPieces(text_, rules_, sequence_, atSignClasses_, put);
+        if (!NeedsFinishing()) return ReplaceAnchoredInPieces(text_, rules_, sequence_, atSignClasses_, Tracked(text_, put));
         StartFinishing();
         return ReplaceAnchoredInPieces(hidden_, rules_, sequence_, atSignClasses_,
-                                       [&](std::u16string_view piece) { return Finish(piece, put); });
+                                       Tracked(hidden_, [&](std::u16string_view piece) { return Finish(piece, put); }));
     }
 
     // The fixed text in pieces for items that are all single addresses,
@@ -271,10 +273,10 @@ public:
     // the passes. False as soon as put is.
     bool ApplyAddressesInPieces(std::span<const std::u16string_view> items, int useHexCode, const FixedTextSink& put) {
         const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_};
-        if (!NeedsFinishing()) return FixAddressesInPieces(text_, items, atSignClasses_, settings, put);
+        if (!NeedsFinishing()) return FixAddressesInPieces(text_, items, atSignClasses_, settings, Tracked(text_, put));
         StartFinishing();
         return FixAddressesInPieces(hidden_, items, atSignClasses_, settings,
-                                    [&](std::u16string_view piece) { return Finish(piece, put); });
+                                    Tracked(hidden_, [&](std::u16string_view piece) { return Finish(piece, put); }));
     }
 
     // The fixed text for any passes.
@@ -344,6 +346,20 @@ private:
         notes_->keptInTags += kept->second;
         kept->second = 0;  // an item listed twice is told once
         if (notes_->itemsKeptInTags.size() < 5) notes_->itemsKeptInTags.emplace_back(item);
+    }
+
+    // put, telling reached_ how far into source the pieces taken from it
+    // reach: the work goes through the page in order.
+    FixedTextSink Tracked(std::u16string_view source, FixedTextSink put) const {
+        if (!reached_) return put;
+        return [this, source, put = std::move(put)](std::u16string_view piece) {
+            const auto address = reinterpret_cast<std::uintptr_t>(piece.data());
+            const auto begin = reinterpret_cast<std::uintptr_t>(source.data());
+            constexpr std::uintptr_t unit = sizeof(char16_t);
+            if (address >= begin && address <= begin + unit * source.size())
+                reached_((address - begin) / unit + piece.size(), source.size());
+            return put(piece);
+        };
     }
 
     void StartFinishing() {
@@ -469,6 +485,7 @@ private:
     const bool deleting_;
     const std::u16string_view notice_;
     FixNotes* const notes_;
+    const std::function<void(std::size_t, std::size_t)> reached_;
     // Delete method: the addresses kept in tag names, with their count.
     std::unordered_map<std::u16string, int> keptAt_;
     bool scriptBlocks_ = false;  // plain occurrences become script blocks

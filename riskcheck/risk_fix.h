@@ -73,6 +73,9 @@ struct FixOptions {
     // When set and true, FixText stops soon and returns a partial text (its
     // caller, told to stop, writes nothing).
     const std::atomic<bool>* cancel = nullptr;
+    // Hears, as the fix goes through the page in one pass, how many units of
+    // its total it has dealt with (called often: the caller thins it out).
+    std::function<void(std::size_t done, std::size_t total)> reached;
 };
 
 // Rewrites every occurrence of each checked item (link form, attribute form,

@@ -415,19 +415,15 @@ void FrmRiskCheck::FixFile() {
             auto progress = [this](const QString& text) {
                 QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[21], text); }, Qt::QueuedConnection);
             };
-            const auto checked =
-                static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const FixItem& i) { return i.checked; }));
-            std::size_t done = 0;
+            const auto checked = std::count_if(items.begin(), items.end(), [](const FixItem& i) { return i.checked; });
             ProgressThrottle throttle;
             FixOptions fixOptions = options;
             fixOptions.cancel = cancelled.get();
-            const std::u16string fixed = FixText(source.text, items, fixOptions, [&](std::size_t, std::u16string_view item) {
-                ++done;
-                if (!throttle.Due() && done != checked) return;
-                progress(fixingText.arg(QString::fromUtf16(item.data(), static_cast<qsizetype>(item.size())))
-                             .arg(done)
-                             .arg(checked));
-            });
+            fixOptions.reached = [&](std::size_t done, std::size_t total) {
+                if (throttle.Due()) progress(fixingText.arg(checked).arg(total ? done * 100 / total : 100));
+            };
+            progress(fixingText.arg(checked).arg(0));
+            const std::u16string fixed = FixText(source.text, items, fixOptions);
             // Once stopped, nothing is written: the destination stays as it was.
             if (cancelled->load()) return;
             progress(writingText);

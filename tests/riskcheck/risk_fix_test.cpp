@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <regex>
 
 #include "riskcheck/risk_fix.h"
@@ -170,6 +172,29 @@ TEST(FixText, DeletionNoticeFollowsThePageLanguage) {
         FixOptions options = Options(FixMethod::Delete);
         options.deletionText = DeletionTextFor(c.page, c.englishUser);
         EXPECT_NE(Fix(c.page, {{u"a@b.jp"}}, options).find(c.notice), std::u16string::npos);
+    }
+}
+
+// A window shows how far the fix has gone through the page, and can stop it.
+TEST(FixText, ReportsHowFarItGotAndStopsWhenCancelled) {
+    std::u16string page;
+    for (int i = 0; i < 200; ++i) page += u"<p><a href=\"mailto:a" + std::u16string(1, u'a' + i % 26) + u"@b.jp\">x</a></p>\n";
+    for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript, FixMethod::Delete}) {
+        FixOptions options = Options(method);
+        std::vector<std::size_t> reached;
+        options.reached = [&](std::size_t done, std::size_t total) {
+            EXPECT_EQ(total, page.size());
+            reached.push_back(done);
+        };
+        Fix(page, {{u"aa@b.jp"}, {u"ab@b.jp"}}, options);
+        ASSERT_FALSE(reached.empty()) << static_cast<int>(method);
+        EXPECT_TRUE(std::is_sorted(reached.begin(), reached.end()));
+        EXPECT_EQ(reached.back(), page.size());
+
+        std::atomic<bool> cancel{true};
+        options.cancel = &cancel;
+        options.reached = {};
+        EXPECT_LT(Fix(page, {{u"aa@b.jp"}, {u"ab@b.jp"}}, options).size(), page.size() / 2) << static_cast<int>(method);
     }
 }
 
