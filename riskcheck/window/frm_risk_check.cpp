@@ -124,6 +124,7 @@ void FrmRiskCheck::OnNext() {
         case 1:
             if (txtFileName_->text().isEmpty()) {
                 Ask(this, LoadText(1045), MsgIcon::Warning);
+                txtFileName_->setFocus();
                 return;
             }
             ShowPage(2);
@@ -356,6 +357,7 @@ void FrmRiskCheck::ScanDone(const ScanOutcome& outcome) {
         // Nothing was read: the user picks another file on page 1.
         ShowPage(1);
         Ask(this, LoadText(1062) + outcome.error, MsgIcon::Warning);
+        txtFileName_->setFocus();
         return;
     }
     // An image or archive has "addresses" too, and rewriting it would ruin it.

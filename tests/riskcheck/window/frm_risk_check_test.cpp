@@ -460,10 +460,23 @@ TEST_F(RiskCheckTest, BrowseButtonsAndFileDrops) {
 // The file box takes the keyboard when its page shows; the folder picker
 // starts in the page's folder, where a fixed copy most likely goes.
 TEST_F(RiskCheckTest, FocusAndFolderPickerStartWhereTheUserWorks) {
-    Next();
+    // Pressed with the mouse, as a user does: the button takes the focus.
+    auto press = [&](int i) {
+        Cmd(i)->setFocus();
+        Click(Cmd(i));
+    };
+    press(1);
     EXPECT_EQ(form_.focusWidget(), Box("TxtFileName"));
-    ScanTo(source_);
-    Back();  // from the result page back to page 1
+    press(1);  // no file name: told so, and back in the box
+    EXPECT_EQ(form_.focusWidget(), Box("TxtFileName"));
+    Box("TxtFileName")->setText(dir_.filePath(QStringLiteral("missing.html")));
+    press(1);  // can't be read: the name is there to correct
+    EXPECT_EQ(form_.CurrentPage(), 1);
+    EXPECT_EQ(form_.focusWidget(), Box("TxtFileName"));
+    Box("TxtFileName")->setText(source_);
+    press(1);
+    ASSERT_EQ(form_.CurrentPage(), 3);
+    press(0);  // from the result page back to page 1
     EXPECT_EQ(form_.focusWidget(), Box("TxtFileName"));
     Next();
     Next();
@@ -541,7 +554,7 @@ TEST_F(RiskCheckTest, CloseBoxStopsTheScan) {
 TEST_F(RiskCheckTest, DeleteKeepsTagsAndFollowsThePageLanguage) {
     const QString page = Write(QStringLiteral("en.html"),
                                "<html lang=\"en\"><p><a href=\"mailto:bold@example.jp\">bold@example.jp</a>"
-                               "<span title=\"tip@example.jp\">tip</span></p></html>\n");
+                               "<span title=\"tip@example.jp\">tip</span></p><i x@example.jp></i></html>\n");
     ScanTo(page);
     Next();
     Box("TxtSavePath")->setText(dir_.path());
@@ -553,8 +566,11 @@ TEST_F(RiskCheckTest, DeleteKeepsTagsAndFollowsThePageLanguage) {
     ASSERT_EQ(form_.CurrentPage(), 8);
     const QByteArray notice = QByteArray("&lt;&#32;This&#32;information&#32;was&#32;removed&#32;to&#32;protect&#32;it.&#32;&gt;");
     const QByteArray expected = "<html lang=\"en\"><p><a href=\"mailto:" + notice + "\">" + notice +
-                                "</a><span title=\"" + notice + "\">tip</span></p></html>";
+                                "</a><span title=\"" + notice + "\">tip</span></p><i x@example.jp></i></html>";
     EXPECT_EQ(Read(dir_.filePath(QStringLiteral("out.html"))).left(expected.size()).toStdString(), expected.toStdString());
+    // What no notice could replace is named on the completion page.
+    const QString check = Find<QLabel>(QStringLiteral("LblHarvest"))->text();
+    EXPECT_TRUE(check.contains(LoadText(747).arg(1).arg(QStringLiteral("x@example.jp")))) << check.toStdString();
 }
 
 // After the JavaScript method (or deleting), what character references still
