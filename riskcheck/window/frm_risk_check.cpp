@@ -309,11 +309,11 @@ void FrmRiskCheck::SetWorking(bool working) {
     cmd_[2]->setEnabled(true);  // stops the work
 }
 
-void FrmRiskCheck::StartWork(std::function<void()> work, std::function<void()> done) {
+void FrmRiskCheck::StartWork(std::function<void(const std::atomic<bool>& cancelled)> work, std::function<void()> done) {
     cancel_ = std::make_shared<std::atomic<bool>>(false);
-    worker_ = QThread::create([hook = workStartHook_, work = std::move(work)] {
+    worker_ = QThread::create([hook = workStartHook_, work = std::move(work), cancelled = cancel_] {
         if (hook) hook();
-        work();
+        work(*cancelled);
     });
     connect(worker_, &QThread::finished, this, [this, done = std::move(done)] {
         worker_->deleteLater();
@@ -338,10 +338,9 @@ void FrmRiskCheck::ScanFile() {
     const QString fileName = txtFileName_->text();
     auto outcome = std::make_shared<ScanOutcome>();
     StartWork(
-        [this, fileName, outcome] {
-            const auto cancelled = cancel_;
-            *outcome = ScanPage(fileName, [this, cancelled](ScanStage stage) {
-                if (cancelled->load()) return;
+        [this, fileName, outcome](const std::atomic<bool>& cancelled) {
+            *outcome = ScanPage(fileName, [this, &cancelled](ScanStage stage) {
+                if (cancelled.load()) return;
                 const int text = 1053 + static_cast<int>(stage);  // reading, scanning, listing
                 QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[7], LoadText(text)); },
                                           Qt::QueuedConnection);
@@ -412,25 +411,25 @@ void FrmRiskCheck::FixFile() {
     const QString writingText = LoadText(1057);
     const QString checkingText = LoadText(745);
     StartWork(
-        [this, items, options, destination, source, result, fixingText, writingText, checkingText] {
-            const auto cancelled = cancel_;
+        [this, items, options, destination, source, result, fixingText, writingText,
+         checkingText](const std::atomic<bool>& cancelled) {
             auto progress = [this](const QString& text) {
                 QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[21], text); }, Qt::QueuedConnection);
             };
             const auto checked = std::count_if(items.begin(), items.end(), [](const FixItem& i) { return i.checked; });
             ProgressThrottle throttle;
             FixOptions fixOptions = options;
-            fixOptions.cancel = cancelled.get();
+            fixOptions.cancel = &cancelled;
             fixOptions.reached = [&](std::size_t done, std::size_t total) {
                 if (throttle.Due()) progress(fixingText.arg(checked).arg(total ? done * 100 / total : 100));
             };
             progress(fixingText.arg(checked).arg(0));
             const std::u16string fixed = FixText(source.text, items, fixOptions);
             // Once stopped, nothing is written: the destination stays as it was.
-            if (cancelled->load()) return;
+            if (cancelled.load()) return;
             progress(writingText);
             result->written = WriteTextFile(destination, fixed, source.encoding, &result->error, source.oddTrailingByte);
-            if (!result->written || cancelled->load()) return;
+            if (!result->written || cancelled.load()) return;
             // Read back what was written, as a harvester would find it.
             progress(checkingText);
             const HarvestFileResult check = CheckHarvestersInFile(destination);
