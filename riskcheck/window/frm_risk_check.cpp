@@ -337,19 +337,32 @@ void FrmRiskCheck::ScanFile() {
     SetProgress(lbl_[7], LoadText(1053));
     const QString fileName = txtFileName_->text();
     auto outcome = std::make_shared<ScanOutcome>();
+    auto entries = std::make_shared<std::vector<RiskItemModel::Entry>>();
+    // The reasons as shown, taken here: the list's entries are made on the
+    // worker, so that half a million of them never hold up the window.
+    QHash<QString, QString> reasons;
+    for (std::u16string_view reason : {kAddressReason, kFileNameReason, kPageCodeReason})
+        reasons.insert(QString::fromUtf16(reason.data(), static_cast<qsizetype>(reason.size())), ShownReason(reason));
     StartWork(
-        [this, fileName, outcome](const std::atomic<bool>& cancelled) {
+        [this, fileName, outcome, entries, reasons](const std::atomic<bool>& cancelled) {
             *outcome = ScanPage(fileName, [this, &cancelled](ScanStage stage) {
                 if (cancelled.load()) return;
                 const int text = 1053 + static_cast<int>(stage);  // reading, scanning, listing
                 QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[7], LoadText(text)); },
                                           Qt::QueuedConnection);
             });
+            entries->reserve(outcome->items.size());
+            for (const ScanItem& item : outcome->items) {
+                const QString reason = QString::fromStdU16String(item.reason);
+                entries->push_back({Unicode(item.text), reasons.value(reason, reason), item.checked});
+            }
+            outcome->items.clear();
+            outcome->items.shrink_to_fit();
         },
-        [this, outcome] { ScanDone(*outcome); });
+        [this, outcome, entries] { ScanDone(*outcome, std::move(*entries)); });
 }
 
-void FrmRiskCheck::ScanDone(const ScanOutcome& outcome) {
+void FrmRiskCheck::ScanDone(ScanOutcome& outcome, std::vector<RiskItemModel::Entry> entries) {
     SetProgress(lbl_[7], QString());
     SetWorking(false);
     if (!outcome.ok) {
@@ -366,20 +379,10 @@ void FrmRiskCheck::ScanDone(const ScanOutcome& outcome) {
         txtFileName_->setFocus();
         return;
     }
-    fileText_ = outcome.content;
-    std::vector<RiskItemModel::Entry> entries;
-    entries.reserve(outcome.items.size());
-    // Few distinct reasons: one shared text each.
-    QHash<QString, QString> reasons;
-    for (const ScanItem& item : outcome.items) {
-        const QString key = QString::fromStdU16String(item.reason);
-        auto shown = reasons.find(key);
-        if (shown == reasons.end()) shown = reasons.insert(key, ShownReason(item.reason));
-        entries.push_back({Unicode(item.text), *shown, item.checked});
-    }
+    fileText_ = std::move(outcome.content);
     items_->SetEntries(std::move(entries));
     lbl_[9]->setText(ScanResultText(items_->rowCount()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    ShowPage(outcome.items.empty() ? 9 : 3);
+    ShowPage(items_->rowCount() == 0 ? 9 : 3);
 }
 
 void FrmRiskCheck::FixFile() {
