@@ -2,10 +2,12 @@
 #include "riskcheck/fix_check.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "riskcheck/flat_table.h"
 
 namespace glyphveil {
 namespace {
@@ -19,38 +21,99 @@ std::u16string_view CoreOf(std::u16string_view item) {
     return core;
 }
 
+std::uint64_t Hash(std::u16string_view text) { return std::hash<std::u16string_view>{}(text); }
+
+std::uint64_t PairKey(std::u16string_view local, std::u16string_view domain) {
+    const std::uint64_t first = Hash(local);
+    return first ^ (Hash(domain) + 0x9e3779b97f4a7c15ull + (first << 6) + (first >> 2));
+}
+
+using Pair = std::pair<std::u16string_view, std::u16string_view>;
+
 struct PairHash {
-    std::size_t operator()(const std::pair<std::u16string_view, std::u16string_view>& p) const {
-        const std::hash<std::u16string_view> h;
-        return h(p.first) * 31 + h(p.second);
+    std::size_t operator()(const Pair& p) const { return PairKey(p.first, p.second); }
+};
+
+// The distinct cores, split at their '@', each with the weakest harvester
+// that reads it (4: none). Looked up by a hash of both parts in a flat table
+// (a cache line per lookup, where a node-based map chases pointers through
+// half a million nodes); the rare pairs whose hashes meet go to a map aside.
+class Cores {
+public:
+    explicit Cores(std::size_t expected) {
+        cores_.reserve(expected);
     }
+
+    std::uint32_t Add(std::u16string_view local, std::u16string_view domain) {
+        std::uint32_t& slot = byKey_[PairKey(local, domain)];
+        if (slot == FlatTable::kMissing) return slot = Append(local, domain);
+        if (Same(slot, local, domain)) return slot;
+        const auto [it, added] = collided_.try_emplace(Pair{local, domain}, 0u);
+        if (added) it->second = Append(local, domain);
+        return it->second;
+    }
+
+    // The core local@domain, or null.
+    int* Find(std::u16string_view local, std::u16string_view domain) {
+        const std::uint32_t slot = byKey_.Find(PairKey(local, domain));
+        if (slot == FlatTable::kMissing) return nullptr;
+        if (Same(slot, local, domain)) return &cores_[slot].weakest;
+        if (collided_.empty()) return nullptr;
+        const auto it = collided_.find(Pair{local, domain});
+        return it == collided_.end() ? nullptr : &cores_[it->second].weakest;
+    }
+
+    // False only when no core has this local part (a true answer may be a
+    // hash meeting: Find decides).
+    bool MayHaveLocal(std::u16string_view local) const { return locals_.Find(Hash(local)) != FlatTable::kMissing; }
+
+    int Weakest(std::uint32_t core) const { return cores_[core].weakest; }
+    std::size_t LongestLocal() const { return longestLocal_; }
+    std::size_t LongestDomain() const { return longestDomain_; }
+
+private:
+    struct Core {
+        std::u16string_view local, domain;
+        int weakest = 4;
+    };
+
+    bool Same(std::uint32_t i, std::u16string_view local, std::u16string_view domain) const {
+        return cores_[i].local == local && cores_[i].domain == domain;
+    }
+
+    std::uint32_t Append(std::u16string_view local, std::u16string_view domain) {
+        cores_.push_back({local, domain});
+        locals_[Hash(local)] = 1;
+        longestLocal_ = std::max(longestLocal_, local.size());
+        longestDomain_ = std::max(longestDomain_, domain.size());
+        return static_cast<std::uint32_t>(cores_.size() - 1);
+    }
+
+    std::vector<Core> cores_;
+    FlatTable byKey_;
+    FlatTable locals_;
+    std::unordered_map<Pair, std::uint32_t, PairHash> collided_;
+    std::size_t longestLocal_ = 0;
+    std::size_t longestDomain_ = 0;
 };
 
 }  // namespace
 
 FixCheckCounts CountReadableFixedItems(const HarvestReport& report, std::span<const std::u16string_view> items) {
-    FixCheckCounts counts;
     // Each address holds one '@': a core stands inside a finding exactly when
     // its local part ends the finding's local part and its domain starts the
-    // finding's domain. Cores are keyed by that pair, and the local parts
-    // alone let a finding skip the domains of local parts no core has.
-    std::vector<std::u16string_view> cores;
-    cores.reserve(items.size());
-    std::unordered_map<std::pair<std::u16string_view, std::u16string_view>, int, PairHash> weakest;
-    std::unordered_set<std::u16string_view> locals;
-    weakest.reserve(items.size());
-    locals.reserve(items.size());
-    std::size_t longestLocal = 0, longestDomain = 0;
+    // finding's domain.
+    Cores cores(items.size());
+    std::vector<std::uint32_t> coreOf;
+    coreOf.reserve(items.size());
     for (std::u16string_view item : items) {
         const std::u16string_view core = CoreOf(item);
-        cores.push_back(core);
-        if (core.empty()) continue;
+        if (core.empty()) {
+            coreOf.push_back(FlatTable::kMissing);
+            continue;
+        }
         const std::size_t at = core.find(u'@');
-        const std::u16string_view local = core.substr(0, at), domain = core.substr(at + 1);
-        weakest.emplace(std::pair{local, domain}, 4);
-        locals.insert(local);
-        longestLocal = std::max(longestLocal, local.size());
-        longestDomain = std::max(longestDomain, domain.size());
+        coreOf.push_back(cores.Add(core.substr(0, at), core.substr(at + 1)));
     }
     for (const HarvestFinding& finding : report.findings) {
         const int level = static_cast<int>(finding.weakest);
@@ -59,21 +122,19 @@ FixCheckCounts CountReadableFixedItems(const HarvestReport& report, std::span<co
         const std::size_t at = address.find(u'@');
         if (at == std::u16string_view::npos) continue;
         const std::u16string_view local = address.substr(0, at), domain = address.substr(at + 1);
-        for (std::size_t start = local.size() - std::min(local.size(), longestLocal); start < local.size(); ++start) {
+        for (std::size_t start = local.size() - std::min(local.size(), cores.LongestLocal()); start < local.size();
+             ++start) {
             const std::u16string_view suffix = local.substr(start);
-            if (!locals.contains(suffix)) continue;
-            for (std::size_t end = std::min(domain.size(), longestDomain); end > 0; --end) {
-                const auto found = weakest.find(std::pair{suffix, domain.substr(0, end)});
-                if (found != weakest.end()) found->second = std::min(found->second, level);
-            }
+            if (!cores.MayHaveLocal(suffix)) continue;
+            for (std::size_t end = std::min(domain.size(), cores.LongestDomain()); end > 0; --end)
+                if (int* weakest = cores.Find(suffix, domain.substr(0, end))) *weakest = std::min(*weakest, level);
         }
     }
-    for (std::u16string_view core : cores) {
+    FixCheckCounts counts;
+    for (const std::uint32_t core : coreOf) {
         ++counts.fixed;
-        if (core.empty()) continue;
-        const std::size_t at = core.find(u'@');
-        const int level = weakest.at(std::pair{core.substr(0, at), core.substr(at + 1)});
-        for (int k = level; k <= 3; ++k) ++counts.readable[static_cast<std::size_t>(k - 1)];
+        if (core == FlatTable::kMissing) continue;
+        for (int k = cores.Weakest(core); k <= 3; ++k) ++counts.readable[static_cast<std::size_t>(k - 1)];
     }
     return counts;
 }
