@@ -29,7 +29,7 @@
 #include "frame/text_file.h"
 #include "frame/u16_text.h"
 #include "mailtag/tag_wizard_samples.h"
-#include "platform/gui/clipboard.h"
+#include "platform/core/clipboard.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
 

@@ -14,7 +14,7 @@
 #include "engine/engine_options.h"
 #include "frame/localised_text.h"
 #include "mainwindow/frm_main.h"
-#include "platform/gui/clipboard.h"
+#include "platform/core/clipboard.h"
 #include "platform/gui/services.h"
 
 namespace glyphveil {
