@@ -8,6 +8,13 @@
 
 namespace glyphveil {
 
+// One entry of the risk checker's list.
+struct RiskItemEntry {
+    QString text;    // the bare item
+    QString reason;  // shown after it ("" for none)
+    bool checked = true;
+};
+
 // The risk checker's items: column 0 is what its list shows (the item and
 // its reason, with the check mark), column 1 the bare item the fix replaces.
 // One model behind both columns keeps them the same length by construction,
@@ -17,11 +24,7 @@ class RiskItemModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    struct Entry {
-        QString text;    // the bare item
-        QString reason;  // shown after it ("" for none)
-        bool checked = true;
-    };
+    using Entry = RiskItemEntry;
 
     using QAbstractTableModel::QAbstractTableModel;
 

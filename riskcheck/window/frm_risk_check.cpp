@@ -362,7 +362,7 @@ void FrmRiskCheck::ScanFile() {
         [this, outcome, entries] { ScanDone(*outcome, std::move(*entries)); });
 }
 
-void FrmRiskCheck::ScanDone(ScanOutcome& outcome, std::vector<RiskItemModel::Entry> entries) {
+void FrmRiskCheck::ScanDone(ScanOutcome& outcome, std::vector<RiskItemEntry> entries) {
     SetProgress(lbl_[7], QString());
     SetWorking(false);
     if (!outcome.ok) {
