@@ -425,7 +425,7 @@ void FrmCreMA::Copy() {
 
 void FrmCreMA::Preview() {
     // Without a browser to take the page nothing would appear at all; say so.
-    if (!ShowPreviewPage(BoxText(txt07_), this)) lbl18_->setText(LoadText(kNoPreview));
+    if (!ShowPreviewPage(BoxText(txt07_))) lbl18_->setText(LoadText(kNoPreview));
 }
 
 void FrmCreMA::BrowseDestination() {

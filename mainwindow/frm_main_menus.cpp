@@ -200,7 +200,7 @@ void FrmMain::OpenHelp() {
     // The guide goes to the web browser only; without one the user hears why
     // nothing opened.
     constexpr int kNoBrowserForHelp = 870;
-    if (!OpenDocument(QuoteFileNameForLaunch(HelpFilePath(setup_.programFolder)), this))
+    if (!OpenDocument(HelpFilePath(setup_.programFolder)))
         statusLine_->setText(LoadText(kNoBrowserForHelp));
 }
 

@@ -286,8 +286,7 @@ void FrmRiskCheck::ShowCounts() {
 }
 
 void FrmRiskCheck::OnCheckFile() {
-    cExecute launcher;
-    launcher.ShellX(Destination(), 1, this, false, QString());
+    OpenDocument(Destination());
 }
 
 int FrmRiskCheck::CheckedCount() const { return items_->CheckedCount(); }
