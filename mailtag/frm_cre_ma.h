@@ -30,7 +30,9 @@ class FrmCreMA : public QDialog {
 
 public:
     struct Setup {
-        QString programFolder;           // where the folder picker starts; "" = AppFolder()
+        // Where the folder picker starts when no folder is typed or was
+        // picked before; "" = the user's documents folder (or home).
+        QString defaultFolder;
         WizardRandomMaker randomSource;  // for the conversion; empty = seeded from the clock
     };
 
@@ -71,6 +73,9 @@ private:
     bool Accepts(PageProblem problem);
     void Create();
     void SaveResult(const QString& text);
+    // Back from the result page after a failed save: the tag is made again
+    // once the user has changed where it goes.
+    void BackFromResult();
     bool MayClose();
 
     Setup setup_;
@@ -78,7 +83,7 @@ private:
     AddressCheck isAddress_;  // made on first use, kept for the window's life
     int pageIndex_ = kWelcomePage;
     bool creating_ = false;
-    bool saved_ = false;
+    WizardOutcome outcome_;  // what became of the tag on the result page
     bool closeAllowed_ = false;
 
     QStackedWidget* pages_ = nullptr;
