@@ -24,6 +24,7 @@
 #include "controls/preview_page.h"
 #include "controls/rframe.h"
 #include "controls/text_box.h"
+#include "frame/background_task.h"
 #include "frame/localised_text.h"
 #include "frame/paths.h"
 #include "frame/text_file.h"
@@ -78,6 +79,8 @@ QPushButton* Button(const QString& caption, const QString& name, QWidget* parent
 
 // The status line when no browser took the preview.
 constexpr int kNoPreview = 198;
+// Tags around texts up to this long are made within a frame's time.
+constexpr qsizetype kCreateAtOnceUpTo = 16 * 1024;
 
 }  // namespace
 
@@ -89,6 +92,7 @@ FrmCreMA::FrmCreMA(Setup setup, QWidget* owner)
       setup_(std::move(setup)) {
     setObjectName(QStringLiteral("FrmCreMA"));
     setWindowTitle(TagWizardTitle());
+    creator_ = new BackgroundTask(this);
     BuildPages();
     ApplyInterfaceFont(this);
     // The pictures are drawn in the interface font, so after it is applied.
@@ -391,13 +395,30 @@ void FrmCreMA::Create() {
     creating_ = true;
     for (QPushButton* button : cmd_) button->setEnabled(false);
     ShowPage(kCreatingPage);
-    // Painted before the work starts, which runs on this thread.
+    // Painted before the work starts.
     repaint();
 
+    // A tag around a short text is made at once; around a long one (a text
+    // of megabytes pasted into the text page) on a worker, so that the
+    // wizard keeps answering meanwhile. A wizard closed before the tag is
+    // made drops it: nothing is shown or saved any more.
     const WizardChoices choices = Choices();
     outcome_ = {};
     lbl18_->clear();
-    txt07_->setPlainText(ConvertWizardTag(choices, setup_.randomSource));
+    if (choices.address.size() + choices.linkText.size() <= kCreateAtOnceUpTo) {
+        Created(choices, ConvertWizardTag(choices, setup_.randomSource));
+        return;
+    }
+    const std::shared_ptr<RandomSource> random =
+        setup_.randomSource ? setup_.randomSource() : nullptr;
+    creator_->Run([choices, random] { return ConvertWizardTag(choices, [random] { return random; }); },
+                  [this, choices](const QString& tag) {
+                      if (!closeAllowed_) Created(choices, tag);
+                  });
+}
+
+void FrmCreMA::Created(const WizardChoices& choices, const QString& tag) {
+    txt07_->setPlainText(tag);
     if (choices.saveToFile)
         SaveResult(BoxText(txt07_));
     else

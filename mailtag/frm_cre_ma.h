@@ -25,6 +25,8 @@ class RFrame;
 // and preview, saved to a file when the user asked for one. The output type
 // chosen becomes the default when a finished wizard closes; nothing else is
 // stored.
+class BackgroundTask;
+
 class FrmCreMA : public QDialog {
     Q_OBJECT
 
@@ -72,6 +74,8 @@ private:
     // A problem's box; true when the page may be left (a question answered Yes).
     bool Accepts(PageProblem problem);
     void Create();
+    // The rest of creation, once the tag is made.
+    void Created(const WizardChoices& choices, const QString& tag);
     void SaveResult(const QString& text);
     // Back from the result page after a failed save: the tag is made again
     // once the user has changed where it goes.
@@ -84,6 +88,7 @@ private:
     int pageIndex_ = kWelcomePage;
     bool creating_ = false;
     WizardOutcome outcome_;  // what became of the tag on the result page
+    BackgroundTask* creator_ = nullptr;  // makes a tag around a long text
     bool closeAllowed_ = false;
 
     QStackedWidget* pages_ = nullptr;

@@ -314,6 +314,24 @@ TEST_F(TagWizardTest, ThePickerNeverStartsInTheProgramsFolder) {
     EXPECT_TRUE(QFileInfo(start).isDir()) << start.toStdString();
 }
 
+// A tag around a long text is made off the window's thread: the creating
+// page stays up, without buttons, until the tag is there.
+TEST_F(TagWizardTest, ATagAroundALongTextIsMadeByAWorker) {
+    QString text;
+    while (text.size() < 40 * 1024) text += QStringLiteral("Write <b>us</b>, line\r\n");
+    Open();
+    GoTo(kLinkTextPage, LinkStyle::TextWithTags);
+    Txt04()->setPlainText(text);
+    Next();
+    ASSERT_EQ(ShownPage(), kReadyPage);
+    Next();
+    EXPECT_EQ(ShownPage(), kCreatingPage);
+    EXPECT_FALSE(Cmd(0)->isEnabled() || Cmd(1)->isEnabled() || Cmd(2)->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ShownPage() == kResultPage; }, 60000));
+    EXPECT_EQ(BoxText(Txt07()), Expected(Combo()->currentIndex(), LinkStyle::TextWithTags, kAddress, text));
+    EXPECT_TRUE(Cmd(1)->isEnabled());
+}
+
 // One full run per output type (and the three link styles): the result is
 // exactly what the engine makes of the tag with the wizard's options.
 TEST_F(TagWizardTest, FullRunGivesTheEnginesTagForEveryOutputType) {
