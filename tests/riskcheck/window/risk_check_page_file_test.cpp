@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -51,7 +51,7 @@ protected:
         return found;
     }
     QLineEdit* Box(const char* name) { return Find<QLineEdit>(QString::fromLatin1(name)); }
-    QListWidget* ListBak() { return Find<QListWidget>(QStringLiteral("ListBak")); }
+    QListView* ListBak() { return Find<QListView>(QStringLiteral("ListBak")); }
     void Next() {
         Find<QPushButton>(QStringLiteral("Cmd(1)"))->click();
         while (form_->Busy()) test::ProcessEventsFor(5);
@@ -59,7 +59,9 @@ protected:
     }
     QStringList Items() {
         QStringList items;
-        for (int i = 0; i < ListBak()->count(); ++i) items << ListBak()->item(i)->text();
+        const QAbstractItemModel* model = ListBak()->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            items << model->index(i, ListBak()->modelColumn()).data().toString();
         return items;
     }
     QString LastMessage() { return fakes_.messages.boxes.empty() ? QString() : fakes_.messages.boxes.back().text; }
