@@ -5,7 +5,7 @@
 #include "frame/ini_control.h"
 #include "frame/setting_keys.h"
 #include "frame/u16_text.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/detect/search_ma.h"
 
 namespace glyphveil {
 

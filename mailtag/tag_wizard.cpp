@@ -9,7 +9,7 @@
 #include "frame/localised_text.h"
 #include "frame/u16_text.h"
 #include "mailtag/mail_tag.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/detect/search_ma.h"
 
 namespace glyphveil {
 namespace {

@@ -2,7 +2,7 @@
 #include "riskcheck/window/risk_check_texts.h"
 
 #include "frame/localised_text.h"
-#include "riskcheck/risk_scan.h"
+#include "riskcheck/fix/risk_scan.h"
 
 namespace glyphveil {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "riskcheck/harvest_check.h"
+#include "riskcheck/harvest/harvest_check.h"
 
 namespace glyphveil {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/pattern_index.h"
+#include "riskcheck/replace/pattern_index.h"
 
 #include <algorithm>
 

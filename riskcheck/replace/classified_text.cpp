@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/classified_text.h"
+#include "riskcheck/replace/classified_text.h"
 
 #include <cassert>
 
-#include "riskcheck/occurrence_finder.h"
+#include "riskcheck/replace/occurrence_finder.h"
 
 namespace glyphveil {
 

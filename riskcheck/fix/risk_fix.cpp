@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/risk_fix.h"
+#include "riskcheck/fix/risk_fix.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,13 +8,13 @@
 #include "engine/script_output.h"
 #include "engine/tessaron_core.h"
 #include "html/html_lexer.h"
-#include "riskcheck/address_fix.h"
-#include "riskcheck/multi_replace.h"
-#include "riskcheck/page_contexts.h"
-#include "riskcheck/replace_text.h"
+#include "riskcheck/fix/address_fix.h"
+#include "riskcheck/replace/multi_replace.h"
+#include "riskcheck/fix/page_contexts.h"
+#include "riskcheck/replace/replace_text.h"
 #include "html/page_policy.h"
-#include "riskcheck/search_ma.h"
-#include "riskcheck/whole_link.h"
+#include "riskcheck/detect/search_ma.h"
+#include "riskcheck/fix/whole_link.h"
 
 namespace glyphveil {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/flat_table.h"
+#include "riskcheck/replace/flat_table.h"
 
 namespace glyphveil {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/batch_fix.h"
+#include "riskcheck/fix/batch_fix.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,8 +9,8 @@
 #include "engine/engine_options.h"
 #include "html/charset_declaration.h"
 #include "html/page_policy.h"
-#include "riskcheck/risk_fix.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/detect/search_ma.h"
 
 namespace glyphveil {
 

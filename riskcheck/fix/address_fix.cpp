@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/address_fix.h"
+#include "riskcheck/fix/address_fix.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/tessaron_core.h"
-#include "riskcheck/flat_table.h"
-#include "riskcheck/replace_text.h"
+#include "riskcheck/replace/flat_table.h"
+#include "riskcheck/replace/replace_text.h"
 
 namespace glyphveil {
 namespace {

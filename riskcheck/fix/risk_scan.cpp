@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/risk_scan.h"
+#include "riskcheck/fix/risk_scan.h"
 
 #include <unordered_map>
 #include <unordered_set>
 
 #include "frame/localised_text.h"
-#include "riskcheck/risk_fix.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/detect/search_ma.h"
 
 namespace glyphveil {
 

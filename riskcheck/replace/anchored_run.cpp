@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/anchored_run.h"
+#include "riskcheck/replace/anchored_run.h"
 
 #include <algorithm>
 #include <cassert>

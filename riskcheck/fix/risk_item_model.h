@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "riskcheck/risk_fix.h"
+#include "riskcheck/fix/risk_fix.h"
 
 namespace glyphveil {
 

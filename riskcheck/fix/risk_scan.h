@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/page_file.h"
-#include "riskcheck/search_ma.h"  // the detector and its file-name guard
+#include "riskcheck/detect/search_ma.h"  // the detector and its file-name guard
 
 namespace glyphveil {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "riskcheck/search_ma.h"
+#include "riskcheck/detect/search_ma.h"
 
 namespace glyphveil {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "riskcheck/classified_text.h"
-#include "riskcheck/multi_replace.h"
-#include "riskcheck/pattern_index.h"
+#include "riskcheck/replace/classified_text.h"
+#include "riskcheck/replace/multi_replace.h"
+#include "riskcheck/replace/pattern_index.h"
 
 // How a run of "anchored" rules (one '@' in the pattern, none in any
 // replacement) is applied in one go, with the same result as one pass per rule:

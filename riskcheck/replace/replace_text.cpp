@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/replace_text.h"
+#include "riskcheck/replace/replace_text.h"
 
 #include "frame/u16_text.h"
-#include "riskcheck/occurrence_finder.h"
+#include "riskcheck/replace/occurrence_finder.h"
 
 namespace glyphveil {
 

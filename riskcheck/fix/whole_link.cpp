@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/whole_link.h"
+#include "riskcheck/fix/whole_link.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "html/html_lexer.h"
 #include "html/html_tag.h"
 #include "html/page_policy.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/detect/search_ma.h"
 
 namespace glyphveil {
 namespace {

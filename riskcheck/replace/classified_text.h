@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "riskcheck/multi_replace.h"
+#include "riskcheck/replace/multi_replace.h"
 
 namespace glyphveil {
 

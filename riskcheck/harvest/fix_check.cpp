@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/fix_check.h"
+#include "riskcheck/harvest/fix_check.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "riskcheck/flat_table.h"
+#include "riskcheck/replace/flat_table.h"
 
 namespace glyphveil {
 namespace {

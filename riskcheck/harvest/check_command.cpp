@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/check_command.h"
+#include "riskcheck/harvest/check_command.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,7 +9,7 @@
 #include <QJsonObject>
 #include <algorithm>
 
-#include "riskcheck/harvest_check.h"
+#include "riskcheck/harvest/harvest_check.h"
 
 namespace glyphveil {
 namespace {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The public replacement routines: runs of anchored rules go to AnchoredRun
 // (see anchored_run.h for how), every other rule is one whole-text pass.
-#include "riskcheck/multi_replace.h"
+#include "riskcheck/replace/multi_replace.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "riskcheck/anchored_run.h"
-#include "riskcheck/classified_text.h"
+#include "riskcheck/replace/anchored_run.h"
+#include "riskcheck/replace/classified_text.h"
 
 namespace glyphveil {
 

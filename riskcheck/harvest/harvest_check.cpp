@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/harvest_check.h"
+#include "riskcheck/harvest/harvest_check.h"
 
 #include <algorithm>
 #include <cstdint>

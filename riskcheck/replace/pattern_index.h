@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "riskcheck/flat_table.h"
+#include "riskcheck/replace/flat_table.h"
 
 namespace glyphveil {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/page_contexts.h"
+#include "riskcheck/fix/page_contexts.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,7 +8,7 @@
 #include "html/html_tag.h"
 #include "html/page_policy.h"
 #include "html/script_literals.h"
-#include "riskcheck/address_fix.h"
+#include "riskcheck/fix/address_fix.h"
 
 namespace glyphveil {
 namespace {

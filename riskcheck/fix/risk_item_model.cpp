@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/risk_item_model.h"
+#include "riskcheck/fix/risk_item_model.h"
 
 #include <algorithm>
 

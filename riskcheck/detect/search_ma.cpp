@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "riskcheck/search_ma.h"
+#include "riskcheck/detect/search_ma.h"
 
 #include <array>
 #include <bit>
