@@ -17,6 +17,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "engine/engine_options.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
 #include "desktop/system_font.h"
@@ -110,6 +111,14 @@ void FillList(QComboBox* list, int firstText, int lastText) {
     for (int n = firstText; n <= lastText; ++n) list->addItem(LoadText(n));
 }
 
+void FillOutputTypeList(QComboBox* list, int firstText) {
+    list->clear();
+    for (const std::int32_t type : kListedEncodeTypes)
+        list->addItem(LoadText(type == kEncodeReveal ? 823 : firstText + type));
+}
+
+int SelectedOutputType(const QComboBox* list) { return EncodeTypeOfListIndex(list->currentIndex()); }
+
 void ApplyInterfaceFont(QWidget* form, const QString& family) {
     if (family.isEmpty()) return;
     SetFamily(form, family);
@@ -193,6 +202,25 @@ void SettingsBinding::BindCheck(QCheckBox* box, SettingKey key, SettingReader re
 
 void SettingsBinding::BindIndex(QComboBox* list, SettingKey key, SettingReader reader) {
     BindIndex(list, SectionOf(key), NameOf(key), DefaultNumber(key, reader));
+}
+
+void SettingsBinding::BindOutputType(QComboBox* list, SettingKey key, SettingReader reader) {
+    const QPointer<QComboBox> control(list);
+    const QString section = SectionOf(key);
+    const QString name = NameOf(key);
+    const int defaultIndex = ListIndexOfEncodeType(DefaultNumber(key, reader));
+    bindings_.push_back({
+        [=](const cIniControl& settings) {
+            if (!control) return;
+            const int type = ReadChecked(settings, section, name, EncodeTypeOfListIndex(defaultIndex),
+                                         [](int v) { return ListIndexOfEncodeType(v) >= 0; });
+            control->setCurrentIndex(ListIndexOfEncodeType(type) < control->count() ? ListIndexOfEncodeType(type)
+                                                                                       : -1);
+        },
+        [=](const cIniControl& settings) {
+            return !control || settings.WriteInt(section, name, SelectedOutputType(control));
+        },
+    });
 }
 
 void SettingsBinding::BindIndex(QListWidget* list, SettingKey key, SettingReader reader) {

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace glyphveil {
 
-// The values of the EncodeType option. The main window's output-type list
-// offers kNormal to kScriptMixed in this order, so a list index is a value.
-// Plain enumerators, not an enum class: the option is a stored integer that
-// may hold any value (above kScriptNamed it behaves like kScriptNamed).
+// The values of the EncodeType option. Plain enumerators, not an enum class:
+// the option is a stored integer that may hold any value (above kEncodeReveal
+// it behaves like kScriptNamed).
 enum EncodeTypeValue : std::int32_t {
     kEncodeNormal = 0,       // every converted character a numeric reference
     kEncodeNamed = 1,        // named references where there is a name
@@ -15,10 +16,38 @@ enum EncodeTypeValue : std::int32_t {
     kEncodeScript = 3,       // characters plain (but '@'), written by a script block
     kEncodeScriptMixed = 4,  // mixed code, written by a script block
     kEncodeScriptNamed = 5,  // named references, written by a script block
+    // Mail links and addresses revealed on a person's gesture (reveal_link.h).
+    // A page or text routine serves it (riskcheck/reveal_text.h), since it
+    // needs the address detector; the engine alone converts like kScriptNamed.
+    kEncodeReveal = 6,
 };
 
 // The largest output type the program offers (the command line's --type).
-inline constexpr std::int32_t kLastEncodeType = kEncodeScriptNamed;
+inline constexpr std::int32_t kLastEncodeType = kEncodeReveal;
+
+// The output types every output-type list shows, in list order: the list
+// index is a place in this table, not a value (5 is not listed).
+inline constexpr std::array<std::int32_t, 6> kListedEncodeTypes = {
+    kEncodeNormal, kEncodeNamed, kEncodeMixed, kEncodeScript, kEncodeScriptMixed, kEncodeReveal};
+
+// The output type a list index stands for (-1 for no index).
+inline constexpr std::int32_t EncodeTypeOfListIndex(int index) {
+    return index >= 0 && index < static_cast<int>(kListedEncodeTypes.size())
+               ? kListedEncodeTypes[static_cast<std::size_t>(index)]
+               : -1;
+}
+// The list index that shows an output type, or -1 when no list shows it.
+inline constexpr int ListIndexOfEncodeType(std::int32_t encodeType) {
+    for (std::size_t i = 0; i < kListedEncodeTypes.size(); ++i)
+        if (kListedEncodeTypes[i] == encodeType) return static_cast<int>(i);
+    return -1;
+}
+
+// What a stored output type is served as: above kEncodeReveal it behaves
+// like kEncodeScriptNamed, as every value above the last one always did.
+inline constexpr std::int32_t EffectiveEncodeType(std::int32_t encodeType) {
+    return encodeType > kEncodeReveal ? kEncodeScriptNamed : encodeType;
+}
 
 // The first output type written by a script block; every larger value is one too.
 inline constexpr std::int32_t kFirstScriptEncodeType = kEncodeScript;

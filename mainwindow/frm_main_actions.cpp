@@ -20,9 +20,10 @@
 namespace glyphveil {
 namespace {
 
-// The list's index is the output type; the script types take a text for
-// browsers without scripts.
-bool IsScriptType(int index) { return IsScriptEncodeType(index); }
+// The list's index stands for an output type (kListedEncodeTypes); the
+// script types, reveal on gesture among them, take a text for browsers
+// without scripts.
+bool IsScriptType(int index) { return IsScriptEncodeType(EncodeTypeOfListIndex(index)); }
 
 constexpr int kNoPreview = 198;
 
@@ -34,7 +35,7 @@ MainConversionOptions FrmMain::CurrentOptions() const {
     options.convertInQuotes = convertInQuotesBox_->isChecked();
     options.insertBrTag = insertBrBox_->isChecked();
     options.convertTwoByte = convertTwoByteBox_->isChecked();
-    options.encodeType = outputTypeList_->currentIndex();
+    options.encodeType = SelectedOutputType(outputTypeList_);
     options.useHexCode = numberFormList_->currentIndex();
     return options;
 }

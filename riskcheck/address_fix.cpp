@@ -214,7 +214,7 @@ private:
 class FormMaker {
 public:
     explicit FormMaker(const AddressFixSettings& settings)
-        : plainType_(settings.plainEncodeType), draws_(std::make_shared<RandomSource>(0)), core_(draws_) {
+        : plainType_(settings.plainEncodeType), reveal_(settings.reveal), draws_(std::make_shared<RandomSource>(0)), core_(draws_) {
         RandomSource* random = settings.random.get();
         RandomSource clockSeeded;
         if (random == nullptr) random = &clockSeeded;
@@ -256,6 +256,8 @@ private:
             const std::u16string link = core_.ConvertStrings(tag);
             return link.size() >= 4 ? link.substr(3, link.size() - 4) : std::u16string();
         }
+        if (conversion == kPlainText && reveal_ != nullptr)
+            return RevealLinkForAddress(address, reveal_->Texts(), reveal_->Key());
         core_.SetEncodeType(conversion == kReferences ? 2 : plainType_);
         return core_.ConvertStrings(address);
     }
@@ -278,6 +280,7 @@ private:
     }
 
     const int plainType_;
+    const RevealPage* reveal_;
     std::shared_ptr<RandomSource> draws_;
     TessaronCore core_;
     std::uint64_t base_ = 0;

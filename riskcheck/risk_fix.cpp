@@ -2,6 +2,7 @@
 #include "riskcheck/risk_fix.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/script_output.h"
@@ -25,7 +26,7 @@ namespace {
 
 // The output type the options ask for: their own, else the method's.
 int PlainTypeOf(const FixOptions& options) {
-    if (options.plainEncodeType >= 0) return options.plainEncodeType;
+    if (options.plainEncodeType >= 0) return EffectiveEncodeType(options.plainEncodeType);
     return options.method == FixMethod::NormalCodes ? kEncodeMixed : kEncodeScriptNamed;
 }
 
@@ -41,7 +42,7 @@ struct ItemForms {
     std::u16string plain;      // the item for shown text
 };
 
-ItemForms ConvertItem(TessaronCore& core, std::u16string_view item, int plainType) {
+ItemForms ConvertItem(TessaronCore& core, std::u16string_view item, int plainType, const RevealPage* reveal) {
     ItemForms forms;
     core.SetEncodeType(kEncodeMixed);
     std::u16string tag = u"<a href=\"mailto:";
@@ -51,6 +52,10 @@ ItemForms ConvertItem(TessaronCore& core, std::u16string_view item, int plainTyp
     // Without "<a " and ">", what remains is the converted attribute.
     if (link.size() >= 4) forms.link = link.substr(3, link.size() - 4);
     forms.reference = core.ConvertStrings(item);
+    if (reveal != nullptr) {
+        forms.plain = RevealLinkForAddress(item, reveal->Texts(), reveal->Key());
+        return forms;
+    }
     core.SetEncodeType(plainType);
     forms.plain = core.ConvertStrings(item);
     return forms;
@@ -143,8 +148,12 @@ public:
             options.notes->inlineScriptsForbidden = scriptsForbidden;
             options.notes->xmlPageWithoutScripts = scriptMethod && options.xmlPage;
         }
-        std::vector<std::uint8_t> classes = ClassifyAtSigns(text, scriptBlocks_);
-        if (scriptBlocks_ && !scriptsForbidden && options.scriptWholeLink && checked.allAddressText &&
+        // Reveal links need their script to run: where the policy forbids
+        // it, every place takes references (ClassifyAtSigns) and no key is drawn.
+        revealing_ = scriptBlocks_ && plainType_ == kEncodeReveal;
+        if (revealing_ && !scriptsForbidden) reveal_.emplace(DrawRevealKey(*random_), options.revealTexts);
+        std::vector<std::uint8_t> classes = ClassifyAtSigns(text, scriptBlocks_, revealing_);
+        if (scriptBlocks_ && !scriptsForbidden && (options.scriptWholeLink || revealing_) && checked.allAddressText &&
             !checked.items.empty()) {
             links_ = FindWholeLinks(text, [&](std::u16string_view address) { return checked.Contains(address); });
             ReferencesInsideLinks(text, classes);
@@ -192,7 +201,7 @@ public:
             rules_.push_back({std::u16string(item), {notice}});
             return;
         }
-        const ItemForms forms = ConvertItem(core_, item, plainType_);
+        const ItemForms forms = ConvertItem(core_, item, plainType_, Reveal());
         const std::u16string script = WithEscapedAtSign(item, kScriptAtSign);
         const std::u16string style = WithEscapedAtSign(item, kStyleAtSign);
         // By class: shown text, script, style sheet, references only, in a
@@ -230,7 +239,8 @@ public:
     bool NeedsFinishing() const { return !hidden_.empty(); }
 
     // The fixed text in pieces, for anchored passes; false as soon as put is.
-    bool ApplyInPieces(const FixedTextSink& put) {
+    bool ApplyInPieces(const FixedTextSink& givenPut) {
+        const FixedTextSink put = WithRevealScript(givenPut);
         if (!NeedsFinishing()) return ReplaceAnchoredInPieces(text_, rules_, sequence_, atSignClasses_, put);
         StartFinishing();
         return ReplaceAnchoredInPieces(hidden_, rules_, sequence_, atSignClasses_,
@@ -241,8 +251,10 @@ public:
     // found at their at signs without adding their passes
     // (FixAddressesInPieces); links to be written whole are written as for
     // the passes. False as soon as put is.
-    bool ApplyAddressesInPieces(std::span<const std::u16string_view> items, int useHexCode, const FixedTextSink& put) {
-        const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_};
+    bool ApplyAddressesInPieces(std::span<const std::u16string_view> items, int useHexCode,
+                                const FixedTextSink& givenPut) {
+        const FixedTextSink put = WithRevealScript(givenPut);
+        const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_, Reveal()};
         if (!NeedsFinishing()) return FixAddressesInPieces(text_, items, atSignClasses_, settings, put);
         StartFinishing();
         return FixAddressesInPieces(hidden_, items, atSignClasses_, settings,
@@ -256,24 +268,83 @@ public:
         if (deleting_) {
             fixed = ReplaceAllInOrder(work, rules_, sequence_);
         } else {
-            std::vector<std::uint8_t> classes = ClassifyPage(text_, scriptBlocks_);
+            std::vector<std::uint8_t> classes = ClassifyPage(text_, scriptBlocks_, revealing_);
             for (const WholeLink& link : links_)
                 for (std::size_t i = link.begin; i < link.end; ++i)
                     if (classes[i] == kShownText) classes[i] = kReferencesOnly;
             fixed = ReplaceAllInOrder(work, rules_, sequence_, classes);
         }
-        if (!NeedsFinishing()) return fixed;
+        if (!NeedsFinishing() && !reveal_) return fixed;
         std::u16string finished;
         finished.reserve(fixed.size() + fixed.size() / 2);
-        StartFinishing();
-        Finish(fixed, [&](std::u16string_view piece) {
+        const FixedTextSink put = WithRevealScript([&](std::u16string_view piece) {
             finished += piece;
             return true;
         });
+        if (!NeedsFinishing()) {
+            put(fixed);
+            return finished;
+        }
+        StartFinishing();
+        Finish(fixed, put);
         return finished;
     }
 
 private:
+    const RevealPage* Reveal() const { return reveal_ ? &*reveal_ : nullptr; }
+
+    // Puts the reveal script once, in front of the first piece that holds a
+    // reveal link made for an address shown as text (a whole link writes it
+    // itself): it must run before anyone can act on the link.
+    FixedTextSink WithRevealScript(const FixedTextSink& put) {
+        if (!reveal_) return put;
+        return [this, put](std::u16string_view piece) {
+            if (reveal_->ScriptWritten()) return put(piece);
+            static constexpr std::u16string_view kLinkStart = u"<a href=\"#\" data-reveal-mail=";
+            const std::size_t at = piece.substr(0, kLinkStart.size() + 8).find(kLinkStart);
+            if (at == std::u16string_view::npos) return put(piece);
+            return put(piece.substr(0, at)) && put(reveal_->ScriptOnce()) && put(piece.substr(at));
+        };
+    }
+
+    // The target of a whole link: its href value as the browser reads it,
+    // without "mailto:" and the spaces and controls a browser drops.
+    std::u16string RevealTarget(const WholeLink& link) const {
+        const std::u16string decoded = DecodeLinkReferences(text_.substr(link.valueBegin, link.valueEnd - link.valueBegin));
+        std::u16string_view value = decoded;
+        while (!value.empty() && value.front() <= u' ') value.remove_prefix(1);
+        while (!value.empty() && value.back() <= u' ') value.remove_suffix(1);
+        if (value.size() >= 7) value.remove_prefix(7);  // FindWholeLinks took only "mailto:" values
+        return std::u16string(value);
+    }
+
+    // The whole link as a reveal link, from the page as it was: the href
+    // gives way to the payload; a content that shows an address gives way to
+    // the caption (its HTML comes back on the gesture); any other content
+    // stays. The script comes first when it is not written yet.
+    std::u16string RevealWholeLink(const WholeLink& link) {
+        const RevealLinkTexts& texts = reveal_->Texts();
+        std::u16string out = reveal_->ScriptOnce();
+        const std::u16string_view content = text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
+        const bool showsAddress = ReadsAsAtSign(content);
+        out += text_.substr(link.begin, link.hrefBegin - link.begin);
+        out += RevealAttributes(RevealTarget(link), showsAddress ? &content : nullptr,
+                                link.hasTitle ? std::u16string_view() : std::u16string_view(texts.title),
+                                reveal_->Key());
+        out += text_.substr(link.hrefEnd, link.contentBegin - link.hrefEnd);
+        if (showsAddress)
+            out += EscapeRevealText(texts.caption);
+        else
+            out += content;
+        out += text_.substr(link.contentEnd, link.end - link.contentEnd);
+        if (!texts.noscript.empty()) {
+            out += u"<noscript>";
+            out += texts.noscript;
+            out += u"</noscript>";
+        }
+        return out;
+    }
+
     // The at signs of the links to be written whole take the forms of the
     // places where a script block can't stand (references; the link form in
     // the href): the block that writes the link is what hides them.
@@ -346,6 +417,7 @@ private:
     // an at sign in it: there the address would stand readable.
     std::u16string WholeLinkBlock() {
         const WholeLink& link = links_[nextLink_++];
+        if (reveal_) return RevealWholeLink(link);
         std::u16string block = BuildScriptBlock(linkText_, *random_, AtSignCuts(linkText_));
         const std::u16string_view content = text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
         const bool shows = content.find_first_not_of(u" \t\r\n\f") != std::u16string_view::npos;
@@ -409,6 +481,8 @@ private:
     TessaronCore core_;
     const bool deleting_;
     bool scriptBlocks_ = false;  // plain occurrences become script blocks
+    bool revealing_ = false;     // ... or links revealed on a gesture
+    std::optional<RevealPage> reveal_;  // the page's key and texts, where its script may run
     bool percentCodes_ = true;
     bool numericOnly_ = false;
     const int plainType_;
@@ -431,7 +505,8 @@ bool FixesAddressesAlone(const FixOptions& options, bool allSingleAddresses) {
 
 // Whether a mail link may be written whole by one script block (see FixOptions).
 bool WholeLinksPossible(const FixOptions& options) {
-    return options.scriptWholeLink && options.method == FixMethod::JavaScript && PlainTypeOf(options) >= kEncodeScript;
+    return (options.scriptWholeLink || PlainTypeOf(options) == kEncodeReveal) &&
+           options.method == FixMethod::JavaScript && PlainTypeOf(options) >= kEncodeScript;
 }
 }  // namespace
 

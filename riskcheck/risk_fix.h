@@ -9,6 +9,7 @@
 
 #include "engine/engine_options.h"
 #include "engine/random_source.h"
+#include "engine/reveal_link.h"
 
 namespace glyphveil {
 
@@ -53,6 +54,12 @@ struct FixOptions {
     // methods can't serve such a page (document.write does not work there);
     // the caller refuses them.
     bool xmlPage = false;
+    // With the JavaScript method and output type kEncodeReveal: what the
+    // links show and say (RevealLinkTexts). Every mail link to a checked
+    // address that can be rewritten whole, and every checked address shown
+    // as text, becomes a link revealed on a person's gesture; the page's
+    // key is drawn from random.
+    RevealLinkTexts revealTexts;
 };
 
 // Rewrites every occurrence of each checked item (link form, attribute form,

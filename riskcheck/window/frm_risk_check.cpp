@@ -26,6 +26,7 @@
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
 #include "riskcheck/harvest_check.h"
+#include "riskcheck/reveal_text.h"
 #include "riskcheck/risk_fix.h"
 #include "riskcheck/risk_scan.h"
 #include "riskcheck/window/dlg_add_risk_check.h"
@@ -54,6 +55,14 @@ bool Reads(const HarvestReport& report, const std::u16string& item, int level) {
     for (const HarvestFinding& f : report.findings)
         if (static_cast<int>(f.weakest) <= level && f.address.find(core) != std::u16string::npos) return true;
     return false;
+}
+
+// The index of the chosen fix method option: 0 normal codes, 1 JavaScript,
+// 2 delete, 3 reveal on gesture.
+int ChosenMethod(const std::array<QRadioButton*, 4>& options) {
+    for (int i = 0; i < 4; ++i)
+        if (options[static_cast<std::size_t>(i)]->isChecked()) return i;
+    return 1;
 }
 
 }  // namespace
@@ -148,7 +157,7 @@ void FrmRiskCheck::OnNext() {
             choices.overwrite = chkFrame04_->isChecked();
             choices.savePath = txtSavePath_->text();
             choices.saveName = txtSaveName_->text();
-            choices.method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
+            choices.method = ChosenMethod(optFrame05_);
             // The box shows CR LF as one line break.
             txtSettings_->setPlainText(RiskCheckSummary(choices).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             ShowPage(6);
@@ -331,8 +340,13 @@ void FrmRiskCheck::FixFile() {
     for (int i = 0; i < list_->count(); ++i)
         items.push_back({listBak_->item(i)->text().toStdU16String(), list_->item(i)->checkState() == Qt::Checked});
     FixOptions options;
-    const int method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
-    options.method = static_cast<FixMethod>(method);
+    const int method = ChosenMethod(optFrame05_);
+    // Reveal on gesture is the JavaScript method with its own output type.
+    options.method = method == 3 ? FixMethod::JavaScript : static_cast<FixMethod>(method);
+    if (method == 3) {
+        options.plainEncodeType = kEncodeReveal;
+        options.revealTexts = DefaultRevealTexts();
+    }
     options.useHexCode = ReadNumber(SettingKey::UseHexCode, SettingReader::RiskChecker);
     options.scriptWholeLink = ReadFlag(SettingKey::ScriptWholeLink, SettingReader::RiskChecker);
     options.random = random_;
@@ -345,6 +359,8 @@ void FrmRiskCheck::FixFile() {
         QString error;
         int fixed = 0;
         std::array<int, 3> readable{0, 0, 0};
+        int scriptOnly = 0;   // read by H4 alone
+        int gestureOnly = 0;  // read by none, shown on a person's gesture
         FixNotes notes;
     };
     auto result = std::make_shared<Result>();
@@ -370,12 +386,19 @@ void FrmRiskCheck::FixFile() {
             ++result->fixed;
             for (int level = 1; level <= 3; ++level)
                 if (check.ok && Reads(check.report, item.text, level)) ++result->readable[static_cast<std::size_t>(level - 1)];
+            if (check.ok && !Reads(check.report, item.text, 3)) {
+                if (Reads(check.report, item.text, 4))
+                    ++result->scriptOnly;
+                else if (Reads(check.report, item.text, 5))
+                    ++result->gestureOnly;
+            }
         }
     });
     connect(worker_, &QThread::finished, this, [this, result] {
         worker_->deleteLater();
         worker_ = nullptr;
-        FixDone(result->written, result->error, result->fixed, result->readable);
+        FixDone(result->written, result->error, result->fixed, result->readable, result->scriptOnly,
+                result->gestureOnly);
         // The user should know why a script method wrote references.
         if (result->written && result->notes.inlineScriptsForbidden)
             lblHarvest_->setText(lblHarvest_->text() + u'\n' + LoadText(700));
@@ -385,15 +408,16 @@ void FrmRiskCheck::FixFile() {
     worker_->start();
 }
 
-void FrmRiskCheck::FixDone(bool written, const QString& error, int fixed, const std::array<int, 3>& readable) {
+void FrmRiskCheck::FixDone(bool written, const QString& error, int fixed, const std::array<int, 3>& readable,
+                           int scriptOnly, int gestureOnly) {
     SetWorking(false);
     writeFailed_ = !written;
-    const int method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
+    const int method = ChosenMethod(optFrame05_);
     if (written) {
         SetProgress(lbl_[21], LoadText(1027));
         lbl_[22]->setText(LoadText(1027));
         lbl_[23]->setText(LoadText(1028).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        lblHarvest_->setText(HarvestCheckText(fixed, readable, method).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        lblHarvest_->setText(HarvestCheckText(fixed, readable, method, scriptOnly, gestureOnly).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         cmdFrame08_->setVisible(true);
         ShowPage(8);
         cmd_[0]->setEnabled(false);
