@@ -41,7 +41,9 @@ char16_t Mask(const RevealKey& key, std::size_t i) {
 }
 
 // The decoder mirrors DecodeRevealPayload; the listeners take only trusted
-// events, so a crawler's dispatchEvent, click() or focus() reveals nothing.
+// events, so a crawler's dispatchEvent or click() reveals nothing. A focus
+// event is trusted even when a script's focus() caused it, so focus counts
+// only right after a trusted key press (Tab): focus by the keyboard.
 // The key is read from the script's own attribute, so the code is the same
 // on every page. Written on one line: nothing in it may end the script
 // element early or need the page's parser to read it.
@@ -52,7 +54,9 @@ constexpr std::u16string_view kScriptCode =
     u"function d(t){if(!t||t.length%4)return null;var o='',i,c;"
     u"for(i=0;4*i<t.length;i++){c=h(t,i)^h(k,i%8)^((i*40503+31153)&65535);"
     u"if(i)o+=String.fromCharCode(c);else if(c!==21078)return null}return o}"
-    u"function r(e){if(!e.isTrusted)return;var a=e.target;"
+    u"var t0=-1e9;"
+    u"function r(e){if(!e.isTrusted)return;if(e.type==='keydown')t0=e.timeStamp;"
+    u"else if(e.type==='focusin'&&e.timeStamp-t0>1000)return;var a=e.target;"
     u"a=a&&a.closest?a.closest('a[data-reveal-mail]'):null;if(!a)return;"
     u"var m=d(a.getAttribute('data-reveal-mail'));if(m===null)return;"
     u"var t=a.getAttribute('data-reveal-text');if(t!==null){t=d(t);if(t===null)return;a.innerHTML=t}"
@@ -116,19 +120,49 @@ std::optional<std::u16string> DecodeRevealPayload(std::u16string_view payload, c
     return text;
 }
 
+namespace {
+
+// Everything beyond ASCII as a numeric reference: a page in any encoding
+// (one that can't write kana, or whose non-ASCII bytes are not rewritten)
+// can hold the texts, and the browser shows them the same.
+void AppendAsciiOnly(std::u16string& out, std::u16string_view text, bool escapeMarkup) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (escapeMarkup) {
+            switch (c) {
+                case u'&': out += u"&amp;"; continue;
+                case u'<': out += u"&lt;"; continue;
+                case u'>': out += u"&gt;"; continue;
+                case u'"': out += u"&quot;"; continue;
+                default: break;
+            }
+        }
+        if (c < 0x80) {
+            out += static_cast<char16_t>(c);
+            continue;
+        }
+        out += u"&#";
+        for (char16_t digit : std::to_string(static_cast<std::uint32_t>(c))) out += digit;
+        out += u';';
+    }
+}
+
+}  // namespace
+
 std::u16string EscapeRevealText(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    for (char16_t c : text) {
-        switch (c) {
-            case u'&': out += u"&amp;"; break;
-            case u'<': out += u"&lt;"; break;
-            case u'>': out += u"&gt;"; break;
-            case u'"': out += u"&quot;"; break;
-            default: out += c;
-        }
-    }
+    AppendAsciiOnly(out, text, true);
     return out;
+}
+
+void AppendRevealNoScript(std::u16string& out, std::u16string_view noscriptHtml) {
+    if (noscriptHtml.empty()) return;
+    out += u"<noscript>";
+    AppendAsciiOnly(out, noscriptHtml, false);
+    out += u"</noscript>";
 }
 
 std::u16string RevealScript(const RevealKey& key) {
@@ -158,11 +192,7 @@ std::u16string RevealLinkForAddress(std::u16string_view address, const RevealLin
     out += u'>';
     out += EscapeRevealText(texts.caption);
     out += u"</a>";
-    if (!texts.noscript.empty()) {
-        out += u"<noscript>";
-        out += texts.noscript;
-        out += u"</noscript>";
-    }
+    AppendRevealNoScript(out, texts.noscript);
     return out;
 }
 

@@ -71,8 +71,12 @@ std::u16string RevealLinkForAddress(std::u16string_view address, const RevealLin
                                     const RevealKey& key);
 
 // text with &, <, > and " written as references, for attribute values and
-// text the output writes itself.
+// text the output writes itself; every character beyond ASCII as a numeric
+// reference too, so that a page in any encoding can hold it.
 std::u16string EscapeRevealText(std::u16string_view text);
+// The <noscript> element with the given HTML (beyond ASCII as references);
+// nothing for an empty text.
+void AppendRevealNoScript(std::u16string& out, std::u16string_view noscriptHtml);
 
 // One page's reveal output: its key and texts, and whether its script is
 // written yet (it must come before the first link that needs it).

@@ -19,7 +19,7 @@ constexpr std::array<SettingInfo, 18> kInfos{{
     {kMain, "ConvertINQuotes", SettingType::Number, 0, 1},
     {kMain, "InsertBRTag", SettingType::Number, 0, 1},
     {kMain, "ConvertTwoByteWord", SettingType::Number, 0, 1},
-    {kMain, "EncodeType", SettingType::Number, 0, 4},
+    {kMain, "EncodeType", SettingType::Number, 0, 6},
     {kMain, "UseHexCode", SettingType::Number, 0, 3},
     {kMain, "RealTimeEncoding", SettingType::Number, 0, 1},
     {kMain, "MakeTag.AutoEncoding", SettingType::Boolean, 0, 1},
@@ -29,7 +29,7 @@ constexpr std::array<SettingInfo, 18> kInfos{{
     {kMenu, "NoShowMenu", SettingType::Number, INT_MIN, INT_MAX},
     {kAgent, "Enabled", SettingType::Boolean, 0, 1},
     {kAgent, "AutoConvert", SettingType::Boolean, 0, 1},
-    {kAgent, "EncodeType", SettingType::Number, 0, 4},
+    {kAgent, "EncodeType", SettingType::Number, 0, 6},
     {kAgent, "UseHexCode", SettingType::Number, 0, 3},
     {kAgent, "ConvertTwoByteWord", SettingType::Number, 0, 1},
 }};

@@ -8,6 +8,7 @@
 #include "engine/script_output.h"
 #include "engine/tessaron_core.h"
 #include "html/html_lexer.h"
+#include "html/html_tag.h"
 #include "riskcheck/address_fix.h"
 #include "riskcheck/multi_replace.h"
 #include "riskcheck/page_contexts.h"
@@ -318,30 +319,42 @@ private:
         return std::u16string(value);
     }
 
-    // The whole link as a reveal link, from the page as it was: the href
-    // gives way to the payload; a content that shows an address gives way to
-    // the caption (its HTML comes back on the gesture); any other content
-    // stays. The script comes first when it is not written yet.
+    // The whole link as a reveal link: the href gives way to the payload; a
+    // content that shows an address gives way to the caption (its HTML, from
+    // the page as it was, comes back on the gesture); any other content
+    // stays. The start tag's other attributes are the rules' (an address in
+    // a title has its references). The script comes first when it is not
+    // written yet.
     std::u16string RevealWholeLink(const WholeLink& link) {
         const RevealLinkTexts& texts = reveal_->Texts();
         std::u16string out = reveal_->ScriptOnce();
+        const std::u16string_view written = linkText_;
+        std::size_t hrefBegin = 0, hrefEnd = 0;
+        bool hasHref = false;
+        const HtmlAttributeVisitor firstHref = [&](const HtmlAttribute& a) {
+            if (hasHref || !EqualsIgnoringAsciiCase(written.substr(a.nameBegin, a.nameEnd - a.nameBegin), u"href"))
+                return;
+            hasHref = true;
+            hrefBegin = a.nameBegin;
+            hrefEnd = a.valueBegin != HtmlAttribute::kNone ? a.valueEnd + (a.quote != 0 ? 1 : 0)
+                      : a.equals != HtmlAttribute::kNone  ? a.equals + 1
+                                                          : a.nameEnd;
+        };
+        const std::size_t startEnd = ReadHtmlTag(written, 0, nullptr, &firstHref);
+        if (!hasHref) return std::u16string(written);  // FindWholeLinks took only links with an href
         const std::u16string_view content = text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
         const bool showsAddress = ReadsAsAtSign(content);
-        out += text_.substr(link.begin, link.hrefBegin - link.begin);
+        out += written.substr(0, hrefBegin);
         out += RevealAttributes(RevealTarget(link), showsAddress ? &content : nullptr,
                                 link.hasTitle ? std::u16string_view() : std::u16string_view(texts.title),
                                 reveal_->Key());
-        out += text_.substr(link.hrefEnd, link.contentBegin - link.hrefEnd);
+        out += written.substr(hrefEnd, startEnd - hrefEnd);
         if (showsAddress)
             out += EscapeRevealText(texts.caption);
         else
             out += content;
         out += text_.substr(link.contentEnd, link.end - link.contentEnd);
-        if (!texts.noscript.empty()) {
-            out += u"<noscript>";
-            out += texts.noscript;
-            out += u"</noscript>";
-        }
+        AppendRevealNoScript(out, texts.noscript);
         return out;
     }
 

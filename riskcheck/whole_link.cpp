@@ -61,17 +61,13 @@ std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTes
         const std::u16string_view attribute = page.substr(a.nameBegin, a.nameEnd - a.nameBegin);
         if (EqualsIgnoringAsciiCase(attribute, u"title")) found.hasTitle = true;
         if (href || !EqualsIgnoringAsciiCase(attribute, u"href")) return;
-        found.hrefBegin = a.nameBegin;
         if (a.valueBegin == HtmlAttribute::kNone) {
             href = std::u16string_view();
-            found.valueBegin = found.valueEnd = found.hrefEnd = a.equals == HtmlAttribute::kNone ? a.nameEnd
-                                                                                                 : a.equals + 1;
             return;
         }
         href = page.substr(a.valueBegin, a.valueEnd - a.valueBegin);
         found.valueBegin = a.valueBegin;
         found.valueEnd = a.valueEnd;
-        found.hrefEnd = a.valueEnd + (a.quote != 0 ? 1 : 0);
     };
 
     while (lexer.Next(span)) {

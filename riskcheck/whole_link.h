@@ -16,10 +16,8 @@ struct WholeLink {
     std::size_t contentBegin;  // one past the start tag's '>'
     std::size_t contentEnd;    // the '<' of the end tag
     std::size_t end;
-    // The start tag's (first) href attribute, from its name to one past its
-    // value, and the value itself; whether the tag has a title of its own.
-    std::size_t hrefBegin = 0;
-    std::size_t hrefEnd = 0;
+    // The value of the start tag's (first) href attribute; whether the tag
+    // has a title of its own.
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;
     bool hasTitle = false;

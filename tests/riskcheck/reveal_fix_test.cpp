@@ -103,6 +103,15 @@ TEST(RevealFix, LinksAndTextAddressesAreRevealedOnlyByTheirPayloads) {
     EXPECT_EQ(HarvesterClassName(HarvesterClass::GestureOnly), QStringLiteral("revealed only on a person's gesture"));
 }
 
+// The link's own attributes are written as the rules write them: an address
+// in its title keeps its references, and the link keeps its own title.
+TEST(RevealFix, AnAddressInTheLinksOwnTitleKeepsItsReferences) {
+    const std::u16string fixed = Reveal(u"<p><a href=\"mailto:t@example.com\" title=\"Mail t@example.com\">write</a></p>");
+    EXPECT_NE(fixed.find(u"data-reveal-mail"), std::u16string::npos);
+    EXPECT_EQ(CheckHarvesters(fixed).readable[0], 0) << Narrow(fixed);
+    EXPECT_EQ(fixed.find(u"title=", fixed.find(u"title=") + 1), std::u16string::npos) << Narrow(fixed);
+}
+
 // Where the page's policy forbids inline scripts no reveal link could work:
 // references everywhere, no script, and the caller is told.
 TEST(RevealFix, APolicyAgainstInlineScriptsGetsReferences) {
