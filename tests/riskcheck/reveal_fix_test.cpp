@@ -3,6 +3,9 @@
 // become links revealed on a person's gesture.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <regex>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "engine/reveal_link.h"
 #include "engine/tessaron_core.h"
 #include "html/page_policy.h"
+#include "riskcheck/check_command.h"
 #include "riskcheck/harvest_check.h"
 #include "riskcheck/reveal_text.h"
 #include "riskcheck/risk_fix.h"
@@ -101,6 +105,25 @@ TEST(RevealFix, LinksAndTextAddressesAreRevealedOnlyByTheirPayloads) {
             << Narrow(f.address);
     }
     EXPECT_EQ(HarvesterClassName(HarvesterClass::GestureOnly), QStringLiteral("revealed only on a person's gesture"));
+}
+
+// --check names the fourth class apart from H4, in text and in JSON.
+TEST(RevealFix, CheckReportsTheGestureClass) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString::fromStdU16String(Reveal(u"<p>Mail a.b@example.com or c@example.org</p>")).toUtf8());
+    file.close();
+    const CheckCommandResult text = RunCheckCommand({path}, QStringLiteral("glyphveil"));
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_TRUE(text.out.contains(QStringLiteral(": a.b@example.com: revealed only on a person's gesture (")))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.endsWith(QStringLiteral("0 script only, 2 revealed only on a person's gesture\n")))
+        << text.out.toStdString();
+    const CheckCommandResult json = RunCheckCommand({QStringLiteral("--json"), path}, QStringLiteral("glyphveil"));
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"readableBy\": \"gesture\""))) << json.out.toStdString();
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"gesture\": 2"))) << json.out.toStdString();
 }
 
 // The link's own attributes are written as the rules write them: an address
