@@ -17,8 +17,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include "engine/engine_options.h"
 #include "frame/ini_control.h"
+#include "frame/output_types.h"
 #include "frame/localised_text.h"
 #include "desktop/system_font.h"
 
@@ -113,11 +113,11 @@ void FillList(QComboBox* list, int firstText, int lastText) {
 
 void FillOutputTypeList(QComboBox* list, int firstText) {
     list->clear();
-    for (const std::int32_t type : kListedEncodeTypes)
-        list->addItem(LoadText(type == kEncodeReveal ? 823 : firstText + type));
+    for (const int type : kListedOutputTypes)
+        list->addItem(LoadText(type == kListedOutputTypes.back() ? 823 : firstText + type));
 }
 
-int SelectedOutputType(const QComboBox* list) { return EncodeTypeOfListIndex(list->currentIndex()); }
+int SelectedOutputType(const QComboBox* list) { return OutputTypeOfListIndex(list->currentIndex()); }
 
 void ApplyInterfaceFont(QWidget* form, const QString& family) {
     if (family.isEmpty()) return;
@@ -208,13 +208,13 @@ void SettingsBinding::BindOutputType(QComboBox* list, SettingKey key, SettingRea
     const QPointer<QComboBox> control(list);
     const QString section = SectionOf(key);
     const QString name = NameOf(key);
-    const int defaultIndex = ListIndexOfEncodeType(DefaultNumber(key, reader));
+    const int defaultIndex = ListIndexOfOutputType(DefaultNumber(key, reader));
     bindings_.push_back({
         [=](const cIniControl& settings) {
             if (!control) return;
-            const int type = ReadChecked(settings, section, name, EncodeTypeOfListIndex(defaultIndex),
-                                         [](int v) { return ListIndexOfEncodeType(v) >= 0; });
-            control->setCurrentIndex(ListIndexOfEncodeType(type) < control->count() ? ListIndexOfEncodeType(type)
+            const int type = ReadChecked(settings, section, name, OutputTypeOfListIndex(defaultIndex),
+                                         [](int v) { return ListIndexOfOutputType(v) >= 0; });
+            control->setCurrentIndex(ListIndexOfOutputType(type) < control->count() ? ListIndexOfOutputType(type)
                                                                                        : -1);
         },
         [=](const cIniControl& settings) {

@@ -60,7 +60,7 @@ void SetCaption(QObject* target, const QString& text);
 bool SetCaptions(QWidget* form, std::initializer_list<Caption> captions);
 // Replaces the items of list with the texts firstText..lastText in order.
 void FillList(QComboBox* list, int firstText, int lastText);
-// Fills an output-type list in the order of kListedEncodeTypes: the texts
+// Fills an output-type list in the order of kListedOutputTypes: the texts
 // firstText to firstText + 4 for the types 0 to 4, then text 823 (reveal on
 // gesture, type 6).
 void FillOutputTypeList(QComboBox* list, int firstText);
@@ -71,7 +71,7 @@ int SelectedOutputType(const QComboBox* list);
 
 // Gives the form and each of its text-bearing controls (labels, buttons,
 // check and option boxes, text boxes, lists, frames) the font family; sizes
-// and styles stay as designed. An empty family changes nothing.
+// and styles stay as laid out. An empty family changes nothing.
 void ApplyInterfaceFont(QWidget* form, const QString& family);
 // The same with GetSystemFontName().
 void ApplyInterfaceFont(QWidget* form);
@@ -103,7 +103,7 @@ public:
     void BindIndex(QListWidget* list, SettingKey key, SettingReader reader);
     void BindCheckMark(QAction* item, SettingKey key, SettingReader reader);
     // An output-type list (FillOutputTypeList): the setting holds the output
-    // type, the list shows its place in kListedEncodeTypes; a stored type no
+    // type, the list shows its place in kListedOutputTypes; a stored type no
     // list shows gives the reader's default.
     void BindOutputType(QComboBox* list, SettingKey key, SettingReader reader);
 

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
 namespace glyphveil {
@@ -24,24 +22,6 @@ enum EncodeTypeValue : std::int32_t {
 
 // The largest output type the program offers (the command line's --type).
 inline constexpr std::int32_t kLastEncodeType = kEncodeReveal;
-
-// The output types every output-type list shows, in list order: the list
-// index is a place in this table, not a value (5 is not listed).
-inline constexpr std::array<std::int32_t, 6> kListedEncodeTypes = {
-    kEncodeNormal, kEncodeNamed, kEncodeMixed, kEncodeScript, kEncodeScriptMixed, kEncodeReveal};
-
-// The output type a list index stands for (-1 for no index).
-inline constexpr std::int32_t EncodeTypeOfListIndex(int index) {
-    return index >= 0 && index < static_cast<int>(kListedEncodeTypes.size())
-               ? kListedEncodeTypes[static_cast<std::size_t>(index)]
-               : -1;
-}
-// The list index that shows an output type, or -1 when no list shows it.
-inline constexpr int ListIndexOfEncodeType(std::int32_t encodeType) {
-    for (std::size_t i = 0; i < kListedEncodeTypes.size(); ++i)
-        if (kListedEncodeTypes[i] == encodeType) return static_cast<int>(i);
-    return -1;
-}
 
 // What a stored output type is served as: above kEncodeReveal it behaves
 // like kEncodeScriptNamed, as every value above the last one always did.
@@ -75,7 +55,6 @@ struct EngineOptions {
     bool convertTwoByte = true;
     bool convertINQuotes = false;
     bool insertBRTag = false;
-    std::int32_t javaScriptLevel = 0;  // kept for callers; no step reads it
     // Off for a page whose style sheet selects links by their exact href:
     // a percent code changes the value the selector compares.
     bool percentCodes = true;

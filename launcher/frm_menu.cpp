@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "controls/help_file.h"
+#include "frame/help_file.h"
 #include "desktop/execute.h"
 #include "frame/localised_text.h"
 #include "frame/paths.h"

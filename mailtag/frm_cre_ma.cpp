@@ -26,11 +26,12 @@
 #include "controls/rframe.h"
 #include "controls/text_box.h"
 #include "frame/localised_text.h"
+#include "frame/output_types.h"
 #include "frame/paths.h"
 #include "frame/text_file.h"
 #include "frame/u16_text.h"
 #include "mailtag/tag_wizard_samples.h"
-#include "platform/gui/clipboard.h"
+#include "platform/core/clipboard.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
 
@@ -238,7 +239,7 @@ QWidget* FrmCreMA::BuildEncodeTypePage() {
     column->addWidget(combo_);
     column->addWidget(lbl21_, 1);
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        lbl21_->setText(LabelText(EncodeTypeExplanation(EncodeTypeOfListIndex(index))));
+        lbl21_->setText(LabelText(EncodeTypeExplanation(OutputTypeOfListIndex(index))));
     });
     combo_->setCurrentIndex(-1);  // the stored type is chosen next, which shows its text
     return frame;

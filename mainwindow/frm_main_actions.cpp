@@ -13,17 +13,18 @@
 #include "controls/text_box.h"
 #include "engine/engine_options.h"
 #include "frame/localised_text.h"
+#include "frame/output_types.h"
 #include "mainwindow/frm_main.h"
-#include "platform/gui/clipboard.h"
+#include "platform/core/clipboard.h"
 #include "platform/gui/services.h"
 
 namespace glyphveil {
 namespace {
 
-// The list's index stands for an output type (kListedEncodeTypes); the
+// The list's index stands for an output type (kListedOutputTypes); the
 // script types, reveal on gesture among them, take a text for browsers
 // without scripts.
-bool IsScriptType(int index) { return IsScriptEncodeType(EncodeTypeOfListIndex(index)); }
+bool IsScriptType(int index) { return IsScriptEncodeType(OutputTypeOfListIndex(index)); }
 
 constexpr int kNoPreview = 198;
 

@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "frame/localised_text.h"
+#include "frame/output_types.h"
 #include "frame/u16_text.h"
 #include "riskcheck/risk_fix.h"
 #include "riskcheck/search_ma.h"
 
 namespace glyphveil {
+
+// Every output-type list ends with the type this file serves.
+static_assert(kListedOutputTypes.back() == kEncodeReveal);
 
 RevealLinkTexts DefaultRevealTexts() {
     return {LoadText(820).toStdU16String(), LoadText(821).toStdU16String(), LoadText(822).toStdU16String()};

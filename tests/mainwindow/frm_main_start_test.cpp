@@ -9,7 +9,7 @@
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
 #include "main_window_fixture.h"
-#include "controls/help_file.h"
+#include "frame/help_file.h"
 
 namespace glyphveil::test {
 namespace {

@@ -12,7 +12,6 @@
 #include "engine/engine_options.h"
 #include "engine/reveal_link.h"
 #include "engine/tessaron_core.h"
-#include "html/page_policy.h"
 #include "riskcheck/check_command.h"
 #include "riskcheck/harvest_check.h"
 #include "riskcheck/reveal_text.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/help_file.h"
+#include "frame/help_file.h"
 
 #include <QDir>
 #include <QFileInfo>

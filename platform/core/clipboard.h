@@ -4,7 +4,8 @@
 
 namespace glyphveil {
 
-// The standard clipboard, plain text only.
+// The standard clipboard, plain text only. A pure interface: the agent's
+// logic and the tests use it without a display.
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
@@ -13,15 +14,6 @@ public:
     virtual void Clear() = 0;
     // False when the clipboard could not be written.
     virtual bool SetText(const QString& text) = 0;
-};
-
-// QClipboard (needs a QGuiApplication; without one it holds nothing).
-class QtClipboard final : public Clipboard {
-public:
-    bool HasText() override;
-    QString GetText() override;
-    void Clear() override;
-    bool SetText(const QString& text) override;
 };
 
 }  // namespace glyphveil
