@@ -11,8 +11,10 @@ function(glyphveil_library name)
   glyphveil_include_root(${name} PUBLIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_USES} PRIVATE ${ARG_LINK})
   if(GLYPHVEIL_STRICT_WARNINGS)
-    # Our own code casts by name; tests and generated code are left out.
-    target_compile_options(${name} PRIVATE -Wold-style-cast)
+    # The program's own code; tests are left out (GoogleTest's macros name
+    # their own parameters and would shadow ours).
+    target_compile_options(${name} PRIVATE
+      -Wshadow -Wnon-virtual-dtor -Wformat=2 -Wimplicit-fallthrough -Wold-style-cast)
   endif()
 endfunction()
 

@@ -16,10 +16,4 @@ QString HelpFilePath(const QString& programFolder) {
     return beside;
 }
 
-QString QuoteFileNameForLaunch(const QString& fileName) {
-    if (fileName.contains(u' ') || fileName.contains(u','))
-        return u'"' + fileName + u'"';
-    return fileName;
-}
-
 }  // namespace glyphveil

@@ -261,8 +261,7 @@ void FrmRiskCheck::OnCorrectItem() {
 }
 
 void FrmRiskCheck::OnCheckFile() {
-    cExecute launcher;
-    launcher.ShellX(Destination(), 1, this, false, QString());
+    OpenDocument(Destination());
 }
 
 int FrmRiskCheck::CheckedCount() const {
