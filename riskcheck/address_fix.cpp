@@ -8,6 +8,7 @@
 
 #include "engine/tessaron_core.h"
 #include "riskcheck/flat_table.h"
+#include "riskcheck/replace_text.h"
 
 namespace glyphveil {
 namespace {
@@ -214,7 +215,11 @@ private:
 class FormMaker {
 public:
     explicit FormMaker(const AddressFixSettings& settings)
-        : plainType_(settings.plainEncodeType), reveal_(settings.reveal), draws_(std::make_shared<RandomSource>(0)), core_(draws_) {
+        : plainType_(settings.plainEncodeType),
+          lineEnd_(settings.lineEnd),
+          reveal_(settings.reveal),
+          draws_(std::make_shared<RandomSource>(0)),
+          core_(draws_) {
         RandomSource* random = settings.random.get();
         RandomSource clockSeeded;
         if (random == nullptr) random = &clockSeeded;
@@ -259,7 +264,9 @@ private:
         if (conversion == kPlainText && reveal_ != nullptr)
             return RevealLinkForAddress(address, reveal_->Texts(), reveal_->Key());
         core_.SetEncodeType(conversion == kReferences ? 2 : plainType_);
-        return core_.ConvertStrings(address);
+        std::u16string form = core_.ConvertStrings(address);
+        UseLineEnd(form, lineEnd_);
+        return form;
     }
 
     std::u16string Make(std::uint32_t id, std::u16string_view address, Pass pass, std::uint8_t context) {
@@ -280,6 +287,7 @@ private:
     }
 
     const int plainType_;
+    const std::u16string lineEnd_;
     const RevealPage* reveal_;
     std::shared_ptr<RandomSource> draws_;
     TessaronCore core_;

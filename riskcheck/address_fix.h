@@ -30,6 +30,7 @@ struct AddressFixSettings {
     std::shared_ptr<RandomSource> random;  // null: clock-seeded
     bool percentCodes = true;              // off: references only in link values
     bool numericReferencesOnly = false;    // a page read as XML
+    std::u16string lineEnd = u"\r\n";     // the page's own, for script blocks
     // Reveal on gesture: an address in shown text becomes a link of this
     // page's (its script is the caller's to write before the first one).
     const RevealPage* reveal = nullptr;

@@ -13,6 +13,7 @@
 #include "riskcheck/address_fix.h"
 #include "riskcheck/multi_replace.h"
 #include "riskcheck/page_contexts.h"
+#include "riskcheck/replace_text.h"
 #include "html/page_policy.h"
 #include "riskcheck/search_ma.h"
 #include "riskcheck/whole_link.h"
@@ -142,7 +143,8 @@ public:
           notice_(options.deletionText.empty() ? kDeletionText : options.deletionText),
           notes_(options.notes),
           reached_(options.reached),
-          plainType_(WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage)) {
+          plainType_(WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage)),
+          lineEnd_(options.lineEnd) {
         core_.SetNotConvertHTMLTag(true);
         core_.SetConvertINQuotes(true);
         core_.SetConvertTwoByte(true);
@@ -232,7 +234,8 @@ public:
             rules_.push_back({std::u16string(item), notice(std::u16string(notice_), std::u16string(item))});
             return;
         }
-        const ItemForms forms = ConvertItem(core_, item, plainType_, Reveal());
+        ItemForms forms = ConvertItem(core_, item, plainType_, Reveal());
+        UseLineEnd(forms.plain, lineEnd_);
         const std::u16string script = WithEscapedAtSign(item, kScriptAtSign);
         const std::u16string style = WithEscapedAtSign(item, kStyleAtSign);
         // By class: shown text, script, style sheet, references only, in a
@@ -285,7 +288,8 @@ public:
     bool ApplyAddressesInPieces(std::span<const std::u16string_view> items, int useHexCode,
                                 const FixedTextSink& givenPut) {
         const FixedTextSink put = WithRevealScript(givenPut);
-        const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_, Reveal()};
+        const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_, lineEnd_,
+                                          Reveal()};
         if (!NeedsFinishing()) return FixAddressesInPieces(text_, items, atSignClasses_, settings, Tracked(text_, put));
         StartFinishing();
         return FixAddressesInPieces(hidden_, items, atSignClasses_, settings,
@@ -507,6 +511,7 @@ private:
         const WholeLink& link = links_[nextLink_++];
         if (reveal_) return RevealWholeLink(link);
         std::u16string block = BuildScriptBlock(linkText_, *random_, AtSignCuts(linkText_));
+        UseLineEnd(block, lineEnd_);
         const std::u16string_view content = text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
         const bool shows = content.find_first_not_of(u" \t\r\n\f") != std::u16string_view::npos;
         if (shows && !ReadsAsAtSign(content)) {
@@ -579,6 +584,7 @@ private:
     bool percentCodes_ = true;
     bool numericOnly_ = false;
     const int plainType_;
+    const std::u16string lineEnd_;
     std::vector<std::uint8_t> atSignClasses_;  // empty for the delete method
     unsigned classesInUse_ = ~0u;
     std::vector<ReplacementRule> rules_;
