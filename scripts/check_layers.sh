@@ -19,6 +19,9 @@ GUI = "gui"
 LOGIC = ["engine", "html", "frame", "platform/core"]
 WIDGETS = ["controls", "desktop", "platform/gui"]
 RISK = ["riskcheck/detect", "riskcheck/replace", "riskcheck/fix", "riskcheck/harvest"]
+# What converting a text takes: the detector, and the fix that writes
+# reveal-on-gesture links (riskcheck/fix/reveal_text.h).
+CONVERT = ["riskcheck/detect", "riskcheck/fix"]
 TABLE = {
     "engine":            ([], "none"),
     "html":              (["engine"], "none"),
@@ -39,11 +42,11 @@ TABLE = {
     "folderrun":         (LOGIC + RISK + ["pageencode"], CORE),
     "controls":          (["frame", "platform/core", "desktop", "platform/gui"], GUI),
     "about":             (LOGIC + WIDGETS, GUI),
-    "mailtag":           (LOGIC + WIDGETS + ["riskcheck/detect"], GUI),
-    "mainwindow":        (LOGIC + WIDGETS + ["riskcheck/detect", "mailtag"], GUI),
+    "mailtag":           (LOGIC + WIDGETS + CONVERT, GUI),
+    "mainwindow":        (LOGIC + WIDGETS + CONVERT + ["mailtag"], GUI),
     "agent/bgstart":     ([], CORE),
-    "agent":             (LOGIC + ["riskcheck/detect", "agent/bgstart"], CORE),
-    "agent/window":      (LOGIC + WIDGETS + ["riskcheck/detect", "agent"], GUI),
+    "agent":             (LOGIC + CONVERT + ["agent/bgstart"], CORE),
+    "agent/window":      (LOGIC + WIDGETS + CONVERT + ["agent"], GUI),
     "launcher":          (LOGIC + WIDGETS, GUI),
     # The batch switches: everything that runs without a display.
     "app/batch":         (LOGIC + RISK + ["pageencode", "folderrun"], CORE),

@@ -215,7 +215,11 @@ private:
 class FormMaker {
 public:
     explicit FormMaker(const AddressFixSettings& settings)
-        : plainType_(settings.plainEncodeType), lineEnd_(settings.lineEnd), draws_(std::make_shared<RandomSource>(0)), core_(draws_) {
+        : plainType_(settings.plainEncodeType),
+          lineEnd_(settings.lineEnd),
+          reveal_(settings.reveal),
+          draws_(std::make_shared<RandomSource>(0)),
+          core_(draws_) {
         RandomSource* random = settings.random.get();
         RandomSource clockSeeded;
         if (random == nullptr) random = &clockSeeded;
@@ -257,6 +261,8 @@ private:
             const std::u16string link = core_.ConvertStrings(tag);
             return link.size() >= 4 ? link.substr(3, link.size() - 4) : std::u16string();
         }
+        if (conversion == kPlainText && reveal_ != nullptr)
+            return RevealLinkForAddress(address, reveal_->Texts(), reveal_->Key());
         core_.SetEncodeType(conversion == kReferences ? 2 : plainType_);
         std::u16string form = core_.ConvertStrings(address);
         UseLineEnd(form, lineEnd_);
@@ -282,6 +288,7 @@ private:
 
     const int plainType_;
     const std::u16string lineEnd_;
+    const RevealPage* reveal_;
     std::shared_ptr<RandomSource> draws_;
     TessaronCore core_;
     std::uint64_t base_ = 0;

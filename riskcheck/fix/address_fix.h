@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/random_source.h"
+#include "engine/reveal_link.h"
 
 namespace glyphveil {
 
@@ -30,6 +31,9 @@ struct AddressFixSettings {
     bool percentCodes = true;              // off: references only in link values
     bool numericReferencesOnly = false;    // a page read as XML
     std::u16string lineEnd = u"\r\n";     // the page's own, for script blocks
+    // Reveal on gesture: an address in shown text becomes a link of this
+    // page's (its script is the caller's to write before the first one).
+    const RevealPage* reveal = nullptr;
 };
 
 // True for an item the address fix can take: made of address characters

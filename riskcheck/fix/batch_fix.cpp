@@ -9,8 +9,9 @@
 #include "engine/engine_options.h"
 #include "html/charset_declaration.h"
 #include "html/page_policy.h"
-#include "riskcheck/fix/risk_fix.h"
 #include "riskcheck/detect/search_ma.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/fix/reveal_text.h"
 
 namespace glyphveil {
 
@@ -21,6 +22,7 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
     options.useHexCode = batchOptions.useHexCode;
     options.plainEncodeType = batchOptions.encodeType;
     options.scriptWholeLink = batchOptions.scriptWholeLink;
+    options.revealTexts = DefaultRevealTexts();
     options.random = std::move(random);
     // Views into the page, one per occurrence (the fix keeps each distinct
     // address once): a page may hold a million addresses.
@@ -37,9 +39,9 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
             // block can't write into it at all (no document.write in XML).
             options.xmlPage = IsXhtmlFileName(source.toStdU16String()) || IsXhtmlPage(text);
             if (options.xmlPage && IsScriptEncodeType(batchOptions.encodeType))
-                throw PageRefused{QStringLiteral("%1: an XHTML page can't run the script blocks of EncodeType %2 "
-                                                 "(a page read as XML has no document.write); "
-                                                 "use EncodeType 0, 1 or 2 for it")
+                throw PageRefused{QStringLiteral("%1: an XHTML page can't run the script output of EncodeType %2 "
+                                                 "(a page read as XML has no document.write, and its reveal "
+                                                 "links are not written for XML); use EncodeType 0, 1 or 2 for it")
                                       .arg(source)
                                       .arg(batchOptions.encodeType)};
             // The rewritten page's bytes differ, so a charset the browser
@@ -55,9 +57,14 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
     result.addressesFound = addresses.size();
     if (result.changed) result.addressesHidden = addresses.size() - std::min(leftAlone, addresses.size());
     if (result.ok && notes.inlineScriptsForbidden)
-        result.notice = QStringLiteral("%1: the page's Content-Security-Policy forbids inline scripts, so its "
-                                       "addresses were written as character references, not script blocks")
-                            .arg(source);
+        result.notice = EffectiveEncodeType(batchOptions.encodeType) == kEncodeReveal
+                            ? QStringLiteral("%1: the page's Content-Security-Policy forbids inline scripts, so no "
+                                             "link revealed on a gesture can work there: its addresses were written "
+                                             "as character references instead")
+                                  .arg(source)
+                            : QStringLiteral("%1: the page's Content-Security-Policy forbids inline scripts, so its "
+                                             "addresses were written as character references, not script blocks")
+                                  .arg(source);
     return result;
 }
 

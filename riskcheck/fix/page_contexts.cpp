@@ -38,9 +38,10 @@ std::uint8_t ClassOf(HtmlContext context) {
 using StretchVisitor = std::function<void(std::size_t begin, std::size_t end, std::uint8_t cls)>;
 
 // Calls visit for consecutive stretches that cover the page, in order.
-void ForEachStretch(std::u16string_view page, bool scriptBlocks, const StretchVisitor& visit) {
+void ForEachStretch(std::u16string_view page, bool scriptBlocks, bool linksWritten, const StretchVisitor& visit) {
     const bool noScriptsRun = scriptBlocks && ForbidsInlineScripts(page);
     InertElements inert;
+    bool inLink = false;  // HTML doesn't nest links: the next <a> closes the open one
     HtmlLexer lexer(page);
     HtmlSpan span;
     while (lexer.Next(span)) {
@@ -48,9 +49,11 @@ void ForEachStretch(std::u16string_view page, bool scriptBlocks, const StretchVi
         if (span.context == HtmlContext::Tag && scriptBlocks && lexer.InPlainHtml()) {
             HtmlTag tag;
             ReadHtmlTag(page, span.begin, &tag);
-            inert.Tag(page.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin), tag.endTag);
+            const std::u16string_view name = page.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin);
+            inert.Tag(name, tag.endTag);
+            if (EqualsIgnoringAsciiCase(name, u"a")) inLink = !tag.endTag;
         }
-        if (cls == kShownText && (noScriptsRun || inert.Inside())) cls = kReferencesOnly;
+        if (cls == kShownText && (noScriptsRun || inert.Inside() || (linksWritten && inLink))) cls = kReferencesOnly;
         if (cls != kScriptCode || page.substr(span.begin, span.end - span.begin).find(u'`') == std::u16string_view::npos) {
             visit(span.begin, span.end, cls);
             continue;
@@ -67,9 +70,9 @@ void ForEachStretch(std::u16string_view page, bool scriptBlocks, const StretchVi
 
 }  // namespace
 
-std::vector<std::uint8_t> ClassifyPage(std::u16string_view page, bool scriptBlocks) {
+std::vector<std::uint8_t> ClassifyPage(std::u16string_view page, bool scriptBlocks, bool linksWritten) {
     std::vector<std::uint8_t> classes(page.size(), kShownText);
-    ForEachStretch(page, scriptBlocks, [&](std::size_t begin, std::size_t end, std::uint8_t cls) {
+    ForEachStretch(page, scriptBlocks, linksWritten, [&](std::size_t begin, std::size_t end, std::uint8_t cls) {
         if (cls != kShownText)
             std::fill(classes.begin() + static_cast<std::ptrdiff_t>(begin),
                       classes.begin() + static_cast<std::ptrdiff_t>(end), cls);
@@ -77,12 +80,12 @@ std::vector<std::uint8_t> ClassifyPage(std::u16string_view page, bool scriptBloc
     return classes;
 }
 
-std::vector<std::uint8_t> ClassifyAtSigns(std::u16string_view page, bool scriptBlocks) {
+std::vector<std::uint8_t> ClassifyAtSigns(std::u16string_view page, bool scriptBlocks, bool linksWritten) {
     std::vector<std::uint8_t> classes;
     std::size_t at = page.find(u'@');
     if (at == std::u16string_view::npos) return classes;
     // The stretches are consecutive, so the next at sign is never before one.
-    ForEachStretch(page, scriptBlocks, [&](std::size_t, std::size_t end, std::uint8_t cls) {
+    ForEachStretch(page, scriptBlocks, linksWritten, [&](std::size_t, std::size_t end, std::uint8_t cls) {
         for (; at < end; at = page.find(u'@', at + 1)) classes.push_back(cls);
     });
     return classes;
@@ -90,7 +93,7 @@ std::vector<std::uint8_t> ClassifyAtSigns(std::u16string_view page, bool scriptB
 
 std::vector<std::uint8_t> ClassifyPageForDeletion(std::u16string_view page) {
     std::vector<std::uint8_t> classes(page.size(), kShownText);
-    ForEachStretch(page, false, [&](std::size_t begin, std::size_t end, std::uint8_t cls) {
+    ForEachStretch(page, false, false, [&](std::size_t begin, std::size_t end, std::uint8_t cls) {
         if (cls == kShownText) return;
         std::fill(classes.begin() + static_cast<std::ptrdiff_t>(begin), classes.begin() + static_cast<std::ptrdiff_t>(end),
                   cls);
@@ -110,7 +113,7 @@ std::vector<bool> AtSignsInTagOutsideValues(std::u16string_view page) {
     std::vector<bool> outside;
     std::size_t at = page.find(u'@');
     if (at == std::u16string_view::npos) return outside;
-    ForEachStretch(page, false, [&](std::size_t begin, std::size_t end, std::uint8_t cls) {
+    ForEachStretch(page, false, false, [&](std::size_t begin, std::size_t end, std::uint8_t cls) {
         if (cls != kInTag || at >= end) {
             for (; at < end; at = page.find(u'@', at + 1)) outside.push_back(false);
             return;

@@ -3,14 +3,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/script_output.h"
 #include "engine/tessaron_core.h"
 #include "html/html_lexer.h"
+#include "html/html_tag.h"
 #include "riskcheck/fix/address_fix.h"
-#include "riskcheck/replace/multi_replace.h"
 #include "riskcheck/fix/page_contexts.h"
+#include "riskcheck/replace/multi_replace.h"
 #include "riskcheck/replace/replace_text.h"
 #include "html/page_policy.h"
 #include "riskcheck/detect/search_ma.h"
@@ -38,7 +40,7 @@ namespace {
 
 // The output type the options ask for: their own, else the method's.
 int PlainTypeOf(const FixOptions& options) {
-    if (options.plainEncodeType >= 0) return options.plainEncodeType;
+    if (options.plainEncodeType >= 0) return EffectiveEncodeType(options.plainEncodeType);
     return options.method == FixMethod::NormalCodes ? kEncodeMixed : kEncodeScriptNamed;
 }
 
@@ -54,7 +56,7 @@ struct ItemForms {
     std::u16string plain;      // the item for shown text
 };
 
-ItemForms ConvertItem(TessaronCore& core, std::u16string_view item, int plainType) {
+ItemForms ConvertItem(TessaronCore& core, std::u16string_view item, int plainType, const RevealPage* reveal) {
     ItemForms forms;
     core.SetEncodeType(kEncodeMixed);
     std::u16string tag = u"<a href=\"mailto:";
@@ -64,6 +66,10 @@ ItemForms ConvertItem(TessaronCore& core, std::u16string_view item, int plainTyp
     // Without "<a " and ">", what remains is the converted attribute.
     if (link.size() >= 4) forms.link = link.substr(3, link.size() - 4);
     forms.reference = core.ConvertStrings(item);
+    if (reveal != nullptr) {
+        forms.plain = RevealLinkForAddress(item, reveal->Texts(), reveal->Key());
+        return forms;
+    }
     core.SetEncodeType(plainType);
     forms.plain = core.ConvertStrings(item);
     return forms;
@@ -160,8 +166,12 @@ public:
             options.notes->inlineScriptsForbidden = scriptsForbidden;
             options.notes->xmlPageWithoutScripts = scriptMethod && options.xmlPage;
         }
-        std::vector<std::uint8_t> classes = ClassifyAtSigns(text, scriptBlocks_);
-        if (scriptBlocks_ && !scriptsForbidden && options.scriptWholeLink && checked.allAddressText &&
+        // Reveal links need their script to run: where the policy forbids
+        // it, every place takes references (ClassifyAtSigns) and no key is drawn.
+        revealing_ = scriptBlocks_ && plainType_ == kEncodeReveal;
+        if (revealing_ && !scriptsForbidden) reveal_.emplace(DrawRevealKey(*random_), options.revealTexts);
+        std::vector<std::uint8_t> classes = ClassifyAtSigns(text, scriptBlocks_, revealing_);
+        if (scriptBlocks_ && !scriptsForbidden && (options.scriptWholeLink || revealing_) && checked.allAddressText &&
             !checked.items.empty()) {
             links_ = FindWholeLinks(text, [&](std::u16string_view address) { return checked.Contains(address); });
             ReferencesInsideLinks(text, classes);
@@ -224,7 +234,7 @@ public:
             rules_.push_back({std::u16string(item), notice(std::u16string(notice_), std::u16string(item))});
             return;
         }
-        ItemForms forms = ConvertItem(core_, item, plainType_);
+        ItemForms forms = ConvertItem(core_, item, plainType_, Reveal());
         UseLineEnd(forms.plain, lineEnd_);
         const std::u16string script = WithEscapedAtSign(item, kScriptAtSign);
         const std::u16string style = WithEscapedAtSign(item, kStyleAtSign);
@@ -263,7 +273,8 @@ public:
     bool NeedsFinishing() const { return !hidden_.empty(); }
 
     // The fixed text in pieces, for anchored passes; false as soon as put is.
-    bool ApplyInPieces(const FixedTextSink& put) {
+    bool ApplyInPieces(const FixedTextSink& givenPut) {
+        const FixedTextSink put = WithRevealScript(givenPut);
         if (!NeedsFinishing()) return ReplaceAnchoredInPieces(text_, rules_, sequence_, atSignClasses_, Tracked(text_, put));
         StartFinishing();
         return ReplaceAnchoredInPieces(hidden_, rules_, sequence_, atSignClasses_,
@@ -274,8 +285,11 @@ public:
     // found at their at signs without adding their passes
     // (FixAddressesInPieces); links to be written whole are written as for
     // the passes. False as soon as put is.
-    bool ApplyAddressesInPieces(std::span<const std::u16string_view> items, int useHexCode, const FixedTextSink& put) {
-        const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_, lineEnd_};
+    bool ApplyAddressesInPieces(std::span<const std::u16string_view> items, int useHexCode,
+                                const FixedTextSink& givenPut) {
+        const FixedTextSink put = WithRevealScript(givenPut);
+        const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_, lineEnd_,
+                                          Reveal()};
         if (!NeedsFinishing()) return FixAddressesInPieces(text_, items, atSignClasses_, settings, Tracked(text_, put));
         StartFinishing();
         return FixAddressesInPieces(hidden_, items, atSignClasses_, settings,
@@ -289,24 +303,95 @@ public:
         if (deleting_) {
             fixed = ReplaceAllInOrder(work, rules_, sequence_, ClassifyPageForDeletion(text_));
         } else {
-            std::vector<std::uint8_t> classes = ClassifyPage(text_, scriptBlocks_);
+            std::vector<std::uint8_t> classes = ClassifyPage(text_, scriptBlocks_, revealing_);
             for (const WholeLink& link : links_)
                 for (std::size_t i = link.begin; i < link.end; ++i)
                     if (classes[i] == kShownText) classes[i] = kReferencesOnly;
             fixed = ReplaceAllInOrder(work, rules_, sequence_, classes);
         }
-        if (!NeedsFinishing()) return fixed;
+        if (!NeedsFinishing() && !reveal_) return fixed;
         std::u16string finished;
         finished.reserve(fixed.size() + fixed.size() / 2);
-        StartFinishing();
-        Finish(fixed, [&](std::u16string_view piece) {
+        const FixedTextSink put = WithRevealScript([&](std::u16string_view piece) {
             finished += piece;
             return true;
         });
+        if (!NeedsFinishing()) {
+            put(fixed);
+            return finished;
+        }
+        StartFinishing();
+        Finish(fixed, put);
         return finished;
     }
 
 private:
+    const RevealPage* Reveal() const { return reveal_ ? &*reveal_ : nullptr; }
+
+    // Puts the reveal script once, in front of the first piece that holds a
+    // reveal link made for an address shown as text (a whole link writes it
+    // itself): it must run before anyone can act on the link.
+    FixedTextSink WithRevealScript(const FixedTextSink& put) {
+        if (!reveal_) return put;
+        return [this, put](std::u16string_view piece) {
+            if (reveal_->ScriptWritten()) return put(piece);
+            static constexpr std::u16string_view kLinkStart = u"<a href=\"#\" data-reveal-mail=";
+            const std::size_t at = piece.substr(0, kLinkStart.size() + 8).find(kLinkStart);
+            if (at == std::u16string_view::npos) return put(piece);
+            return put(piece.substr(0, at)) && put(reveal_->ScriptOnce()) && put(piece.substr(at));
+        };
+    }
+
+    // The target of a whole link: its href value as the browser reads it,
+    // without "mailto:" and the spaces and controls a browser drops.
+    std::u16string RevealTarget(const WholeLink& link) const {
+        const std::u16string decoded = DecodeLinkReferences(text_.substr(link.valueBegin, link.valueEnd - link.valueBegin));
+        std::u16string_view value = decoded;
+        while (!value.empty() && value.front() <= u' ') value.remove_prefix(1);
+        while (!value.empty() && value.back() <= u' ') value.remove_suffix(1);
+        if (value.size() >= 7) value.remove_prefix(7);  // FindWholeLinks took only "mailto:" values
+        return std::u16string(value);
+    }
+
+    // The whole link as a reveal link: the href gives way to the payload; a
+    // content that shows an address gives way to the caption (its HTML, from
+    // the page as it was, comes back on the gesture); any other content
+    // stays. The start tag's other attributes are the rules' (an address in
+    // a title has its references). The script comes first when it is not
+    // written yet.
+    std::u16string RevealWholeLink(const WholeLink& link) {
+        const RevealLinkTexts& texts = reveal_->Texts();
+        std::u16string out = reveal_->ScriptOnce();
+        const std::u16string_view written = linkText_;
+        std::size_t hrefBegin = 0, hrefEnd = 0;
+        bool hasHref = false;
+        const HtmlAttributeVisitor firstHref = [&](const HtmlAttribute& a) {
+            if (hasHref || !EqualsIgnoringAsciiCase(written.substr(a.nameBegin, a.nameEnd - a.nameBegin), u"href"))
+                return;
+            hasHref = true;
+            hrefBegin = a.nameBegin;
+            hrefEnd = a.valueBegin != HtmlAttribute::kNone ? a.valueEnd + (a.quote != 0 ? 1 : 0)
+                      : a.equals != HtmlAttribute::kNone  ? a.equals + 1
+                                                          : a.nameEnd;
+        };
+        const std::size_t startEnd = ReadHtmlTag(written, 0, nullptr, &firstHref);
+        if (!hasHref) return std::u16string(written);  // FindWholeLinks took only links with an href
+        const std::u16string_view content = text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
+        const bool showsAddress = ReadsAsAtSign(content);
+        out += written.substr(0, hrefBegin);
+        out += RevealAttributes(RevealTarget(link), showsAddress ? &content : nullptr,
+                                link.hasTitle ? std::u16string_view() : std::u16string_view(texts.title),
+                                reveal_->Key());
+        out += written.substr(hrefEnd, startEnd - hrefEnd);
+        if (showsAddress)
+            out += EscapeRevealText(texts.caption);
+        else
+            out += content;
+        out += text_.substr(link.contentEnd, link.end - link.contentEnd);
+        AppendRevealNoScript(out, texts.noscript);
+        return out;
+    }
+
     // The at signs of the links to be written whole take the forms of the
     // places where a script block can't stand (references; the link form in
     // the href): the block that writes the link is what hides them.
@@ -424,6 +509,7 @@ private:
     // an at sign in it: there the address would stand readable.
     std::u16string WholeLinkBlock() {
         const WholeLink& link = links_[nextLink_++];
+        if (reveal_) return RevealWholeLink(link);
         std::u16string block = BuildScriptBlock(linkText_, *random_, AtSignCuts(linkText_));
         UseLineEnd(block, lineEnd_);
         const std::u16string_view content = text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
@@ -493,6 +579,8 @@ private:
     // Delete method: the addresses kept in tag names, with their count.
     std::unordered_map<std::u16string, int> keptAt_;
     bool scriptBlocks_ = false;  // plain occurrences become script blocks
+    bool revealing_ = false;     // ... or links revealed on a gesture
+    std::optional<RevealPage> reveal_;  // the page's key and texts, where its script may run
     bool percentCodes_ = true;
     bool numericOnly_ = false;
     const int plainType_;
@@ -518,7 +606,8 @@ bool Cancelled(const FixOptions& options) { return options.cancel && options.can
 
 // Whether a mail link may be written whole by one script block (see FixOptions).
 bool WholeLinksPossible(const FixOptions& options) {
-    return options.scriptWholeLink && options.method == FixMethod::JavaScript && PlainTypeOf(options) >= kEncodeScript;
+    return (options.scriptWholeLink || PlainTypeOf(options) == kEncodeReveal) &&
+           options.method == FixMethod::JavaScript && PlainTypeOf(options) >= kEncodeScript;
 }
 }  // namespace
 

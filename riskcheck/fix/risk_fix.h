@@ -10,6 +10,7 @@
 
 #include "engine/engine_options.h"
 #include "engine/random_source.h"
+#include "engine/reveal_link.h"
 
 namespace glyphveil {
 
@@ -71,6 +72,12 @@ struct FixOptions {
     // methods can't serve such a page (document.write does not work there);
     // the caller refuses them.
     bool xmlPage = false;
+    // With the JavaScript method and output type kEncodeReveal: what the
+    // links show and say (RevealLinkTexts). Every mail link to a checked
+    // address that can be rewritten whole, and every checked address shown
+    // as text, becomes a link revealed on a person's gesture; the page's
+    // key is drawn from random.
+    RevealLinkTexts revealTexts;
     // The delete method's notice (DeletionTextFor); empty: kDeletionText.
     std::u16string_view deletionText;
     // When set and true, FixText stops soon and returns a partial text (its

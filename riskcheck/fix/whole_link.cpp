@@ -55,11 +55,19 @@ std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTes
     InertElements inert;                   // where a script block would not run
 
     std::optional<std::u16string_view> href;
+    WholeLink found{};
     // Browsers take the first href of a tag and ignore the later ones.
     const HtmlAttributeVisitor firstHref = [&](const HtmlAttribute& a) {
-        if (href || !EqualsIgnoringAsciiCase(page.substr(a.nameBegin, a.nameEnd - a.nameBegin), u"href")) return;
-        href = a.valueBegin == HtmlAttribute::kNone ? std::u16string_view()
-                                                    : page.substr(a.valueBegin, a.valueEnd - a.valueBegin);
+        const std::u16string_view attribute = page.substr(a.nameBegin, a.nameEnd - a.nameBegin);
+        if (EqualsIgnoringAsciiCase(attribute, u"title")) found.hasTitle = true;
+        if (href || !EqualsIgnoringAsciiCase(attribute, u"href")) return;
+        if (a.valueBegin == HtmlAttribute::kNone) {
+            href = std::u16string_view();
+            return;
+        }
+        href = page.substr(a.valueBegin, a.valueEnd - a.valueBegin);
+        found.valueBegin = a.valueBegin;
+        found.valueEnd = a.valueEnd;
     };
 
     while (lexer.Next(span)) {
@@ -75,6 +83,7 @@ std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTes
         }
         HtmlTag tag;
         href.reset();
+        found = WholeLink{};
         ReadHtmlTag(page, span.begin, &tag, &firstHref);
         const std::u16string_view name = page.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin);
         const bool plain = lexer.InPlainHtml() && tag.closed;
@@ -95,8 +104,11 @@ std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTes
             // whole like any other.
             candidate.reset();
             if (!plain || inert.Inside() || !href) continue;
-            if (HoldsFixedAddress(*href, isFixed))
-                candidate = WholeLink{span.begin, span.end, span.end, span.end};
+            if (HoldsFixedAddress(*href, isFixed)) {
+                found.begin = span.begin;
+                found.contentBegin = found.contentEnd = found.end = span.end;
+                candidate = found;
+            }
             continue;
         }
         if (lexer.InPlainHtml()) inert.Tag(name, tag.endTag);

@@ -16,6 +16,11 @@ struct WholeLink {
     std::size_t contentBegin;  // one past the start tag's '>'
     std::size_t contentEnd;    // the '<' of the end tag
     std::size_t end;
+    // The value of the start tag's (first) href attribute; whether the tag
+    // has a title of its own.
+    std::size_t valueBegin = 0;
+    std::size_t valueEnd = 0;
+    bool hasTitle = false;
 };
 
 // Tells whether an address is one the fix is to hide.

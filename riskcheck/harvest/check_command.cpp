@@ -97,6 +97,8 @@ QString ReadableBy(HarvesterClass weakest) {
         case HarvesterClass::References: return QStringLiteral("readable by H2 (decodes references)");
         case HarvesterClass::PercentCodes: return QStringLiteral("readable by H3 (decodes percent codes)");
         case HarvesterClass::ScriptOnly: return QStringLiteral("script only (H4: a browser that runs the page's scripts)");
+        case HarvesterClass::GestureOnly:
+            return QStringLiteral("revealed only on a person's gesture (no harvester, not even H4, reads it)");
     }
     return {};
 }
@@ -135,7 +137,8 @@ CheckCommandResult RunCheckCommand(const QStringList& args, const QString& progr
         QJsonArray findings;
         QString text;
         const QString classes[] = {ReadableBy(HarvesterClass::Plain), ReadableBy(HarvesterClass::References),
-                                   ReadableBy(HarvesterClass::PercentCodes), ReadableBy(HarvesterClass::ScriptOnly)};
+                                   ReadableBy(HarvesterClass::PercentCodes), ReadableBy(HarvesterClass::ScriptOnly),
+                                   ReadableBy(HarvesterClass::GestureOnly)};
         for (const HarvestFinding& f : report.findings) {
             const QString address = QString::fromStdU16String(f.address);
             if (options.json) {
@@ -167,13 +170,18 @@ CheckCommandResult RunCheckCommand(const QStringList& args, const QString& progr
         const int references = Count(report, HarvesterClass::References);
         const int percent = Count(report, HarvesterClass::PercentCodes);
         text += QStringLiteral("%1: %2 readable (H1 plain %3, H2 decodes references %4, H3 decodes percent codes %5), "
-                               "%6 script only\n")
+                               "%6 script only")
                           .arg(target.path)
                           .arg(plain + references + percent)
                           .arg(plain)
                           .arg(references)
                           .arg(percent)
                           .arg(report.scriptOnly);
+        // Only pages with reveal links name the fourth class, so that the
+        // line of every other page reads as it always did.
+        if (report.gestureOnly > 0)
+            text += QStringLiteral(", %1 revealed only on a person's gesture").arg(report.gestureOnly);
+        text += u'\n';
         if (print && !options.json)
             print(text);
         else
@@ -193,6 +201,7 @@ CheckCommandResult RunCheckCommand(const QStringList& args, const QString& progr
                          {QStringLiteral("references"), references},
                          {QStringLiteral("percent"), percent},
                          {QStringLiteral("script"), report.scriptOnly},
+                         {QStringLiteral("gesture"), report.gestureOnly},
                          // What each harvester matches over the whole page.
                          {QStringLiteral("matches"), QJsonArray{report.readable[0], report.readable[1], report.readable[2]}}}}});
     }

@@ -35,11 +35,13 @@ struct PairHash {
 };
 
 // The distinct cores, split at their '@', each with the weakest harvester
-// that reads it (4: none). Looked up by a hash of both parts in a flat table
+// that reads it (HarvesterClass; kNone: none). Looked up by a hash of both parts in a flat table
 // (a cache line per lookup, where a node-based map chases pointers through
 // half a million nodes); the rare pairs whose hashes meet go to a map aside.
 class Cores {
 public:
+    static constexpr int kNone = static_cast<int>(HarvesterClass::GestureOnly) + 1;
+
     explicit Cores(std::size_t expected) {
         cores_.reserve(expected);
     }
@@ -74,7 +76,7 @@ public:
 private:
     struct Core {
         std::u16string_view local, domain;
-        int weakest = 4;
+        int weakest = kNone;
     };
 
     bool Same(std::uint32_t i, std::u16string_view local, std::u16string_view domain) const {
@@ -117,7 +119,6 @@ FixCheckCounts CountReadableFixedItems(const HarvestReport& report, std::span<co
     }
     for (const HarvestFinding& finding : report.findings) {
         const int level = static_cast<int>(finding.weakest);
-        if (level > 3) continue;
         const std::u16string_view address = finding.address;
         const std::size_t at = address.find(u'@');
         if (at == std::u16string_view::npos) continue;
@@ -134,7 +135,10 @@ FixCheckCounts CountReadableFixedItems(const HarvestReport& report, std::span<co
     for (const std::uint32_t core : coreOf) {
         ++counts.fixed;
         if (core == FlatTable::kMissing) continue;
-        for (int k = cores.Weakest(core); k <= 3; ++k) ++counts.readable[static_cast<std::size_t>(k - 1)];
+        const int weakest = cores.Weakest(core);
+        for (int k = weakest; k <= 3; ++k) ++counts.readable[static_cast<std::size_t>(k - 1)];
+        if (weakest == static_cast<int>(HarvesterClass::ScriptOnly)) ++counts.scriptOnly;
+        if (weakest == static_cast<int>(HarvesterClass::GestureOnly)) ++counts.gestureOnly;
     }
     return counts;
 }

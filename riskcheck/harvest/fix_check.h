@@ -13,6 +13,10 @@ struct FixCheckCounts {
     int fixed = 0;
     // readable[k]: items read by harvester H(k+1) or a weaker one.
     std::array<int, 3> readable{0, 0, 0};
+    // Items no decoder reads: shown by a browser that runs the scripts (H4),
+    // or only once a person acts on a reveal link.
+    int scriptOnly = 0;
+    int gestureOnly = 0;
 };
 
 // An item counts as read by a harvester when the address the detector finds

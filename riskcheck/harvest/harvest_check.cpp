@@ -12,6 +12,7 @@
 #include "html/html_lexer.h"
 #include "html/page_policy.h"
 #include "html/html_tag.h"
+#include "engine/reveal_link.h"
 
 namespace glyphveil {
 
@@ -523,9 +524,10 @@ public:
         std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
             const HarvestFinding& a = findings_[x];
             const HarvestFinding& b = findings_[y];
-            const bool aScript = a.weakest == HarvesterClass::ScriptOnly;
-            const bool bScript = b.weakest == HarvesterClass::ScriptOnly;
-            return aScript != bScript ? bScript : !aScript && a.offset < b.offset;
+            // Readable ones in page order, then each later class in the order found.
+            const int aRank = a.weakest >= HarvesterClass::ScriptOnly ? static_cast<int>(a.weakest) : 0;
+            const int bRank = b.weakest >= HarvesterClass::ScriptOnly ? static_cast<int>(b.weakest) : 0;
+            return aRank != bRank ? aRank < bRank : aRank == 0 && a.offset < b.offset;
         });
         index_ = {};
         std::vector<HarvestFinding> sorted;
@@ -567,6 +569,46 @@ void Place(std::u16string_view page, int firstLine, std::vector<HarvestFinding>&
         const HtmlContext context = more && span.begin <= f->offset ? span.context : HtmlContext::Text;
         f->inPageCode = context == HtmlContext::Script || context == HtmlContext::Style ||
                         context == HtmlContext::PageCode;
+    }
+}
+
+// Calls found(address, offset) for every address in the reveal links'
+// payloads: each link is decoded with the keys of the reveal scripts before
+// it (a page may hold the output of several conversions), its target and
+// its hidden content read as a browser shows them.
+template <class Found>
+void ForEachRevealedAddress(std::u16string_view page, Found&& found) {
+    if (page.find(kRevealMailAttribute) == std::u16string_view::npos) return;
+    std::vector<RevealKey> keys;
+    std::vector<std::pair<std::u16string_view, std::size_t>> payloads;
+    const HtmlAttributeVisitor visit = [&](const HtmlAttribute& a) {
+        if (a.valueBegin == HtmlAttribute::kNone) return;
+        const std::u16string_view name = page.substr(a.nameBegin, a.nameEnd - a.nameBegin);
+        const std::u16string_view value = page.substr(a.valueBegin, a.valueEnd - a.valueBegin);
+        if (EqualsIgnoringAsciiCase(name, kRevealKeyAttribute)) {
+            if (const std::optional<RevealKey> key = ParseRevealKey(value)) keys.push_back(*key);
+        } else if (EqualsIgnoringAsciiCase(name, kRevealMailAttribute) ||
+                   EqualsIgnoringAsciiCase(name, kRevealTextAttribute)) {
+            payloads.emplace_back(value, a.valueBegin);
+        }
+    };
+    HtmlLexer lexer(page);
+    HtmlSpan span;
+    while (lexer.Next(span)) {
+        if (span.context != HtmlContext::Tag) continue;
+        payloads.clear();
+        ReadHtmlTag(page, span.begin, nullptr, &visit);
+        for (const auto& [payload, offset] : payloads) {
+            for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+                const std::optional<std::u16string> decoded = DecodeRevealPayload(payload, *key);
+                if (!decoded) continue;
+                const std::u16string shown = DecodeLinkReferences(*decoded);
+                ForEachHarvestedAddress(shown, [&](std::size_t b, std::size_t e) {
+                    found(std::u16string_view(shown).substr(b, e - b), offset);
+                });
+                break;
+            }
+        }
     }
 }
 
@@ -643,6 +685,9 @@ HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
     StreamPageWithScriptsRun(page, shown, literals, scripts, &openScript);
     for (const auto& [address, offset] : held)
         if (table.Add(address, offset, HarvesterClass::ScriptOnly)) ++report.scriptOnly;
+    ForEachRevealedAddress(page, [&](std::u16string_view address, std::size_t offset) {
+        if (table.Add(address, offset, HarvesterClass::GestureOnly)) ++report.gestureOnly;
+    });
 
     report.findings = table.Take();
     Place(page, firstLine, report.findings);
@@ -670,6 +715,7 @@ QString HarvesterClassName(HarvesterClass cls) {
         case HarvesterClass::References: return QStringLiteral("decodes references");
         case HarvesterClass::PercentCodes: return QStringLiteral("decodes percent codes");
         case HarvesterClass::ScriptOnly: return QStringLiteral("script only");
+        case HarvesterClass::GestureOnly: return QStringLiteral("revealed only on a person's gesture");
     }
     return {};
 }
@@ -680,6 +726,7 @@ QString HarvesterClassKey(HarvesterClass cls) {
         case HarvesterClass::References: return QStringLiteral("references");
         case HarvesterClass::PercentCodes: return QStringLiteral("percent");
         case HarvesterClass::ScriptOnly: return QStringLiteral("script");
+        case HarvesterClass::GestureOnly: return QStringLiteral("gesture");
     }
     return {};
 }

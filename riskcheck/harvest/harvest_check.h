@@ -15,12 +15,14 @@ namespace glyphveil {
 // How an address harvester reads a page, from the weakest to the strongest:
 // H1 runs an address pattern over the text as written, H2 first decodes
 // character references, H3 decodes references and then percent codes, and
-// H4 is a browser that runs the page's scripts.
+// H4 is a browser that runs the page's scripts. An address past all of them
+// is one that only a person's gesture on a reveal link brings into the page.
 enum class HarvesterClass {
     Plain = 1,         // H1 reads it
     References = 2,    // H2 is the weakest that reads it
     PercentCodes = 3,  // H3 is the weakest that reads it
     ScriptOnly = 4,    // only a browser that runs the scripts shows it
+    GestureOnly = 5,   // in a reveal link's payload: shown only after a person's gesture
 };
 
 struct HarvestFinding {
@@ -34,12 +36,14 @@ struct HarvestFinding {
 
 struct HarvestReport {
     // Every distinct address once, at the first place where the weakest
-    // harvester that reads it does, in page order; script-only findings last.
+    // harvester that reads it does, in page order; script-only findings after
+    // them, then those revealed only on a gesture.
     std::vector<HarvestFinding> findings;
     // How many matches H1, H2 and H3 each read over the whole page
     // (each counts everything the weaker ones read where it still stands).
     std::array<int, 3> readable{0, 0, 0};
     int scriptOnly = 0;
+    int gestureOnly = 0;
     // The page's policy forbids inline scripts: the script output types
     // write character references into it instead of script blocks.
     bool inlineScriptsForbidden = false;
@@ -71,10 +75,11 @@ struct HarvestFileResult {
 // are refused) and checks it.
 HarvestFileResult CheckHarvestersInFile(const QString& path);
 
-// "plain", "decodes references", "decodes percent codes", "script only".
+// "plain", "decodes references", "decodes percent codes", "script only",
+// "revealed only on a person's gesture".
 QString HarvesterClassName(HarvesterClass cls);
 // The key in the command line's --fail-on and JSON: plain, references,
-// percent, script.
+// percent, script, gesture.
 QString HarvesterClassKey(HarvesterClass cls);
 
 // ---- Decoders (exposed for the tests) -------------------------------------

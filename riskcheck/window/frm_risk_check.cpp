@@ -30,11 +30,12 @@
 #include "html/page_policy.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/fix/risk_item_model.h"
+#include "riskcheck/fix/risk_scan.h"
 #include "riskcheck/harvest/fix_check.h"
 #include "riskcheck/harvest/harvest_check.h"
-#include "riskcheck/fix/risk_item_model.h"
-#include "riskcheck/fix/risk_fix.h"
-#include "riskcheck/fix/risk_scan.h"
+#include "riskcheck/fix/reveal_text.h"
 #include "riskcheck/window/dlg_add_risk_check.h"
 #include "riskcheck/window/risk_check_texts.h"
 
@@ -63,6 +64,14 @@ public:
 private:
     std::chrono::steady_clock::time_point last_{};
 };
+
+// The index of the chosen fix method option: 0 normal codes, 1 JavaScript,
+// 2 delete, 3 reveal on gesture.
+int ChosenMethod(const std::array<QRadioButton*, 4>& options) {
+    for (int i = 0; i < 4; ++i)
+        if (options[static_cast<std::size_t>(i)]->isChecked()) return i;
+    return 1;
+}
 
 }  // namespace
 
@@ -157,7 +166,7 @@ void FrmRiskCheck::ShowSummary() {
     choices.overwrite = chkFrame04_->isChecked();
     choices.savePath = txtSavePath_->text();
     choices.saveName = txtSaveName_->text();
-    choices.method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
+    choices.method = ChosenMethod(optFrame05_);
     // The box shows CR LF as one line break.
     txtSettings_->setPlainText(RiskCheckSummary(choices).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
@@ -370,8 +379,13 @@ void FrmRiskCheck::FixFile(bool overwriteChanged) {
     lblHarvest_->clear();
     const std::vector<FixItem> items = items_->FixItems();
     FixOptions options;
-    const int method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
-    options.method = static_cast<FixMethod>(method);
+    const int method = ChosenMethod(optFrame05_);
+    // Reveal on gesture is the JavaScript method with its own output type.
+    options.method = method == 3 ? FixMethod::JavaScript : static_cast<FixMethod>(method);
+    if (method == 3) {
+        options.plainEncodeType = kEncodeReveal;
+        options.revealTexts = DefaultRevealTexts();
+    }
     options.useHexCode = ReadNumber(SettingKey::UseHexCode, SettingReader::RiskChecker);
     options.scriptWholeLink = ReadFlag(SettingKey::ScriptWholeLink, SettingReader::RiskChecker);
     options.random = random_;
@@ -460,12 +474,13 @@ void FrmRiskCheck::FixFile(bool overwriteChanged) {
 void FrmRiskCheck::FixDone(bool written, const QString& error, const FixCheckCounts& counts, const FixNotes& notes) {
     SetWorking(false);
     writeFailed_ = !written;
-    const int method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
+    const int method = ChosenMethod(optFrame05_);
     if (written) {
         SetProgress(lbl_[21], LoadText(1027));
         lbl_[22]->setText(LoadText(1027));
         lbl_[23]->setText(LoadText(1028).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        QString harvest = HarvestCheckText(counts.fixed, counts.readable, method);
+        QString harvest =
+            HarvestCheckText(counts.fixed, counts.readable, method, counts.scriptOnly, counts.gestureOnly);
         if (notes.keptInTags > 0) {
             QStringList kept;
             for (const std::u16string& item : notes.itemsKeptInTags) kept << Unicode(item);

@@ -179,8 +179,8 @@ void FrmRiskCheck::BuildMethodPage(QWidget* page, QVBoxLayout* layout) {
     auto* frame = new RFrame(ArrayName(QStringLiteral("RFrame"), 2), page);
     frame->SetCaption(QString());
     auto* column = new QVBoxLayout(frame);
-    for (int i = 0; i < 3; ++i) {
-        optFrame05_[i] = Named(new QRadioButton(LoadText(1040 + i), frame),
+    for (int i = 0; i < 4; ++i) {
+        optFrame05_[i] = Named(new QRadioButton(LoadText(i < 3 ? 1040 + i : 825), frame),
                                ArrayName(QStringLiteral("OptFrame05"), i));
         column->addWidget(optFrame05_[i]);
     }
@@ -190,6 +190,7 @@ void FrmRiskCheck::BuildMethodPage(QWidget* page, QVBoxLayout* layout) {
     lbl_[16]->setPalette(red);
     column->addWidget(lbl_[16]);
     connect(optFrame05_[1], &QRadioButton::toggled, lbl_[16], &QLabel::setVisible);
+    connect(optFrame05_[3], &QRadioButton::toggled, lbl_[16], &QLabel::setVisible);
     optFrame05_[1]->setChecked(true);
     layout->addWidget(frame);
     layout->addStretch();

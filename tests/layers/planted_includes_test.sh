@@ -22,7 +22,7 @@ plants=(
   'riskcheck/detect/search_ma.cpp|#include <QGuiApplication>'
   'riskcheck/detect/search_ma.cpp|#include "riskcheck/window/frm_risk_check.h"'
   'riskcheck/detect/search_ma.cpp|#include "riskcheck/fix/risk_fix.h"'
-  'mailtag/tag_wizard.cpp|#include "riskcheck/fix/risk_fix.h"'
+  'mailtag/tag_wizard.cpp|#include "riskcheck/harvest/harvest_check.h"'
   'agent/agent_watcher.cpp|#include "controls/form_setup.h"'
   'agent/agent_watcher.cpp|#include "platform/gui/qt_clipboard.h"'
   'app/batch_run.cpp|#include "controls/form_setup.h"'
