@@ -339,7 +339,9 @@ TEST_F(FrmFileEncryptTest, AnExistingDestinationOrTheSourceAgainIsReplacedOnlyAf
         fakes_.messages.answers = {c.answer};
         QSignalSpy done(window_.get(), &FrmFileEncrypt::EncodingFinished);
         QTest::mouseClick(Cmd(2), Qt::LeftButton);
-        if (c.encodes) ASSERT_TRUE(done.wait(5000));
+        if (c.encodes) {
+            ASSERT_TRUE(done.wait(5000));
+        }
         EXPECT_EQ(calls_.size(), c.encodes ? 1u : 0u);
         const bool asked = !fakes_.messages.boxes.empty() && fakes_.messages.boxes[0].buttons == MsgButtons::YesNo;
         EXPECT_EQ(asked, c.question != 0);
