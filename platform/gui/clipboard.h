@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace glyphveil {
 
@@ -13,6 +14,13 @@ public:
     virtual void Clear() = 0;
     // False when the clipboard could not be written.
     virtual bool SetText(const QString& text) = 0;
+    // Where the clipboard announces each change, onChange is called after
+    // every change from now on and the answer is true; false where a change
+    // can only be seen by looking.
+    virtual bool WatchChanges(std::function<void()> onChange) {
+        (void)onChange;
+        return false;
+    }
 };
 
 // QClipboard (needs a QGuiApplication; without one it holds nothing).
@@ -22,6 +30,8 @@ public:
     QString GetText() override;
     void Clear() override;
     bool SetText(const QString& text) override;
+    // True on X11 (XFixes tells of every new owner) and Windows.
+    bool WatchChanges(std::function<void()> onChange) override;
 };
 
 }  // namespace glyphveil
