@@ -115,7 +115,12 @@ int RunAgent(int argc, char** argv, bool quit, ClipboardRoad road) {
     static DBusDesktopNotifier notifier;
     FrmAgent agent(Settings(), clipboard);
     agent.Load();
-    if (QGuiApplication::platformName().startsWith(u"wayland"))
+    // In a Wayland session the compositor places every window, XWayland's
+    // too: a prompt can't stand at the corner there.
+    const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                                qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland" ||
+                                QGuiApplication::platformName().startsWith(u"wayland");
+    if (waylandSession)
         agent.SetPromptStyle(notifier.SupportsActions() ? FrmAgent::PromptStyle::Notification
                                                         : FrmAgent::PromptStyle::Window,
                              &notifier);
