@@ -5,8 +5,9 @@ clipboard: natively through the data-control protocol (wl-copy, wl-paste),
 asking through desktop notifications with Yes and No (a test notification
 service on a private session bus presses them): the text copied before
 start left alone, Yes converting, No leaving the text byte for byte,
-always-convert mode, quitting with its settings saved. Then the same
-through sway's XWayland with xclip. Exits 77 (skipped) when a tool is
+always-convert mode and Quit chosen from the tray menu the desktop shows
+(the service is the StatusNotifierItem host too), the switches saved. Then
+asking and answering through sway's XWayland with xclip, and /B --quit. Exits 77 (skipped) when a tool is
 missing."""
 import argparse
 import configparser
@@ -101,23 +102,32 @@ def run(desk):
     check(notes.next_question(0.1) is None and desk.paste() == b"copied before: early@example.jp",
           "the text on the clipboard at start raises nothing and stays")
     ask_and_answer(desk, desk.copy, desk.paste, "Wayland")
-    check(quit_agent(desk), "glyphveil /B --quit ends the agent")
-    stderr = desk.agent.stderr.read()
-    check("data-control" not in stderr, "no word of an unwatchable clipboard where data-control works")
-    settings = agent_settings(desk)
-    check(settings.get("Enabled") == "True" and settings.get("AutoConvert") == "False",
-          f"the settings hold the agent's switches ({settings})")
 
-    set_always_convert(desk, True)
-    check(desk.start_agent(), "the agent starts again in always-convert mode")
-    time.sleep(1.5)
-    notes.drain()
+    # Always convert, chosen from the tray menu the desktop shows.
+    tray = notes.next_event(lambda e: e["event"] == "tray", 0.1) or \
+        next((e for e in notes.seen if e["event"] == "tray"), None)
+    check(tray is not None, "the agent's icon is registered as a StatusNotifierItem")
+    menu = notes.choose("常に変換")
+    check(menu is not None and len([label for label in menu["labels"] if label]) == 4,
+          f"the tray menu is handed to the desktop and always-convert is chosen ({menu})")
+    time.sleep(0.5)
     desk.copy(b"third: saburo@example.net")
     result = wldesktop.wait_for(lambda: desk.paste() if converted(desk.paste()) else None, 10)
     check(converted(result), "always-convert replaces the copied text by itself")
     check(notes.next_question(0.5) is None, "always-convert asks nothing")
-    check(quit_agent(desk), "quitting ends it")
-    check(agent_settings(desk).get("AutoConvert") == "True", "always-convert is kept in the settings")
+
+    # Quit from the tray menu; the switches are saved.
+    check(notes.choose("終了") is not None, "Quit is chosen from the tray menu")
+    try:
+        code = desk.agent.wait(15)
+    except Exception:
+        code = None
+    check(code == 0, f"Quit ends the agent (exit status {code})")
+    stderr = desk.agent.stderr.read()
+    check("data-control" not in stderr, "no word of an unwatchable clipboard where data-control works")
+    settings = agent_settings(desk)
+    check(settings.get("Enabled") == "True" and settings.get("AutoConvert") == "True",
+          f"the settings hold the agent's switches ({settings})")
 
     # Through XWayland: the agent an X11 program that xclip copies to.
     missing = [t for t in wldesktop.X_TOOLS if shutil.which(t) is None]

@@ -2,7 +2,8 @@
 """A private Wayland desktop for driving the clipboard agent: sway on its
 headless backend (with XWayland), wl-clipboard and xclip for the clipboard,
 a private D-Bus session bus and the test notification service, which
-reports every notification and presses its buttons on request. Used by the
+reports every notification and presses its buttons on request, and as the
+notification-area host chooses items of the agent's tray menu. Used by the
 Wayland desktop test and the agent's idle benchmark."""
 import glob
 import json
@@ -73,6 +74,14 @@ class Notifications:
     def press(self, nid, key):
         self.process.stdin.write(f"press {nid} {key}\n")
         self.process.stdin.flush()
+
+    def choose(self, text, timeout=5):
+        """Chooses the item of the agent's tray menu whose label holds text,
+        as a StatusNotifierItem host does; the menu's labels, or None."""
+        self.process.stdin.write(f"menu {text}\n")
+        self.process.stdin.flush()
+        event = self.next_event(lambda e: e["event"] == "menu", timeout)
+        return event if event and event["clicked"] >= 0 else None
 
     def dismiss(self, nid):
         self.process.stdin.write(f"dismiss {nid}\n")
