@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/gui/display_probe.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStringList>
 #include <chrono>

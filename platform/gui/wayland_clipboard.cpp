@@ -215,6 +215,7 @@ struct WaylandClipboard::Impl {
     void Dispatch();
     void SetSelection(wl_proxy* newSource);
     QByteArray BestTextType() const;
+    void Read();
     void Serve(int fd);
     void Pump(Transfer* transfer);
 
@@ -326,6 +327,39 @@ QByteArray WaylandClipboard::Impl::BestTextType() const {
     return {};
 }
 
+void WaylandClipboard::Impl::Read() {
+    const QByteArray type = BestTextType();
+    if (type.isEmpty()) return;
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    wl_proxy_marshal_flags(selection, kOfferReceive, nullptr, wl_proxy_get_version(selection), 0,
+                           type.constData(), pipeFds[1]);
+    Flush();
+    ::close(pipeFds[1]);
+    QByteArray bytes;
+    char buffer[65536];
+    bool complete = false;
+    while (bytes.size() <= kMaxReadBytes) {
+        pollfd fd{pipeFds[0], POLLIN, 0};
+        const int ready = ::poll(&fd, 1, kReadStallMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;  // the owner stalls
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            complete = n == 0;
+            break;
+        }
+        bytes.append(buffer, n);
+    }
+    ::close(pipeFds[0]);
+    // Cut short at the limit: longer than any text the agent looks at, which
+    // is all it needs to know.
+    if (!complete && bytes.size() <= kMaxReadBytes) return;
+    text = QString::fromUtf8(bytes);
+    textRead = true;
+}
+
 void WaylandClipboard::Impl::Serve(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     auto transfer = std::make_unique<Transfer>();
@@ -425,42 +459,13 @@ bool WaylandClipboard::HasText() {
     // Events that came in meanwhile (a tick may come before the notifier).
     d_->Dispatch();
     if (d_->finished || !d_->selection) return false;
-    return d_->textRead || !d_->BestTextType().isEmpty();
+    // Read once per change; an owner that doesn't hand its text over counts
+    // as no text, so the next tick tries again.
+    if (!d_->textRead) d_->Read();
+    return d_->textRead;
 }
 
-QString WaylandClipboard::GetText() {
-    if (!HasText()) return {};
-    if (d_->textRead) return d_->text;
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return {};
-    const QByteArray type = d_->BestTextType();
-    wl_proxy_marshal_flags(d_->selection, kOfferReceive, nullptr, wl_proxy_get_version(d_->selection), 0,
-                           type.constData(), pipeFds[1]);
-    d_->Flush();
-    ::close(pipeFds[1]);
-    QByteArray bytes;
-    char buffer[65536];
-    bool complete = false;
-    while (bytes.size() <= kMaxReadBytes) {
-        pollfd fd{pipeFds[0], POLLIN, 0};
-        const int ready = ::poll(&fd, 1, kReadStallMs);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;  // the owner stalls: try again at its next change
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) {
-            complete = n == 0;
-            break;
-        }
-        bytes.append(buffer, n);
-    }
-    ::close(pipeFds[0]);
-    // Too large: what was read is longer than any text the agent looks at.
-    if (!complete && bytes.size() <= kMaxReadBytes) return {};
-    d_->text = QString::fromUtf8(bytes);
-    d_->textRead = true;
-    return d_->text;
-}
+QString WaylandClipboard::GetText() { return HasText() ? d_->text : QString(); }
 
 void WaylandClipboard::Clear() { d_->SetSelection(nullptr); }
 
