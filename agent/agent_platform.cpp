@@ -12,7 +12,7 @@ QString NoDisplay(const QProcessEnvironment& env, bool waylandTried, bool waylan
     if (waylandTried) {
         const QString name = env.value(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
         why << (waylandAnswered ? QStringLiteral("the Wayland display \"%1\" needs Qt's Wayland platform "
-                                                 "plugin, which is not installed (Debian: qt6-wayland)")
+                                                 "plugin, which is not installed or doesn't load (Debian: qt6-wayland)")
                                 : QStringLiteral("the Wayland display \"%1\" doesn't answer"))
                    .arg(name);
     }
@@ -32,7 +32,7 @@ PlatformChoice Choose(const QProcessEnvironment& env, const DisplayProbes& probe
     // The user's own choice stands, once its display is known to open.
     if (chosen.startsWith(u"wayland")) {
         const DisplayProbes::Wayland wayland = probes.wayland();
-        if (!wayland.connects || !probes.qtPluginInstalled(QStringLiteral("wayland")))
+        if (!wayland.connects || !probes.qtPluginLoads(QStringLiteral("wayland")))
             return {{}, ClipboardRoad::None, NoDisplay(env, true, wayland.connects, false)};
         return {{}, wayland.dataControl ? ClipboardRoad::WaylandDataControl : ClipboardRoad::None, {}};
     }
@@ -45,7 +45,7 @@ PlatformChoice Choose(const QProcessEnvironment& env, const DisplayProbes& probe
     if (waylandNamed) {
         const DisplayProbes::Wayland wayland = probes.wayland();
         if (wayland.connects) {
-            const bool plugin = probes.qtPluginInstalled(QStringLiteral("wayland"));
+            const bool plugin = probes.qtPluginLoads(QStringLiteral("wayland"));
             if (agent && wayland.dataControl) {
                 if (plugin) return {QByteArrayLiteral("wayland"), ClipboardRoad::WaylandDataControl, {}};
                 if (xNamed && probes.xAnswers()) return {QByteArrayLiteral("xcb"), ClipboardRoad::WaylandDataControl, {}};

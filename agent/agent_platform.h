@@ -25,7 +25,7 @@ struct DisplayProbes {
     };
     std::function<Wayland()> wayland;                        // WAYLAND_DISPLAY
     std::function<bool()> xAnswers;                          // DISPLAY
-    std::function<bool(const QString&)> qtPluginInstalled;  // "wayland", "xcb"
+    std::function<bool(const QString&)> qtPluginLoads;  // "wayland", "xcb"
 };
 
 struct PlatformChoice {

@@ -37,7 +37,7 @@ DisplayProbes LookingProbes() {
         if (!*x) *x = XDisplayAnswers(kDisplayAnswerMs);
         return **x;
     };
-    probes.qtPluginInstalled = &QtPlatformPluginInstalled;
+    probes.qtPluginLoads = &QtPlatformPluginLoads;
     return probes;
 }
 

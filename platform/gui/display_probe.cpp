@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QStringList>
 #include <chrono>
 #include <future>
@@ -37,18 +38,23 @@ bool XDisplayAnswers(int timeoutMs) {
 #endif
 }
 
-bool QtPlatformPluginInstalled(const QString& name) {
+bool QtPlatformPluginLoads(const QString& name) {
     QStringList folders;
     for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
-        folders << path;
-    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
-    const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+        folders << path + QStringLiteral("/platforms");
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
     for (const QString& folder : folders) {
-        const QDir dir(folder + QStringLiteral("/platforms"));
-        if (!dir.entryList({QStringLiteral("libq%1*.so").arg(name)}, QDir::Files).isEmpty()) return true;
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList({QStringLiteral("libq%1*.so").arg(name)}, QDir::Files)) {
+            // Loaded, not only found: a plugin whose libraries are missing
+            // would make Qt abort just the same. Qt takes the loaded one later.
+            QPluginLoader plugin(dir.filePath(file));
+            if (plugin.load()) return true;
+        }
     }
-    return !platforms.isEmpty() &&
-           !QDir(platforms).entryList({QStringLiteral("libq%1*.so").arg(name)}, QDir::Files).isEmpty();
+    return false;
 }
 
 }  // namespace glyphveil

@@ -12,7 +12,7 @@ namespace glyphveil {
 bool XDisplayAnswers(int timeoutMs);
 
 // Qt's platform plugin of that name ("wayland", "xcb") is installed where
-// this Qt looks for plugins.
-bool QtPlatformPluginInstalled(const QString& name);
+// this Qt looks for plugins, and loads.
+bool QtPlatformPluginLoads(const QString& name);
 
 }  // namespace glyphveil

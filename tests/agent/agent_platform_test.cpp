@@ -22,7 +22,7 @@ struct Desktop {
             ++xLooks;
             return xAnswers;
         };
-        probes.qtPluginInstalled = [this](const QString& name) { return name != u"wayland" || waylandPlugin; };
+        probes.qtPluginLoads = [this](const QString& name) { return name != u"wayland" || waylandPlugin; };
         return probes;
     }
 };
