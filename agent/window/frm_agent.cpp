@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 #include "agent/poll_timer.h"
 #include "controls/form_setup.h"
@@ -168,7 +169,7 @@ bool FrmAgent::AskByNotification() {
                                                  {QStringLiteral("no"), WithoutAccessKey(LoadText(403))}};
     notification_ = notifier_->Ask(QStringLiteral("Glyphveil"), LoadText(401).remove(u'\r'), actions,
                                    [this](const QString& key) {
-                                       notification_ = 0;
+                                       notifier_->Withdraw(std::exchange(notification_, 0u));
                                        // Closed without a button counts as No.
                                        watcher_->Answer(key == u"yes" ? 0 : 1);
                                    });

@@ -77,8 +77,6 @@ unsigned DBusDesktopNotifier::Ask(const QString& title, const QString& text, con
     QStringList pairs;
     for (const Action& action : actions) pairs << action.first << action.second;
     QVariantMap hints;
-    // Kept until answered, on desktops that would otherwise let it go.
-    hints.insert(QStringLiteral("resident"), true);
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     call << QStringLiteral("Glyphveil") << 0u << QStringLiteral("glyphveil") << title << text << pairs << hints
@@ -90,7 +88,10 @@ unsigned DBusDesktopNotifier::Ask(const QString& title, const QString& text, con
 }
 
 void DBusDesktopNotifier::Withdraw(unsigned id) {
-    if (!listener_ || !listener_->waiting.remove(id)) return;
+    if (!listener_ || id == 0) return;
+    listener_->waiting.remove(id);
+    // Also after an answer: a desktop may keep a notification up after its
+    // button was pressed. Closing one that is gone does no harm.
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
     call << id;

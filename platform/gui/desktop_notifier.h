@@ -23,7 +23,8 @@ public:
     // A notification with buttons that stays until it is answered or
     // withdrawn. onAnswer gets the key of the button chosen, or "" when the
     // user closed the notification without one; it is not called after
-    // Withdraw. Returns the notification's id, 0 when none was shown.
+    // Withdraw, which also takes an answered notification off the screen.
+    // Returns the notification's id, 0 when none was shown.
     virtual unsigned Ask(const QString& title, const QString& text, const QList<Action>& actions,
                          std::function<void(const QString&)> onAnswer) {
         (void)title, (void)text, (void)actions, (void)onAnswer;

@@ -227,6 +227,9 @@ TEST_F(FrmAgentTest, OnWaylandANotificationWithButtonsAsksOrElseAnOrdinaryWindow
         timer.Fire();
         EXPECT_FALSE(notifier.answer) << "the answered text is not asked about again";
     }
+    // Answered notifications are taken off the screen (some desktops keep them).
+    EXPECT_EQ(notifier.withdrawn, (QList<unsigned>{1, 2, 3}));
+    notifier.withdrawn.clear();
     EXPECT_TRUE(notifier.asked[0].startsWith("クリップボード中"));
     ASSERT_EQ(notifier.actions.size(), 2);
     EXPECT_EQ(notifier.actions[0], DesktopNotifier::Action("yes", "はい"));
