@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <functional>
@@ -112,7 +113,7 @@ int RunAgent(int argc, char** argv, bool quit, ClipboardRoad road) {
     if (road == ClipboardRoad::Qt && QGuiApplication::platformName().startsWith(u"wayland"))
         road = ClipboardRoad::None;
 
-    static DBusDesktopNotifier notifier;
+    DBusDesktopNotifier notifier;
     FrmAgent agent(Settings(), clipboard);
     agent.Load();
     // In a Wayland session the compositor places every window, XWayland's
@@ -132,8 +133,12 @@ int RunAgent(int argc, char** argv, bool quit, ClipboardRoad road) {
             "them in the main window or with glyphveil --encode");
         notifier.Notify(QStringLiteral("Glyphveil"), LoadText(1110).remove(u'\r'));
     }
-    AgentWatcher& watcher = agent.Watcher();
-    if (clipboard->WatchChanges([&watcher] { watcher.ClipboardChanged(); })) watcher.UseChangeNotices(true);
+    // A notice may come while the program ends, after the agent has gone.
+    const QPointer<FrmAgent> watching(&agent);
+    if (clipboard->WatchChanges([watching] {
+            if (watching) watching->Watcher().ClipboardChanged();
+        }))
+        agent.Watcher().UseChangeNotices(true);
 
     FrmAgentSub sub(nullptr, &notifier);
     QObject::connect(&sub, &FrmAgentSub::unloaded, &app, &QCoreApplication::quit);
