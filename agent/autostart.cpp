@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "agent/bgstart/bgstart_command.h"
-#include "agent/shell_link.h"
+#include "agent/desktop_entry.h"
 
 namespace glyphveil {
 
@@ -14,10 +14,9 @@ DesktopAutostart::DesktopAutostart(QString programFolder) : programFolder_(std::
 }
 
 QString DesktopAutostart::ShortcutPath() {
-    QString folder;
-    // Without a startup folder the path lacks its folder, and every file
+    // Without an autostart folder the path lacks its folder, and every file
     // operation on it fails quietly.
-    cShellLink().GetSystemFolderPath(nullptr, cShellLink::kStartupFolder, folder);
+    QString folder = AutostartFolder();
     if (!folder.isEmpty() && !folder.endsWith(u'/')) folder.append(u'/');
     return folder + QString::fromLatin1(kAutostartFileName);
 }
@@ -27,8 +26,10 @@ bool DesktopAutostart::ShortcutExists() { return QFileInfo(ShortcutPath()).isFil
 bool DesktopAutostart::CreateShortcut() {
     // The desktop finds the icon by name in its theme; a desktop entry can't
     // point into an executable.
-    return cShellLink().CreateShellLink(ShortcutPath(), CompanionLauncherPath(programFolder_), QString(),
-                                        QString(), QStringLiteral("glyphveil"), 0, 5);
+    DesktopEntry entry;
+    entry.program = CompanionLauncherPath(programFolder_);
+    entry.icon = QStringLiteral("glyphveil");
+    return WriteDesktopEntry(ShortcutPath(), entry);
 }
 
 bool DesktopAutostart::DeleteShortcut() {

@@ -13,7 +13,7 @@
 
 #include "app/encode_command.h"
 #include "app/folder_batch.h"
-#include "controls/help_file.h"
+#include "frame/help_file.h"
 #include "frame/paths.h"
 #include "frame/setting_keys.h"
 #include "pageencode/page_encoder.h"

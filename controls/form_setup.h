@@ -65,7 +65,7 @@ void FillList(QComboBox* list, int firstText, int lastText);
 
 // Gives the form and each of its text-bearing controls (labels, buttons,
 // check and option boxes, text boxes, lists, frames) the font family; sizes
-// and styles stay as designed. An empty family changes nothing.
+// and styles stay as laid out. An empty family changes nothing.
 void ApplyInterfaceFont(QWidget* form, const QString& family);
 // The same with GetSystemFontName().
 void ApplyInterfaceFont(QWidget* form);

@@ -18,7 +18,7 @@ QString PreviewPageText(const QString& body) {
     return head + body + tail;
 }
 
-bool ShowPreviewPage(const QString& code, QWidget* owner) {
+bool ShowPreviewPage(const QString& code) {
     const QString tempFile = GetTempFile();
     if (tempFile.isEmpty()) return false;
     const QString pageFile = tempFile + QStringLiteral(".htm");
@@ -31,7 +31,7 @@ bool ShowPreviewPage(const QString& code, QWidget* owner) {
     const bool shown =
         pageCreated &&
         WriteTextFile(pageFile, U16View(page), TextEncoding::Utf8, nullptr) &&
-        OpenDocumentAndWait(pageFile, owner);
+        OpenDocumentAndWait(pageFile);
     if (!shown) {
         if (pageCreated) QFile::remove(pageFile);
         QFile::remove(tempFile);

@@ -2,7 +2,6 @@
 #pragma once
 #include <QString>
 
-class QWidget;
 
 namespace glyphveil {
 
@@ -17,6 +16,6 @@ QString PreviewPageText(const QString& body);
 // files are removed when the program ends; a page that can't be written or
 // handed over leaves no file behind. Shows nothing and no message on failure.
 // True when the page was handed over.
-bool ShowPreviewPage(const QString& code, QWidget* owner);
+bool ShowPreviewPage(const QString& code);
 
 }  // namespace glyphveil

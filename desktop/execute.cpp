@@ -4,12 +4,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
 
-#include "frame/paths.h"
 #include "platform/gui/document_opener.h"
 #include "platform/gui/program_starter.h"
 #include "platform/gui/services.h"
@@ -54,67 +52,26 @@ bool StartProgram(ProgramStarter& programs, const QString& program, const QStrin
 
 }  // namespace
 
-cExecute::cExecute() : cancelWait(std::make_shared<bool>(false)) {}
+FileLauncher::FileLauncher() : cancelWait_(std::make_shared<bool>(false)) {}
 
-cExecute::~cExecute() { *cancelWait = true; }
+FileLauncher::~FileLauncher() { *cancelWait_ = true; }
 
-ShellCommand SplitShellCommand(const QString& commandLine) {
-    if (commandLine.startsWith(u'"')) {
-        const qsizetype close = commandLine.indexOf(u'"', 1);
-        // An unclosed quote: the rest of the line is the file.
-        if (close < 0) return {commandLine.mid(1), {}};
-        return {commandLine.mid(1, close - 1), commandLine.mid(close + 1)};
-    }
-    if (!commandLine.startsWith(u' ')) {
-        for (qsizetype space = commandLine.indexOf(u' '); space >= 0;
-             space = commandLine.indexOf(u' ', space + 1)) {
-            const QString candidate = commandLine.left(space);
-            if (FindFile(candidate)) return {candidate, commandLine.mid(space + 1)};
-        }
-    }
-    return {commandLine, {}};
-}
-
-bool cExecute::ShellX(const QString& strCommandLine, int WindowStyle, QWidget* lngOwnerhWnd,
-                      bool blnWait, const QString& CurrentDir) {
-    (void)WindowStyle;   // the desktop decides how new windows are shown
-    (void)lngOwnerhWnd;  // the desktop handler shows no dialogs of ours
+bool FileLauncher::Open(const QString& path, const QStringList& arguments, bool wait,
+                        const QString& workingFolder) {
+    if (path.isEmpty()) return false;
     // Copies: this instance may be destroyed while we wait.
     const Services services = CurrentServices();
-    const std::shared_ptr<bool> cancel = cancelWait;
-
-    const ShellCommand command = SplitShellCommand(strCommandLine);
-    if (!command.file.isEmpty()) {
-        if (services.programs->IsProgramFile(command.file)) {
-            // What "open" does to a program: run it with the parameters.
-            if (StartProgram(*services.programs, command.file,
-                             QProcess::splitCommand(command.parameters), blnWait, CurrentDir,
-                             cancel))
-                return true;
-        } else if (services.opener->Open(command.file)) {
-            // Handed over to the desktop: there is no process to wait for.
-            return true;
-        }
-    }
-
-    // Last resort: the command line, as given, as a program and its arguments.
-    QStringList words = QProcess::splitCommand(strCommandLine);
-    if (words.isEmpty()) return false;
-    const QString program = words.takeFirst();
-    return StartProgram(*services.programs, program, words, blnWait, CurrentDir, cancel);
+    const std::shared_ptr<bool> cancel = cancelWait_;
+    // What "open" does to a program: run it.
+    if (services.programs->IsProgramFile(path))
+        return StartProgram(*services.programs, path, arguments, wait, workingFolder, cancel);
+    // Handed over to the desktop: there is no process to wait for.
+    return services.opener->Open(path);
 }
 
-namespace {
-constexpr int kNormalWindow = 1;
-}  // namespace
+bool OpenDocumentAndWait(const QString& path) { return FileLauncher().Open(path, {}, true); }
 
-bool OpenDocumentAndWait(const QString& commandLine, QWidget* owner) {
-    return cExecute().ShellX(commandLine, kNormalWindow, owner, true, QString());
-}
-
-bool OpenDocument(const QString& commandLine, QWidget* owner) {
-    return cExecute().ShellX(commandLine, kNormalWindow, owner, false, QString());
-}
+bool OpenDocument(const QString& path) { return FileLauncher().Open(path); }
 
 QString TempFolder() { return CurrentServices().tempFiles->Folder(); }
 

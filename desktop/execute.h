@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <memory>
-
-class QWidget;
 
 namespace glyphveil {
 
@@ -12,43 +11,32 @@ class TempFiles;
 // Opens documents with the desktop's default program and starts programs,
 // optionally waiting until a started program has ended. A window keeps one
 // instance; destroying it ends any wait still running on it.
-class cExecute {
+class FileLauncher {
 public:
-    cExecute();
-    ~cExecute();
-    cExecute(const cExecute&) = delete;
-    cExecute& operator=(const cExecute&) = delete;
+    FileLauncher();
+    ~FileLauncher();
+    FileLauncher(const FileLauncher&) = delete;
+    FileLauncher& operator=(const FileLauncher&) = delete;
 
-    // strCommandLine: a document or program, optionally followed by
-    // parameters; a path with spaces may be quoted. True when something was
-    // opened or started. A document handed to the desktop gives no process,
-    // so blnWait only waits for programs started here; the wait keeps the
-    // interface responsive. WindowStyle has no counterpart here (the desktop
-    // places windows); CurrentDir "" keeps our working folder.
-    bool ShellX(const QString& strCommandLine, int WindowStyle, QWidget* lngOwnerhWnd,
-                bool blnWait, const QString& CurrentDir);
+    // Opens the file at path, taken as it stands (never split or unquoted): a
+    // program is started with arguments in workingFolder (ours when empty),
+    // anything else goes to the desktop's default program. With wait, returns
+    // once a started program has ended, the interface running meanwhile; a
+    // document handed to the desktop gives no process to wait for. False when
+    // nothing could be opened or started.
+    bool Open(const QString& path, const QStringList& arguments = {}, bool wait = false,
+              const QString& workingFolder = QString());
 
 private:
-    // Shared with a running ShellX so that the wait can see it after this
+    // Shared with a running Open so that the wait can see it after this
     // instance is gone.
-    std::shared_ptr<bool> cancelWait;
+    std::shared_ptr<bool> cancelWait_;
 };
 
-// The two ways the windows launch: a document (or program) opened in a
-// normal window from our own folder, either waited for (while the interface
-// keeps running) or left to run on its own. False when nothing could be
-// opened or started.
-bool OpenDocumentAndWait(const QString& commandLine, QWidget* owner);
-bool OpenDocument(const QString& commandLine, QWidget* owner);
-
-// A command line taken apart into the file to open and its parameters.
-struct ShellCommand {
-    QString file;
-    QString parameters;
-};
-// "\"/a b/x\" /B" gives /a b/x and " /B". Unquoted, the first space-ended
-// prefix that FindFile finds is the file; without one the whole line is.
-ShellCommand SplitShellCommand(const QString& commandLine);
+// The two ways the windows open a file: waited for (while the interface keeps
+// running) or left to run on its own. False when nothing could be opened.
+bool OpenDocumentAndWait(const QString& path);
+bool OpenDocument(const QString& path);
 
 // The system's folder for temporary files, ending in '/', or "".
 QString TempFolder();

@@ -46,7 +46,6 @@ struct EngineOptions {
     bool convertTwoByte = true;
     bool convertINQuotes = false;
     bool insertBRTag = false;
-    std::int32_t javaScriptLevel = 0;  // kept for callers; no step reads it
     // Off for a page whose style sheet selects links by their exact href:
     // a percent code changes the value the selector compares.
     bool percentCodes = true;

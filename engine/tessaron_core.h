@@ -39,8 +39,6 @@ public:
     void SetConvertINQuotes(bool v) { options_.convertINQuotes = v; }
     bool InsertBRTag() const { return options_.insertBRTag; }
     void SetInsertBRTag(bool v) { options_.insertBRTag = v; }
-    std::int32_t JavaScriptLevel() const { return options_.javaScriptLevel; }
-    void SetJavaScriptLevel(std::int32_t v) { options_.javaScriptLevel = v; }
     bool PercentCodes() const { return options_.percentCodes; }
     void SetPercentCodes(bool v) { options_.percentCodes = v; }
     bool NumericReferencesOnly() const { return options_.numericReferencesOnly; }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frame/setting_keys.h"
 
-#include <array>
+#include <iterator>
 #include <climits>
 
 #include "frame/ini_control.h"
@@ -13,29 +13,40 @@ constexpr const char* kMain = setting::kMain;
 constexpr const char* kMenu = setting::kMenu;
 constexpr const char* kAgent = setting::kAgent;
 
-constexpr std::array<SettingInfo, 18> kInfos{{
-    {kMain, "Language", SettingType::Number, INT_MIN, INT_MAX},
-    {kMain, "NoConvertHTMLTag", SettingType::Number, 0, 1},
-    {kMain, "ConvertINQuotes", SettingType::Number, 0, 1},
-    {kMain, "InsertBRTag", SettingType::Number, 0, 1},
-    {kMain, "ConvertTwoByteWord", SettingType::Number, 0, 1},
-    {kMain, "EncodeType", SettingType::Number, 0, 4},
-    {kMain, "UseHexCode", SettingType::Number, 0, 3},
-    {kMain, "RealTimeEncoding", SettingType::Number, 0, 1},
-    {kMain, "MakeTag.AutoEncoding", SettingType::Boolean, 0, 1},
-    {kMain, "ForcedUseSystemFont", SettingType::Boolean, 0, 1},
-    {kMain, "UseFontName", SettingType::Text, 0, 0},
-    {kMain, "ScriptWholeLink", SettingType::Boolean, 0, 1},
-    {kMenu, "NoShowMenu", SettingType::Number, INT_MIN, INT_MAX},
-    {kAgent, "Enabled", SettingType::Boolean, 0, 1},
-    {kAgent, "AutoConvert", SettingType::Boolean, 0, 1},
-    {kAgent, "EncodeType", SettingType::Number, 0, 4},
-    {kAgent, "UseHexCode", SettingType::Number, 0, 3},
-    {kAgent, "ConvertTwoByteWord", SettingType::Number, 0, 1},
-}};
+// The registry: one row per key, in the key's order (checked below, so a key
+// added without its row, or a row out of place, doesn't compile).
+constexpr SettingInfo kInfos[] = {
+    {SettingKey::Language, kMain, "Language", SettingType::Number, INT_MIN, INT_MAX, 0},
+    {SettingKey::NoConvertHTMLTag, kMain, "NoConvertHTMLTag", SettingType::Number, 0, 1, 0},
+    {SettingKey::ConvertINQuotes, kMain, "ConvertINQuotes", SettingType::Number, 0, 1, 0},
+    {SettingKey::InsertBRTag, kMain, "InsertBRTag", SettingType::Number, 0, 1, 0},
+    {SettingKey::ConvertTwoByteWord, kMain, "ConvertTwoByteWord", SettingType::Number, 0, 1, 1},
+    {SettingKey::EncodeType, kMain, "EncodeType", SettingType::Number, 0, 4, 2},
+    {SettingKey::UseHexCode, kMain, "UseHexCode", SettingType::Number, 0, 3, 0},
+    {SettingKey::RealTimeEncoding, kMain, "RealTimeEncoding", SettingType::Number, 0, 1, 0},
+    {SettingKey::MakeTagAutoEncoding, kMain, "MakeTag.AutoEncoding", SettingType::Boolean, 0, 1, 1},
+    {SettingKey::ForcedUseSystemFont, kMain, "ForcedUseSystemFont", SettingType::Boolean, 0, 1, 0},
+    {SettingKey::UseFontName, kMain, "UseFontName", SettingType::Text, 0, 0, 0},
+    {SettingKey::ScriptWholeLink, kMain, "ScriptWholeLink", SettingType::Boolean, 0, 1, 1},
+    {SettingKey::NoShowMenu, kMenu, "NoShowMenu", SettingType::Number, INT_MIN, INT_MAX, 1},
+    {SettingKey::AgentEnabled, kAgent, "Enabled", SettingType::Boolean, 0, 1, 1},
+    {SettingKey::AgentAutoConvert, kAgent, "AutoConvert", SettingType::Boolean, 0, 1, 0},
+    // JavaScript: the clipboard agent writes what reference-decoding harvesters can't read.
+    {SettingKey::AgentEncodeType, kAgent, "EncodeType", SettingType::Number, 0, 4, 3},
+    // Decimal references with percent codes in links.
+    {SettingKey::AgentUseHexCode, kAgent, "UseHexCode", SettingType::Number, 0, 3, 1},
+    {SettingKey::AgentConvertTwoByteWord, kAgent, "ConvertTwoByteWord", SettingType::Number, 0, 1, 1},
+};
 
-// The defaults that differ between readers; every other reader of a key
-// uses the first value given for it here.
+constexpr bool RowsFollowKeyOrder() {
+    for (std::size_t i = 0; i < std::size(kInfos); ++i)
+        if (static_cast<std::size_t>(kInfos[i].key) != i) return false;
+    return true;
+}
+static_assert(std::size(kInfos) == kSettingKeyCount, "every setting key needs exactly one row");
+static_assert(RowsFollowKeyOrder(), "the rows must follow the order of SettingKey");
+
+// The readers whose default differs from the key's common default.
 struct ReaderDefault {
     SettingKey key;
     SettingReader reader;
@@ -46,25 +57,6 @@ constexpr ReaderDefault kReaderDefaults[] = {
     {SettingKey::NoShowMenu, SettingReader::Launcher, 0},
     {SettingKey::UseHexCode, SettingReader::RiskChecker, 1},
 };
-
-int CommonDefault(SettingKey key) {
-    switch (key) {
-        case SettingKey::ConvertTwoByteWord:
-        case SettingKey::MakeTagAutoEncoding:
-        case SettingKey::ScriptWholeLink:
-        case SettingKey::NoShowMenu:
-        case SettingKey::AgentEnabled:
-        case SettingKey::AgentUseHexCode:  // decimal, percent codes in links
-        case SettingKey::AgentConvertTwoByteWord:
-            return 1;
-        case SettingKey::EncodeType:
-            return 2;
-        case SettingKey::AgentEncodeType:  // JavaScript
-            return 3;
-        default:
-            return 0;
-    }
-}
 
 bool InRange(const SettingInfo& info, int value) {
     return value >= info.minimum && value <= info.maximum;
@@ -79,7 +71,7 @@ QString NameOf(SettingKey key) { return QString::fromLatin1(InfoOf(key).name); }
 int DefaultNumber(SettingKey key, SettingReader reader) {
     for (const ReaderDefault& d : kReaderDefaults)
         if (d.key == key && d.reader == reader) return d.value;
-    return CommonDefault(key);
+    return InfoOf(key).commonDefault;
 }
 
 QString DefaultText(SettingKey, SettingReader) { return QString(); }

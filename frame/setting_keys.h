@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QString>
+#include <cstddef>
 
 namespace glyphveil {
 
@@ -34,7 +35,10 @@ enum class SettingKey {
     AgentEncodeType,          // Setting.Agent: EncodeType
     AgentUseHexCode,          // Setting.Agent: UseHexCode
     AgentConvertTwoByteWord,  // Setting.Agent: ConvertTwoByteWord
+    Count,                    // not a key: how many there are
 };
+
+inline constexpr std::size_t kSettingKeyCount = static_cast<std::size_t>(SettingKey::Count);
 
 // Who reads a key: each may have its own default.
 enum class SettingReader {
@@ -51,12 +55,16 @@ enum class SettingReader {
 
 enum class SettingType { Number, Boolean, Text };
 
+// One row of the registry: the key it describes, where it is stored, what it
+// holds and the default every reader without a default of its own gets.
 struct SettingInfo {
+    SettingKey key;
     const char* section;
     const char* name;
     SettingType type;
     int minimum;  // Number only: the allowed range, both ends included
     int maximum;
+    int commonDefault;  // a number, 0/1 for Booleans; Text keys default to empty
 };
 
 const SettingInfo& InfoOf(SettingKey key);

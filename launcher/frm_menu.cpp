@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "controls/help_file.h"
+#include "frame/help_file.h"
 #include "desktop/execute.h"
 #include "frame/localised_text.h"
 #include "frame/paths.h"
@@ -266,7 +266,7 @@ void FrmMenu::ShowHelp() {
     }
     // The guide goes to the web browser only; without one, say why nothing opened.
     constexpr int kNoBrowserForHelp = 870;
-    if (!cExecute().ShellX(QuoteFileNameForLaunch(path), 1, this, false, QString()))
+    if (!OpenDocument(path))
         CurrentServices().messages->Show(this, LoadText(kNoBrowserForHelp), MsgIcon::Warning,
                                          MsgButtons::Ok, LoadText(kTitle));
 }

@@ -29,7 +29,7 @@
 #include "frame/text_file.h"
 #include "frame/u16_text.h"
 #include "mailtag/tag_wizard_samples.h"
-#include "platform/gui/clipboard.h"
+#include "platform/core/clipboard.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
 
@@ -425,7 +425,7 @@ void FrmCreMA::Copy() {
 
 void FrmCreMA::Preview() {
     // Without a browser to take the page nothing would appear at all; say so.
-    if (!ShowPreviewPage(BoxText(txt07_), this)) lbl18_->setText(LoadText(kNoPreview));
+    if (!ShowPreviewPage(BoxText(txt07_))) lbl18_->setText(LoadText(kNoPreview));
 }
 
 void FrmCreMA::BrowseDestination() {

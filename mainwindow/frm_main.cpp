@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "controls/file_drop.h"
-#include "controls/help_file.h"
+#include "frame/help_file.h"
 #include "controls/rframe.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"

@@ -14,7 +14,7 @@
 #include "engine/engine_options.h"
 #include "frame/localised_text.h"
 #include "mainwindow/frm_main.h"
-#include "platform/gui/clipboard.h"
+#include "platform/core/clipboard.h"
 #include "platform/gui/services.h"
 
 namespace glyphveil {
@@ -116,7 +116,7 @@ void FrmMain::Copy() {
 void FrmMain::Preview() {
     if (DeferUntilResultIsCurrent(&FrmMain::Preview)) return;
     // Without a browser to take the page nothing would appear at all; say so.
-    if (!ShowPreviewPage(BoxText(resultBox_), this)) statusLine_->setText(LoadText(kNoPreview));
+    if (!ShowPreviewPage(BoxText(resultBox_))) statusLine_->setText(LoadText(kNoPreview));
 }
 
 void FrmMain::InsertMailTag(const QString& tag) {

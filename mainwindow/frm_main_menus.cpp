@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 
 #include "controls/common_dlg.h"
-#include "controls/help_file.h"
+#include "frame/help_file.h"
 #include "controls/text_box.h"
 #include "desktop/execute.h"
 #include "frame/box_text_file.h"
@@ -20,7 +20,7 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/main_window_links.h"
 #include "mainwindow/menu_shortcut_guard.h"
-#include "platform/gui/clipboard.h"
+#include "platform/core/clipboard.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
 
@@ -200,7 +200,7 @@ void FrmMain::OpenHelp() {
     // The guide goes to the web browser only; without one the user hears why
     // nothing opened.
     constexpr int kNoBrowserForHelp = 870;
-    if (!OpenDocument(QuoteFileNameForLaunch(HelpFilePath(setup_.programFolder)), this))
+    if (!OpenDocument(HelpFilePath(setup_.programFolder)))
         statusLine_->setText(LoadText(kNoBrowserForHelp));
 }
 

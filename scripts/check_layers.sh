@@ -1,28 +1,110 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Fails when a logic folder reaches for widgets or the desktop: the batch
-# switches must run with QtCore alone, and the engine with no Qt at all.
+# Fails when a source folder includes a folder it may not reach, or a Qt
+# module beyond its layer. The table below is the whole map of allowed
+# arrows: a folder may include its own headers and those of the folders
+# listed for it, nothing else. The batch switches must run with QtCore alone,
+# the engine and the HTML reader with no Qt at all.
+# Usage: check_layers.sh [source root] (default: the checkout holding this script).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-status=0
-report() { echo "layer check: $1"; status=1; }
+root="${1:-$(dirname "$0")/..}"
+exec python3 - "$root" <<'PY'
+import os, re, sys
 
-# The engine is plain C++.
-if hits=$(grep -rnE '#include[[:space:]]*[<"](Q|qt)' engine/ 2>/dev/null); then
-  report "engine/ includes Qt:"$'\n'"$hits"
-fi
-# html/ depends on the engine only.
-if hits=$(grep -rnE '#include[[:space:]]*"(frame|desktop|platform|pageencode|riskcheck|controls|mainwindow|mailtag|agent|launcher|app)/' html/ 2>/dev/null); then
-  report "html/ includes more than the engine:"$'\n'"$hits"
-fi
-# Logic folders (not their window/ subfolders) stay off widgets and platform/gui.
-widget_headers='Q(Widget|Dialog|MainWindow|MessageBox|PushButton|Label|LineEdit|TextEdit|PlainTextEdit|CheckBox|ComboBox|ListWidget|Menu|Action|Application|Clipboard|SystemTrayIcon|FileDialog|Screen|Gui|Widgets|Painter|Icon|Pixmap|Font|DesktopServices)'
-for dir in engine frame html riskcheck pageencode folderrun; do
-  [ -d "$dir" ] || continue
-  if hits=$(grep -rnE "#include[[:space:]]*(<${widget_headers}[>/]|<Qt(Gui|Widgets)/|\"platform/gui/|\"desktop/|\"controls/)" \
-              --include='*.h' --include='*.cpp' "$dir" | grep -v "^$dir/window/"); then
-    report "$dir/ logic includes a widget or desktop header:"$'\n'"$hits"
-  fi
-done
-[ $status -eq 0 ] && echo "layer check: ok"
-exit $status
+root = sys.argv[1]
+
+# folder: (folders it may include, Qt it may use: none | core | gui)
+CORE = "core"
+GUI = "gui"
+LOGIC = ["engine", "html", "frame", "platform/core"]
+WIDGETS = ["controls", "desktop", "platform/gui"]
+TABLE = {
+    "engine":            ([], "none"),
+    "html":              (["engine"], "none"),
+    "platform/core":     ([], CORE),
+    "platform/gui":      (["platform/core"], GUI),
+    "frame":             (["platform/core"], CORE),
+    "desktop":           (["frame", "platform/core", "platform/gui"], GUI),
+    "pageencode":        (LOGIC, CORE),
+    "pageencode/window": (LOGIC + WIDGETS + ["pageencode"], GUI),
+    "riskcheck":         (LOGIC, CORE),
+    "riskcheck/window":  (LOGIC + WIDGETS + ["riskcheck"], GUI),
+    "folderrun":         (LOGIC + ["riskcheck", "pageencode"], CORE),
+    "controls":          (["frame", "platform/core", "desktop", "platform/gui"], GUI),
+    "about":             (LOGIC + WIDGETS, GUI),
+    "mailtag":           (LOGIC + WIDGETS + ["riskcheck"], GUI),
+    "mainwindow":        (LOGIC + WIDGETS + ["riskcheck", "mailtag"], GUI),
+    "agent/bgstart":     ([], CORE),
+    "agent":             (LOGIC + ["riskcheck", "agent/bgstart"], CORE),
+    "agent/window":      (LOGIC + WIDGETS + ["riskcheck", "agent"], GUI),
+    "launcher":          (LOGIC + WIDGETS, GUI),
+    # The batch switches: everything that runs without a display.
+    "app/batch":         (LOGIC + ["riskcheck", "pageencode", "folderrun"], CORE),
+    # Start-up and the windows' wiring: may reach every folder.
+    "app":               (["*"], GUI),
+}
+# Files of app/ that belong to the batch layer.
+APP_BATCH = {"batch_run", "encode_command", "folder_batch"}
+
+QT_GUI = re.compile(r"^Q(Widget|Dialog|MainWindow|MessageBox|PushButton|Label|LineEdit|TextEdit|PlainTextEdit|"
+                    r"CheckBox|ComboBox|ListWidget|ListView|TableView|Menu|Action|Application|GuiApplication|"
+                    r"Clipboard|SystemTrayIcon|FileDialog|Screen|Painter|Icon|Pixmap|Image|Font|FontMetrics|"
+                    r"DesktopServices|Window|KeyEvent|MouseEvent|Color|Palette|TextDocument|TextCursor|"
+                    r"Validator|Shortcut|KeySequence)\b|^Qt(Gui|Widgets)\b")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+folders = sorted(TABLE, key=len, reverse=True)
+
+
+def folder_of(path):
+    """The table row a source file, or an included header, belongs to."""
+    for f in folders:
+        if f.startswith("app"):
+            continue
+        if path == f or path.startswith(f + "/"):
+            return f
+    if path.startswith("app/"):
+        stem = os.path.splitext(os.path.basename(path))[0]
+        return "app/batch" if stem in APP_BATCH else "app"
+    return None
+
+
+problems = []
+for top in sorted({f.split("/")[0] for f in TABLE}):
+    base = os.path.join(root, top)
+    if not os.path.isdir(base):
+        continue
+    for dirpath, _, files in os.walk(base):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            full = os.path.join(dirpath, name)
+            rel = os.path.relpath(full, root)
+            own = folder_of(rel)
+            allowed, qt = TABLE[own]
+            with open(full, encoding="utf-8", errors="replace") as src:
+                for number, line in enumerate(src, 1):
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    kind, target = m.groups()
+                    where = f"{rel}:{number}: {line.strip()}"
+                    if kind == '"':
+                        to = folder_of(target)
+                        if to is None or to == own or "*" in allowed:
+                            continue
+                        if to not in allowed:
+                            problems.append(f"{own}/ may not include {to}/: {where}")
+                    else:
+                        header = target.split("/")[-1] if target.startswith("Qt") and "/" in target else target
+                        is_qt = target.startswith("Q")
+                        if qt == "none" and is_qt:
+                            problems.append(f"{own}/ uses no Qt: {where}")
+                        elif qt == CORE and (QT_GUI.match(target) or QT_GUI.match(header)):
+                            problems.append(f"{own}/ uses QtCore only: {where}")
+
+for p in problems:
+    print("layer check: " + p)
+if problems:
+    sys.exit(1)
+print("layer check: ok")
+PY

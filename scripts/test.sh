@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds the debug preset and runs every test.
+# Installs what is missing, then configures, builds and tests the dev preset
+# (warnings are errors) with every test label.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset debug
-cmake --build --preset debug
-ctest --preset debug -j "$(nproc)"
+cmake --workflow --preset dev

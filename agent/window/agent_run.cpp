@@ -24,7 +24,7 @@
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
 #include "frame/setting_keys.h"
-#include "platform/gui/clipboard.h"
+#include "platform/core/clipboard.h"
 #include "platform/gui/desktop_notifier.h"
 #include "platform/gui/services.h"
 #include "platform/gui/wayland_clipboard.h"

@@ -182,9 +182,9 @@ std::u16string DecodeUtf8(std::string_view bytes) {
 #if defined(__SSE2__)
             // ASCII runs widened eight bytes at a time.
             while (i + 8 <= n) {
-                const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
-                if (_mm_movemask_epi8(bytes) != 0) break;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+                const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
+                if (_mm_movemask_epi8(eight) != 0) break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
                 o += 8;
                 i += 8;
             }

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/gui/clipboard.h"
+#include "platform/gui/qt_clipboard.h"
 
 namespace glyphveil {
 namespace {

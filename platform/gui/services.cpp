@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/gui/services.h"
 
-#include "platform/gui/clipboard.h"
+#include "platform/gui/qt_clipboard.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/document_opener.h"
 #include "platform/gui/font_database.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/gui/clipboard.h"
+#include "platform/core/clipboard.h"
 
 namespace glyphveil {
 

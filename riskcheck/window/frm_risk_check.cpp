@@ -252,8 +252,7 @@ void FrmRiskCheck::OnCorrectItem() {
 }
 
 void FrmRiskCheck::OnCheckFile() {
-    cExecute launcher;
-    launcher.ShellX(Destination(), 1, this, false, QString());
+    OpenDocument(Destination());
 }
 
 int FrmRiskCheck::CheckedCount() const {

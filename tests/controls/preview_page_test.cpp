@@ -33,7 +33,7 @@ TEST(PreviewPageTest, PageWrapsTheCodeUnchanged) {
 TEST(PreviewPageTest, PageIsWrittenBesideItsTempFileAndBothGoAtExit) {
     InstalledFakes fakes;
     const QString code = QStringLiteral("&#97; お問い合わせ");
-    ASSERT_TRUE(ShowPreviewPage(code, nullptr));
+    ASSERT_TRUE(ShowPreviewPage(code));
 
     const QStringList files = FilesIn(fakes.tempFiles.FolderPath());
     ASSERT_EQ(files.size(), 2) << files.join(u' ').toStdString();
@@ -55,7 +55,7 @@ TEST(PreviewPageTest, PageIsWrittenBesideItsTempFileAndBothGoAtExit) {
 TEST(PreviewPageTest, NothingHappensWithoutATemporaryFolder) {
     InstalledFakes fakes;
     fakes.tempFiles.noFolder = true;
-    EXPECT_FALSE(ShowPreviewPage(QStringLiteral("x"), nullptr));
+    EXPECT_FALSE(ShowPreviewPage(QStringLiteral("x")));
     EXPECT_TRUE(fakes.opener.opened.isEmpty());
     EXPECT_TRUE(FilesIn(fakes.tempFiles.FolderPath()).isEmpty());
 }
@@ -64,7 +64,7 @@ TEST(PreviewPageTest, PageThatCannotBeShownLeavesNoFile) {
     InstalledFakes fakes;
     fakes.opener.succeed = false;
     fakes.programs.startSucceeds = false;
-    EXPECT_FALSE(ShowPreviewPage(QStringLiteral("x"), nullptr));
+    EXPECT_FALSE(ShowPreviewPage(QStringLiteral("x")));
     EXPECT_EQ(fakes.opener.opened.size(), 1);
     EXPECT_TRUE(FilesIn(fakes.tempFiles.FolderPath()).isEmpty());
     EXPECT_TRUE(fakes.tempFiles.removeAtExit.isEmpty());
@@ -74,7 +74,7 @@ TEST(PreviewPageTest, PageThatCannotBeWrittenIsNotShownAndLeavesNoFile) {
     InstalledFakes fakes;
     // An unpaired surrogate has no UTF-8 form: the writer refuses it.
     const QString code = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
-    EXPECT_FALSE(ShowPreviewPage(code, nullptr));
+    EXPECT_FALSE(ShowPreviewPage(code));
     EXPECT_TRUE(fakes.opener.opened.isEmpty());
     EXPECT_TRUE(FilesIn(fakes.tempFiles.FolderPath()).isEmpty());
 }

@@ -67,8 +67,9 @@ TEST(SlicedBoxFillTest, TheFilledTextStandsForTheBoxUntilItChanges) {
     QPlainTextEdit box;
     SlicedBoxFill fill(&box, SlicedBoxFill::Undo::OneStep);
     fill.Replace(text);
-    if (fill.IsBusy())
+    if (fill.IsBusy()) {
         EXPECT_TRUE(fill.FilledTextIfUnchanged().isNull()) << "known before it is all in";
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!fill.IsBusy(), 60000);
     EXPECT_EQ(BoxTextOfInserted(fill.FilledTextIfUnchanged()), BoxText(&box));
     box.moveCursor(QTextCursor::End);

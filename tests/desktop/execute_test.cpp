@@ -37,95 +37,58 @@ protected:
     InstalledFakes fakes_;
 };
 
-TEST_F(ExecuteTest, SplitsCommandLinesIntoFileAndParameters) {
-    const QString program = Program();
-    const QString page = Page();
-    struct Case {
-        QString line;
-        QString file;
-        QString parameters;
-    };
-    const Case cases[] = {
-        // Quoted: the text between the quotes, the rest (with its space) as parameters.
-        {u'"' + program + QStringLiteral("\" /B"), program, QStringLiteral(" /B")},
-        {u'"' + program + u'"', program, {}},
-        // Unquoted: the first space-ended prefix that exists ("<dir>/a" does not).
-        {program + QStringLiteral(" /B -x"), program, QStringLiteral("/B -x")},
-        {page + QStringLiteral(" extra"), page, QStringLiteral("extra")},
-        // Nothing found: the whole line is the file.
-        {dir_.path() + QStringLiteral("/none here"), dir_.path() + QStringLiteral("/none here"), {}},
-        // A leading space turns the search off.
-        {u' ' + page + QStringLiteral(" x"), u' ' + page + QStringLiteral(" x"), {}},
-        // An unclosed quote: the rest of the line.
-        {u'"' + page, page, {}},
-        {{}, {}, {}},
-    };
-    for (const Case& c : cases) {
-        const ShellCommand split = SplitShellCommand(c.line);
-        EXPECT_EQ(split.file, c.file) << c.line.toStdString();
-        EXPECT_EQ(split.parameters, c.parameters) << c.line.toStdString();
-    }
-}
-
-TEST_F(ExecuteTest, QuotedProgramStartsWithItsParameters) {
-    cExecute execute;
-    EXPECT_TRUE(execute.ShellX(u'"' + Program() + QStringLiteral("\" /B"), 1, nullptr, false, {}));
+TEST_F(ExecuteTest, ProgramStartsWithItsArgumentsAsGiven) {
+    FileLauncher launcher;
+    const QStringList arguments{QStringLiteral("/B"), QStringLiteral("two words"), QStringLiteral("\"q\"")};
+    EXPECT_TRUE(launcher.Open(Program(), arguments, false, QStringLiteral("/work/dir")));
     ASSERT_EQ(fakes_.programs.starts.size(), 1u);
     EXPECT_EQ(fakes_.programs.starts[0].program, Program());
-    EXPECT_EQ(fakes_.programs.starts[0].arguments, QStringList{QStringLiteral("/B")});
+    EXPECT_EQ(fakes_.programs.starts[0].arguments, arguments);
+    EXPECT_EQ(fakes_.programs.starts[0].workingFolder, QStringLiteral("/work/dir"));
     EXPECT_TRUE(fakes_.opener.opened.isEmpty());
 }
 
-TEST_F(ExecuteTest, DocumentGoesToTheDesktopAndIsNotWaitedFor) {
+TEST_F(ExecuteTest, DocumentGoesToTheDesktopByItsExactNameAndIsNotWaitedFor) {
     fakes_.programs.runningPolls = 100;
-    cExecute execute;
-    EXPECT_TRUE(execute.ShellX(Page(), 1, nullptr, true, {}));
-    EXPECT_EQ(fakes_.opener.opened, QStringList{Page()});
+    FileLauncher launcher;
+    // Names a command line would take apart reach the desktop whole.
+    const QString names[] = {Page(), dir_.path() + QStringLiteral("/a b/\"quoted\" page.htm"),
+                             QStringLiteral("\"") + Page()};
+    for (const QString& name : names) EXPECT_TRUE(launcher.Open(name, {}, true));
+    EXPECT_EQ(fakes_.opener.opened, QStringList(std::begin(names), std::end(names)));
     EXPECT_TRUE(fakes_.programs.starts.empty());
     EXPECT_EQ(fakes_.programs.polls, 0);
-}
-
-TEST_F(ExecuteTest, UnopenableLineStartsAsProgramSplitLikeACommandLine) {
-    fakes_.opener.succeed = false;
-    cExecute execute;
-    const QString line = QStringLiteral("viewer --page \"my page.htm\"");
-    EXPECT_TRUE(execute.ShellX(line, 1, nullptr, false, QStringLiteral("/work/dir")));
-    EXPECT_EQ(fakes_.opener.opened, QStringList{line});
-    ASSERT_EQ(fakes_.programs.starts.size(), 1u);
-    EXPECT_EQ(fakes_.programs.starts[0].program, QStringLiteral("viewer"));
-    EXPECT_EQ(fakes_.programs.starts[0].arguments,
-              (QStringList{QStringLiteral("--page"), QStringLiteral("my page.htm")}));
-    EXPECT_EQ(fakes_.programs.starts[0].workingFolder, QStringLiteral("/work/dir"));
 }
 
 TEST_F(ExecuteTest, FailsWhenNothingCanBeOpenedOrStarted) {
     fakes_.opener.succeed = false;
     fakes_.programs.startSucceeds = false;
-    cExecute execute;
-    EXPECT_FALSE(execute.ShellX(Page(), 1, nullptr, true, {}));
-    EXPECT_FALSE(execute.ShellX(u'"' + Program() + QStringLiteral("\" /B"), 1, nullptr, true, {}));
-    EXPECT_FALSE(execute.ShellX({}, 1, nullptr, false, {}));
+    FileLauncher launcher;
+    EXPECT_FALSE(launcher.Open(Page(), {}, true));
+    EXPECT_FALSE(launcher.Open(Program(), {QStringLiteral("/B")}, true));
+    EXPECT_FALSE(launcher.Open(QString()));
+    EXPECT_FALSE(OpenDocument(Page()));
     EXPECT_EQ(fakes_.programs.polls, 0);
 }
 
 TEST_F(ExecuteTest, WaitsUntilAStartedProgramHasEnded) {
     fakes_.programs.runningPolls = 2;
-    cExecute execute;
-    EXPECT_TRUE(execute.ShellX(Program(), 1, nullptr, true, {}));
+    FileLauncher launcher;
+    EXPECT_TRUE(launcher.Open(Program(), {}, true));
     EXPECT_EQ(fakes_.programs.polls, 3);  // running, running, ended
 
     fakes_.programs.polls = 0;
-    EXPECT_TRUE(execute.ShellX(Program(), 1, nullptr, false, {}));
+    EXPECT_TRUE(launcher.Open(Program()));
     EXPECT_EQ(fakes_.programs.polls, 0);
 }
 
 TEST_F(ExecuteTest, DestroyingTheInstanceEndsItsWait) {
     fakes_.programs.runningPolls = 1000;
-    auto* execute = new cExecute;
+    auto* launcher = new FileLauncher;
     fakes_.programs.onPoll = [&] {
-        if (fakes_.programs.polls == 2) delete execute;
+        if (fakes_.programs.polls == 2) delete launcher;
     };
-    EXPECT_TRUE(execute->ShellX(Program(), 1, nullptr, true, {}));
+    EXPECT_TRUE(launcher->Open(Program(), {}, true));
     EXPECT_EQ(fakes_.programs.polls, 2);
 }
 

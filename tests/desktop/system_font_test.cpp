@@ -7,6 +7,7 @@
 #include "frame/ini_control.h"
 #include "desktop/system_font.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/scoped_settings_file.h"
 
 namespace glyphveil {
 namespace {
@@ -18,20 +19,17 @@ class SystemFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        saved_ = Settings().INIFilename;
-        Settings().INIFilename = dir_.filePath(QStringLiteral("glyphveil.ini"));
         ForgetSystemFontName();
     }
     void TearDown() override {
         ForgetSystemFontName();
-        Settings().INIFilename = saved_;
     }
     static void Set(const char* key, const QString& value) {
         ASSERT_TRUE(Settings().WriteINI(setting::kMain, QString::fromLatin1(key), value));
     }
 
     QTemporaryDir dir_;
-    QString saved_;
+    ScopedSettingsFile settings_{dir_.path()};
     InstalledFakes fakes_;
 };
 

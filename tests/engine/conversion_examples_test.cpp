@@ -154,7 +154,6 @@ TEST(Conversion, NewEngineHasTheDocumentedDefaults) {
     EXPECT_TRUE(engine.ConvertTwoByte());
     EXPECT_FALSE(engine.ConvertINQuotes());
     EXPECT_FALSE(engine.InsertBRTag());
-    EXPECT_EQ(engine.JavaScriptLevel(), 0);
     EXPECT_EQ(engine.ConvertStrings(u"a@b"), u"&#97;&#64;&#98;");
 }
 

@@ -44,13 +44,11 @@ TEST(EngineState, InitializePropertyResetsOptionsButKeepsTagAndLinkValue) {
                                       .onlyConvertHTMLTagElements = true,
                                       .convertTwoByte = false,
                                       .insertBRTag = true});
-    engine.SetJavaScriptLevel(3);
     engine.ConvertStrings(u"<a href=\"mailto:x");  // leaves a tag and a link value open
 
     engine.InitializeProperty();
     EXPECT_EQ(engine.EncodeType(), 1);
     EXPECT_EQ(engine.UseHexCode(), 1);
-    EXPECT_EQ(engine.JavaScriptLevel(), 3);
     EXPECT_FALSE(engine.OnlyConvertHTMLTagElements());
     EXPECT_FALSE(engine.NotConvertHTMLTag());
     EXPECT_FALSE(engine.ConvertINQuotes());

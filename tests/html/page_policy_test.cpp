@@ -33,7 +33,9 @@ TEST(PagePolicy, XmlDeclarationDeclaresTheCharset) {
         const bool fromXml = std::string_view(c.page).starts_with("<?xml ") &&
                              std::string_view(c.page).find("encoding") != std::string_view::npos;
         EXPECT_EQ(!XmlDeclaredEncoding(page).empty(), fromXml) << c.page;
-        if (fromXml) EXPECT_TRUE(DeclaresCharset(page)) << c.page;
+        if (fromXml) {
+            EXPECT_TRUE(DeclaresCharset(page)) << c.page;
+        }
     }
 }
 

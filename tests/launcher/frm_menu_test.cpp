@@ -18,6 +18,7 @@
 #include "frame/startup.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/gui_test_app.h"
+#include "tests/support/scoped_settings_file.h"
 
 namespace glyphveil::test {
 namespace {
@@ -34,8 +35,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         programFolder_ = folder_.path() + u'/';
-        previousIni_ = Settings().INIFilename;
-        Settings().INIFilename = folder_.filePath(QStringLiteral("glyphveil.ini"));
         wasJapanese_ = UseJapanese();
         previousLinks_ = CurrentLauncherLinks();
         SetLauncherLinks(RecordingLinks());
@@ -43,7 +42,6 @@ protected:
     void TearDown() override {
         launcher_.reset();
         SetLauncherLinks(previousLinks_);
-        Settings().INIFilename = previousIni_;
         SetUseJapanese(wasJapanese_);
     }
 
@@ -108,12 +106,12 @@ protected:
 
     InstalledFakes fakes_;
     QTemporaryDir folder_;
+    ScopedSettingsFile settings_{folder_.path()};
     QString programFolder_;
     std::unique_ptr<FrmMenu> launcher_;
     std::vector<Opened> opened_;
 
 private:
-    QString previousIni_;
     bool wasJapanese_ = false;
     LauncherLinks previousLinks_;
 };

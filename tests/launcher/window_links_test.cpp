@@ -21,6 +21,7 @@
 #include "tests/support/fake_services.h"
 #include "tests/support/gui_test_app.h"
 #include "tests/support/modal_watch.h"
+#include "tests/support/scoped_settings_file.h"
 
 namespace glyphveil::test {
 namespace {
@@ -29,8 +30,6 @@ class WindowLinksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        previousIni_ = Settings().INIFilename;
-        Settings().INIFilename = folder_.filePath(QStringLiteral("glyphveil.ini"));
         wasJapanese_ = UseJapanese();
         previousMain_ = CurrentMainWindowLinks();
         previousLauncher_ = CurrentLauncherLinks();
@@ -41,7 +40,6 @@ protected:
         ProcessEventsFor(20);  // deferred deletes
         SetMainWindowLinks(previousMain_);
         SetLauncherLinks(previousLauncher_);
-        Settings().INIFilename = previousIni_;
         SetUseJapanese(wasJapanese_);
     }
 
@@ -67,9 +65,9 @@ protected:
 
     InstalledFakes fakes_;
     QTemporaryDir folder_;
+    ScopedSettingsFile settings_{folder_.path()};
 
 private:
-    QString previousIni_;
     bool wasJapanese_ = false;
     MainWindowLinks previousMain_;
     LauncherLinks previousLauncher_;

@@ -27,6 +27,7 @@
 #include "mailtag/frm_cre_ma.h"
 #include "mailtag/open_tag_wizard.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/scoped_settings_file.h"
 
 namespace glyphveil {
 namespace {
@@ -39,14 +40,11 @@ class TagWizardTest : public ::testing::Test {
 public:  // the table rows of the page-rule test reach the helpers too
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        previousIni_ = Settings().INIFilename;
-        Settings().INIFilename = IniPath();
         wasJapanese_ = UseJapanese();
         SetUseJapanese(true);  // the checks below read the Japanese texts
     }
     void TearDown() override {
         wizard_.reset();
-        Settings().INIFilename = previousIni_;
         SetUseJapanese(wasJapanese_);
     }
 
@@ -146,10 +144,10 @@ public:  // the table rows of the page-rule test reach the helpers too
 
     test::InstalledFakes fakes_;
     QTemporaryDir folder_;
+    ScopedSettingsFile settings_{folder_.path()};
     std::unique_ptr<FrmCreMA> wizard_;
 
 private:
-    QString previousIni_;
     bool wasJapanese_ = false;
 };
 
@@ -532,9 +530,7 @@ TEST_F(TagWizardTest, EnterIsNextAndEachPageFocusesItsFirstField) {
 
 TEST(OpenTagWizardTest, ModalOverItsOwnerOrOnItsOwn) {
     test::InstalledFakes fakes;
-    QTemporaryDir folder;
-    const QString previousIni = Settings().INIFilename;
-    Settings().INIFilename = folder.filePath(QStringLiteral("glyphveil.ini"));
+    ScopedSettingsFile settings;
 
     QWidget owner;
     owner.show();
@@ -566,7 +562,6 @@ TEST(OpenTagWizardTest, ModalOverItsOwnerOrOnItsOwn) {
     modeless->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(modeless) << "a closed modeless wizard stays in memory";
-    Settings().INIFilename = previousIni;
 }
 
 }  // namespace

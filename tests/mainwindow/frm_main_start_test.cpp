@@ -9,7 +9,7 @@
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
 #include "main_window_fixture.h"
-#include "controls/help_file.h"
+#include "frame/help_file.h"
 
 namespace glyphveil::test {
 namespace {
@@ -264,17 +264,9 @@ TEST_F(FrmMainStartTest, WindowIsNoSmallerThanTheDesignAndFixed) {
     EXPECT_GT(Status()->width(), window_->width() * 9 / 10);
 }
 
-TEST(HelpFileTest, LaunchNameIsQuotedForBlanksAndCommas) {
+TEST(HelpFileTest, BesideTheProgramWhenNothingIsInstalled) {
     EXPECT_EQ(HelpFilePath(QStringLiteral("/opt/glyphveil/")),
               QStringLiteral("/opt/glyphveil/Tessaron.html"));
-    const std::pair<const char*, const char*> cases[] = {
-        {"/opt/g/Tessaron.html", "/opt/g/Tessaron.html"},
-        {"/opt/my g/Tessaron.html", "\"/opt/my g/Tessaron.html\""},
-        {"/opt/g,1/Tessaron.html", "\"/opt/g,1/Tessaron.html\""},
-        {"\"/a b\"", "\"\"/a b\"\""},
-    };
-    for (const auto& [name, expected] : cases)
-        EXPECT_EQ(QuoteFileNameForLaunch(QString::fromLatin1(name)), QString::fromLatin1(expected));
 }
 
 }  // namespace

@@ -16,15 +16,12 @@ namespace glyphveil::test {
 void MainWindowTest::SetUp() {
     ASSERT_TRUE(folder_.isValid());
     programFolder_ = folder_.path() + u'/';
-    previousIni_ = Settings().INIFilename;
-    Settings().INIFilename = folder_.filePath(QStringLiteral("glyphveil.ini"));
     wasJapanese_ = UseJapanese();
     SetUseJapanese(true);
 }
 
 void MainWindowTest::TearDown() {
     window_.reset();
-    Settings().INIFilename = previousIni_;
     SetUseJapanese(wasJapanese_);
 }
 

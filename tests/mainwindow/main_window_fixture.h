@@ -15,6 +15,7 @@
 #include "mainwindow/frm_main.h"
 #include "controls/text_box.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/scoped_settings_file.h"
 
 namespace glyphveil::test {
 
@@ -67,11 +68,11 @@ protected:
 
     InstalledFakes fakes_;
     QTemporaryDir folder_;
+    ScopedSettingsFile settings_{folder_.path()};
     QString programFolder_;  // with '/'
     std::unique_ptr<FrmMain> window_;
 
 private:
-    QString previousIni_;
     bool wasJapanese_ = false;
 };
 

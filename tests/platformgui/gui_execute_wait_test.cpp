@@ -27,22 +27,22 @@ TEST_F(ExecuteWaitTest, InterfaceKeepsRunningWhileWaiting) {
         timerFired = true;
         fakes_.programs.runningPolls = 0;  // the program ends
     });
-    cExecute execute;
-    EXPECT_TRUE(execute.ShellX(kProgram, 1, nullptr, true, {}));
+    FileLauncher launcher;
+    EXPECT_TRUE(launcher.Open(kProgram, {}, true));
     EXPECT_TRUE(timerFired);
     EXPECT_LT(fakes_.programs.polls, 10);
 }
 
 TEST_F(ExecuteWaitTest, WindowDeletedDuringTheWaitEndsIt) {
     struct Window : QObject {
-        cExecute execute;
+        FileLauncher launcher;
     };
     auto* window = new Window;
     bool deleted = false;
     QObject::connect(window, &QObject::destroyed, [&] { deleted = true; });
     QTimer::singleShot(150, window, [window] { window->deleteLater(); });
 
-    EXPECT_TRUE(window->execute.ShellX(kProgram, 1, nullptr, true, {}));
+    EXPECT_TRUE(window->launcher.Open(kProgram, {}, true));
     EXPECT_TRUE(deleted);
     EXPECT_LT(fakes_.programs.polls, 10);
 }

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "platform/gui/clipboard.h"
+#include "platform/gui/qt_clipboard.h"
 #include "platform/gui/document_opener.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"

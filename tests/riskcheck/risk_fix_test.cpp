@@ -348,7 +348,9 @@ TEST(FixText, ScriptBlocksOnlyWhereAScriptRuns) {
             EXPECT_EQ(fixed.find(kScriptStart) != std::u16string::npos, c.scripts);
             EXPECT_EQ(notes.inlineScriptsForbidden, c.policyForbids);
             EXPECT_EQ(fixed.find(u"a@b.org"), std::u16string::npos);
-            if (!c.scripts) EXPECT_EQ(DecodeReferences(fixed), c.page);
+            if (!c.scripts) {
+                EXPECT_EQ(DecodeReferences(fixed), c.page);
+            }
         }
     }
 }
@@ -386,7 +388,9 @@ TEST(FixText, HrefSelectorsAndXmlPagesLimitTheForms) {
         SCOPED_TRACE(Narrow(fixed));
         EXPECT_EQ(fixed.find(u'%'), std::u16string::npos);
         EXPECT_EQ(DecodeReferences(fixed), page);
-        if (options.xmlPage) EXPECT_EQ(std::regex_search(Narrow(fixed), std::regex("&[a-z]")), false);
+        if (options.xmlPage) {
+            EXPECT_EQ(std::regex_search(Narrow(fixed), std::regex("&[a-z]")), false);
+        }
     }
 }
 

@@ -126,7 +126,9 @@ TEST(AddressDetectorTable, EveryCallerTakesTheSameAddresses) {
             fixed += piece;
             return true;
         });
-        if (c.addresses.empty()) EXPECT_EQ(Shown(fixed), Shown(c.text));
+        if (c.addresses.empty()) {
+            EXPECT_EQ(Shown(fixed), Shown(c.text));
+        }
         EXPECT_TRUE(FindMailAddresses(fixed).empty()) << Shown(fixed);
         for (const std::u16string& name : c.fileNames) EXPECT_NE(fixed.find(name), std::u16string::npos);
     }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/gui/clipboard.h"
+#include "platform/core/clipboard.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/document_opener.h"
 #include "platform/gui/font_database.h"

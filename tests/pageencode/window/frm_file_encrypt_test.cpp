@@ -24,6 +24,7 @@
 #include "controls/line_file_drop.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/gui_test_app.h"
+#include "tests/support/scoped_settings_file.h"
 
 namespace glyphveil::test {
 namespace {
@@ -38,14 +39,11 @@ class FrmFileEncryptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        previousIni_ = Settings().INIFilename;
-        Settings().INIFilename = folder_.filePath(QStringLiteral("glyphveil.ini"));
         wasJapanese_ = UseJapanese();
         SetUseJapanese(true);
     }
     void TearDown() override {
         window_.reset();
-        Settings().INIFilename = previousIni_;
         SetUseJapanese(wasJapanese_);
     }
 
@@ -85,11 +83,11 @@ protected:
 
     InstalledFakes fakes_;
     QTemporaryDir folder_;
+    ScopedSettingsFile settings_{folder_.path()};
     std::unique_ptr<FrmFileEncrypt> window_;
     std::vector<EncoderCall> calls_;
 
 private:
-    QString previousIni_;
     bool wasJapanese_ = false;
 };
 

@@ -5,7 +5,8 @@
 
 namespace glyphveil {
 
-// The standard clipboard, plain text only.
+// The standard clipboard, plain text only. A pure interface: the agent's
+// logic and the tests use it without a display.
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
@@ -21,17 +22,6 @@ public:
         (void)onChange;
         return false;
     }
-};
-
-// QClipboard (needs a QGuiApplication; without one it holds nothing).
-class QtClipboard final : public Clipboard {
-public:
-    bool HasText() override;
-    QString GetText() override;
-    void Clear() override;
-    bool SetText(const QString& text) override;
-    // True on X11 (XFixes tells of every new owner) and Windows.
-    bool WatchChanges(std::function<void()> onChange) override;
 };
 
 }  // namespace glyphveil

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "agent/shell_link.h"
+#include "agent/desktop_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,6 @@
 
 namespace glyphveil::test {
 namespace {
-
-TEST(AddQuotesToFN, QuotesOnASpaceOrAComma) {
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"/opt/glyphveil/bgstart", "/opt/glyphveil/bgstart"},
-        {"/opt/my tools/bgstart", "\"/opt/my tools/bgstart\""},
-        {"/opt/a,b/bgstart", "\"/opt/a,b/bgstart\""},
-        {"\"/a b\"", "\"\"/a b\"\""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(AddQuotesToFN(c.in), c.out) << c.in;
-}
 
 TEST(DesktopExec, QuotesAndEscapesByTheDesktopEntryRules) {
     const struct {
@@ -71,11 +58,11 @@ TEST_F(AutostartTest, CreatesAValidEntryThatStartsTheCompanionAndDeletesExactlyI
 
     ASSERT_TRUE(autostart.CreateShortcut());
     EXPECT_TRUE(autostart.ShortcutExists());
-    QString exe, dir, args, icon;
-    int index = -1, show = -1;
-    ASSERT_TRUE(cShellLink().GetShellLinkInfo(path, exe, dir, args, icon, index, show));
-    EXPECT_EQ(exe, program.path() + QStringLiteral("/bgstart"));
-    EXPECT_EQ(args, "");
+    const std::optional<DesktopEntry> entry = ReadDesktopEntry(path);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->program, program.path() + QStringLiteral("/bgstart"));
+    EXPECT_TRUE(entry->arguments.isEmpty());
+    EXPECT_EQ(entry->icon, "glyphveil");
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -111,12 +98,23 @@ TEST_F(AutostartTest, CreatesAValidEntryThatStartsTheCompanionAndDeletesExactlyI
     EXPECT_TRUE(QFileInfo::exists(other.fileName()));
 }
 
-TEST_F(AutostartTest, FailsWithoutWritingALink) {
-    EXPECT_FALSE(cShellLink().CreateShellLink("", "/x", "", "", "", 0, 5));
-    EXPECT_FALSE(cShellLink().CreateShellLink(config.path() + "/a.desktop", "", "", "", "", 0, 5));
-    QString folder = "kept";
-    EXPECT_FALSE(cShellLink().GetSystemFolderPath(nullptr, 5, folder));
-    EXPECT_EQ(folder, "kept");
+TEST_F(AutostartTest, EntriesKeepEveryArgumentAndRefuseWhatCantStartAProgram) {
+    const QString path = config.path() + QStringLiteral("/a.desktop");
+    EXPECT_FALSE(WriteDesktopEntry(QString(), {QStringLiteral("/x"), {}, {}, {}}));
+    EXPECT_FALSE(WriteDesktopEntry(path, {}));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(ReadDesktopEntry(path));
+
+    const DesktopEntry written{program.path() + QStringLiteral("/bgstart"),
+                               {QStringLiteral("/B"), QStringLiteral("two words"), QStringLiteral("50% \"q\"")},
+                               QStringLiteral("/srv/my site"), QStringLiteral("glyphveil")};
+    ASSERT_TRUE(WriteDesktopEntry(path, written));
+    const std::optional<DesktopEntry> read = ReadDesktopEntry(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->program, written.program);
+    EXPECT_EQ(read->arguments, written.arguments);
+    EXPECT_EQ(read->workingFolder, written.workingFolder);
+    EXPECT_EQ(read->icon, written.icon);
 }
 
 }  // namespace

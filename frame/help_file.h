@@ -14,8 +14,4 @@ inline constexpr auto kHelpFileName = "Tessaron.html";
 // executable, which FindFile then reports missing.
 QString HelpFilePath(const QString& programFolder);
 
-// A file name as a launch command line: in double quotes when it holds a
-// space or a comma, else unchanged (a quoted name with a space is quoted again).
-QString QuoteFileNameForLaunch(const QString& fileName);
-
 }  // namespace glyphveil

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "controls/help_file.h"
+#include "frame/help_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,12 +14,6 @@ QString HelpFilePath(const QString& programFolder) {
         QDir::cleanPath(programFolder + QStringLiteral("../share/glyphveil/") + name);
     if (!programFolder.isEmpty() && QFileInfo(installed).isFile()) return installed;
     return beside;
-}
-
-QString QuoteFileNameForLaunch(const QString& fileName) {
-    if (fileName.contains(u' ') || fileName.contains(u','))
-        return u'"' + fileName + u'"';
-    return fileName;
 }
 
 }  // namespace glyphveil
