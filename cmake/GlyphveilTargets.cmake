@@ -12,7 +12,7 @@ function(glyphveil_library name)
   target_link_libraries(${name} PUBLIC ${ARG_USES} PRIVATE ${ARG_LINK})
   if(GLYPHVEIL_STRICT_WARNINGS)
     # Our own code casts by name; tests and generated code are left out.
-    target_compile_options(${name} PRIVATE -Wold-style-cast)
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>)
   endif()
 endfunction()
 
