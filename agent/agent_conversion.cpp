@@ -8,14 +8,26 @@
 
 namespace glyphveil {
 
+AgentOptions ReadAgentOptions(const cIniControl& settings) {
+    AgentOptions options;
+    options.convertTwoByte =
+        ReadFlag(settings, SettingKey::AgentConvertTwoByteWord, SettingReader::Agent);
+    options.encodeType = ReadNumber(settings, SettingKey::AgentEncodeType, SettingReader::Agent);
+    options.useHexCode = ReadNumber(settings, SettingKey::AgentUseHexCode, SettingReader::Agent);
+    return options;
+}
+
 QString ConvertForAgent(const QString& text, const cIniControl& settings) {
+    return ConvertForAgent(text, ReadAgentOptions(settings));
+}
+
+QString ConvertForAgent(const QString& text, const AgentOptions& options) {
     TessaronCore engine;
     engine.SetNotConvertHTMLTag(true);
     engine.SetConvertINQuotes(true);
-    engine.SetConvertTwoByte(
-        ReadFlag(settings, SettingKey::AgentConvertTwoByteWord, SettingReader::Agent));
-    engine.SetEncodeType(ReadNumber(settings, SettingKey::AgentEncodeType, SettingReader::Agent));
-    engine.SetUseHexCode(ReadNumber(settings, SettingKey::AgentUseHexCode, SettingReader::Agent));
+    engine.SetConvertTwoByte(options.convertTwoByte);
+    engine.SetEncodeType(options.encodeType);
+    engine.SetUseHexCode(options.useHexCode);
     const std::u16string out = engine.ConvertStrings(
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                             static_cast<size_t>(text.size())));

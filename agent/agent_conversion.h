@@ -13,6 +13,17 @@ class cIniControl;
 // counts from the next conversion on and the main window never changes them.
 QString ConvertForAgent(const QString& text, const cIniControl& settings);
 
+// The same in two steps: the options read on the thread that owns the
+// settings, then a conversion that touches nothing else and so may run on a
+// worker.
+struct AgentOptions {
+    bool convertTwoByte = true;
+    int encodeType = 0;
+    int useHexCode = 0;
+};
+AgentOptions ReadAgentOptions(const cIniControl& settings);
+QString ConvertForAgent(const QString& text, const AgentOptions& options);
+
 // True when text holds at least one mail address.
 bool HoldsMailAddress(const QString& text);
 

@@ -2,9 +2,11 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace glyphveil {
 
+class BackgroundTask;
 class Clipboard;
 class PollTimer;
 class cIniControl;
@@ -29,6 +31,11 @@ public:
     // A larger text is left alone: converting it would stall the desktop for
     // nothing anybody pastes into a page.
     static constexpr qsizetype kMaxTextLength = 10 * 1024 * 1024;
+    // Texts up to this long are looked at and converted within the tick (a
+    // few milliseconds); longer ones on a worker, so that the prompt and the
+    // tray menu keep answering meanwhile. The clipboard is looked at again
+    // once the worker is done, and a text copied since is never replaced.
+    static constexpr qsizetype kAtOnceUpTo = 64 * 1024;
 
     using Converter = std::function<QString(const QString&)>;
     using AddressTest = std::function<bool(const QString&)>;
@@ -38,6 +45,8 @@ public:
     AgentWatcher(Clipboard& clipboard, PromptView& prompt, PollTimer& timer,
                  const cIniControl& settings, Converter convert = {},
                  AddressTest holdsAddress = {});
+    // Waits for a text the worker is converting; its result is dropped.
+    ~AgentWatcher();
 
     // Start: the enabled state and always-convert mode from the settings.
     void Load();
@@ -70,11 +79,26 @@ public:
     void ClipboardChanged() { needsRead_ = true; }
     // Clipboard reads so far (for tests and the idle benchmark).
     int Reads() const { return reads_; }
+    // A long text is still being looked at or converted by the worker.
+    bool Busy() const { return busy_; }
 
 private:
     enum class Read { NoText, Text, Skip };
     Read ReadClipboard(QString& text);
     void WriteBack(const QString& text);
+    bool StillOnClipboard(const QString& text);
+
+    // What a look at a text found; late when the worker took it.
+    struct Look {
+        bool holdsAddress = false;
+        QString converted;  // when asked for and an address was found
+        bool late = false;
+    };
+    // Looks for an address in text (and converts it when convert is set),
+    // then calls then: at once for a short text, from the worker for a long.
+    void LookAt(const QString& text, bool convert, std::function<void(const Look&)> then);
+    // The conversion as it is to be done now, safe to run on the worker.
+    Converter ConverterForNow() const;
 
     Clipboard& clipboard_;
     PromptView& prompt_;
@@ -94,6 +118,8 @@ private:
     bool useNotices_ = false;
     bool needsRead_ = true;
     int reads_ = 0;
+    std::unique_ptr<BackgroundTask> worker_;
+    bool busy_ = false;
 };
 
 }  // namespace glyphveil

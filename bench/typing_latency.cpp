@@ -146,6 +146,7 @@ struct BlockRun {
     QString what;
     double worstGap = 0;  // the longest the window left a ping unanswered
     double medianGap = 0;
+    double worstCpu = 0;  // the window thread's processor time within one ping
     double total = 0;     // until the window had the text and its result
 };
 
@@ -158,13 +159,16 @@ BlockRun Blocking(FrmMain& window, const QString& what, const std::function<void
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
     std::vector<double> gaps;
+    std::vector<double> cpu;
     const unsigned long id = window.winId();
     std::thread prober([&] {
         X11Prober probe(id);
         while (!stop) {
             const auto start = Clock::now();
+            const double cpuBefore = WindowThreadCpuMs();
             probe.Ping();
             gaps.push_back(Ms(Clock::now() - start));
+            cpu.push_back(WindowThreadCpuMs() - cpuBefore);
         }
         finished = true;
     });
@@ -180,8 +184,11 @@ BlockRun Blocking(FrmMain& window, const QString& what, const std::function<void
     prober.join();
     run.worstGap = Summarise(gaps).worst;
     run.medianGap = Summarise(gaps).median;
-    std::fprintf(stderr, "  ping median %.1f ms, longest %.1f ms, done after %.1f ms\n",
-                 run.medianGap, run.worstGap, run.total);
+    run.worstCpu = Summarise(cpu).worst;
+    std::fprintf(stderr,
+                 "  ping median %.1f ms, longest %.1f ms (window thread CPU %.1f ms), done after "
+                 "%.1f ms\n",
+                 run.medianGap, run.worstGap, run.worstCpu, run.total);
     return run;
 }
 
@@ -192,14 +199,19 @@ int main(int argc, char** argv) {
     pthread_getcpuclockid(pthread_self(), &windowThreadClock);
     QString out;
     int keys = 40;
+    QString realTime = QStringLiteral("1");  // 0: what the source box alone costs
+    QString only;  // one run by its name ("1 MB", "paste 10 MB", ...), for looking closer
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "--out") == 0) out = QString::fromLocal8Bit(argv[++i]);
         else if (qstrcmp(argv[i], "--keys") == 0) keys = QByteArray(argv[++i]).toInt();
+        else if (qstrcmp(argv[i], "--only") == 0) only = QString::fromLocal8Bit(argv[++i]);
+        else if (qstrcmp(argv[i], "--real-time") == 0) realTime = QString::fromLocal8Bit(argv[++i]);
     }
+    const auto wanted = [&](const QString& what) { return only.isEmpty() || what == only; };
     QTemporaryDir folder;
     Settings().INIFilename = folder.filePath(QStringLiteral("bench.ini"));
     Settings().WriteINI(setting::kMain, QStringLiteral("EncodeType"), QString::number(kEncodeMixed));
-    Settings().WriteINI(setting::kMain, QStringLiteral("RealTimeEncoding"), QStringLiteral("1"));
+    Settings().WriteINI(setting::kMain, QStringLiteral("RealTimeEncoding"), realTime);
     FrmMain window;
     window.show();
     window.activateWindow();
@@ -213,9 +225,10 @@ int main(int argc, char** argv) {
     } sizes[] = {{"10 KB", 10 * 1024, false}, {"100 KB", 100 * 1024, false},
                  {"1 MB", 1024 * 1024, false}, {"100 KB one line", 100 * 1024, true}};
     for (const auto& s : sizes) {
+        if (!wanted(QString::fromLatin1(s.what))) continue;
         std::fprintf(stderr, "typing at %s...\n", s.what);
         typing.push_back(Type(window, QString::fromLatin1(s.what), Source(s.size, s.oneLine),
-                              s.oneLine ? 5 : keys, 80));
+                              keys, 80));
         const TypingRun& r = typing.back();
         std::fprintf(stderr,
                      "  median %.1f ms, p95 %.1f ms, worst %.1f ms, result after %.1f ms; "
@@ -231,19 +244,20 @@ int main(int argc, char** argv) {
         file.write(big.toUtf8());
     }
     std::vector<BlockRun> blocking;
+    const auto block = [&](const QString& what, const std::function<void()>& act) {
+        if (wanted(what)) blocking.push_back(Blocking(window, what, act));
+    };
     // What the machine itself costs: pings to an idle window for a second.
-    blocking.push_back(Blocking(window, QStringLiteral("idle (baseline)"), [] {
+    block(QStringLiteral("idle (baseline)"), [] {
         const auto until = Clock::now() + std::chrono::seconds(2);
         RunUntil([&] { return Clock::now() >= until; });
-    }));
+    });
     // Put on the clipboard beforehand: the copy is another program's work.
     QGuiApplication::clipboard()->setText(big);
-    blocking.push_back(Blocking(window, QStringLiteral("paste 10 MB"),
-                                [&] { window.PasteSourceText(); }));
-    blocking.push_back(Blocking(window, QStringLiteral("clear 10 MB"), [&] { window.Clear(); }));
-    blocking.push_back(Blocking(window, QStringLiteral("drop a 10 MB file"),
-                                [&] { window.OpenDroppedFiles({bigFile}); }));
-    blocking.push_back(Blocking(window, QStringLiteral("convert 10 MB"), [&] { window.Convert(); }));
+    block(QStringLiteral("paste 10 MB"), [&] { window.PasteSourceText(); });
+    block(QStringLiteral("clear 10 MB"), [&] { window.Clear(); });
+    block(QStringLiteral("drop a 10 MB file"), [&] { window.OpenDroppedFiles({bigFile}); });
+    block(QStringLiteral("convert 10 MB"), [&] { window.Convert(); });
 
     QString json = QStringLiteral("{\n  \"typing\": [\n");
     std::printf("%-18s %9s %9s %9s %14s %10s %10s\n", "typing at", "median", "p95", "worst",
@@ -262,15 +276,17 @@ int main(int argc, char** argv) {
                     .arg(r.cpu.median).arg(r.cpu.worst);
     }
     json += QStringLiteral("  ],\n  \"blocking\": [\n");
-    std::printf("\n%-18s %12s %14s %14s\n", "action", "ping median", "longest block", "done after");
+    std::printf("\n%-18s %12s %14s %12s %14s\n", "action", "ping median", "longest block",
+                "its cpu", "done after");
     for (size_t i = 0; i < blocking.size(); ++i) {
         const BlockRun& r = blocking[i];
-        std::printf("%-18s %10.1fms %12.1fms %12.1fms\n", qPrintable(r.what), r.medianGap,
-                    r.worstGap, r.total);
+        std::printf("%-18s %10.1fms %12.1fms %10.1fms %12.1fms\n", qPrintable(r.what), r.medianGap,
+                    r.worstGap, r.worstCpu, r.total);
         json += QStringLiteral("    {\"action\": \"%1\", \"ping_median_ms\": %2, "
-                               "\"longest_block_ms\": %3, \"done_ms\": %4}%5\n")
+                               "\"longest_block_ms\": %3, \"done_ms\": %4, "
+                               "\"longest_block_cpu_ms\": %6}%5\n")
                     .arg(r.what).arg(r.medianGap).arg(r.worstGap).arg(r.total)
-                    .arg(i + 1 < blocking.size() ? "," : "");
+                    .arg(i + 1 < blocking.size() ? "," : "").arg(r.worstCpu);
     }
     json += QStringLiteral("  ]\n}\n");
     if (!out.isEmpty()) {

@@ -11,8 +11,12 @@ function(glyphveil_library name)
   glyphveil_include_root(${name} PUBLIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_USES} PRIVATE ${ARG_LINK})
   if(GLYPHVEIL_STRICT_WARNINGS)
-    # Our own code casts by name; tests and generated code are left out.
-    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>)
+    # The program's own code; tests are left out (GoogleTest's macros name
+    # their own parameters and would shadow ours), and so is the generated C
+    # glue, to which the C++-only warnings don't apply.
+    target_compile_options(${name} PRIVATE
+      -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> -Wformat=2 -Wimplicit-fallthrough
+      $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>)
   endif()
 endfunction()
 

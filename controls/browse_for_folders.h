@@ -11,4 +11,8 @@ namespace glyphveil {
 // folders only) needs nothing here: every folder offered is one.
 QString BrowseFolder(QWidget* owner, const QString& title, const QString& startFolder, int flags);
 
+// Where a picker opens when nothing better is known: the user's documents
+// folder when it exists, else the home folder.
+QString UserDocumentsFolder();
+
 }  // namespace glyphveil

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
 
@@ -32,10 +33,34 @@ int ShiftCode(Qt::KeyboardModifiers modifiers) {
     return code;
 }
 
+// The label that fills the control. It draws a dotted frame around the text
+// while the control has the keyboard focus: a link reached with Tab must show
+// that Enter or Space will open it.
+class LinkText final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        const QWidget* owner = parentWidget();
+        if (!owner || !owner->hasFocus()) return;
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::WindowText));
+        pen.setStyle(Qt::DotLine);
+        pen.setWidth(0);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
 }  // namespace
 
 LinkLabel::LinkLabel(QWidget* parent) : QWidget(parent) {
-    label_ = new QLabel(QStringLiteral("Label1"), this);
+    label_ = new LinkText(QStringLiteral("Label1"), this);
+    // Room for the focus frame outside the text and its underline.
+    label_->setMargin(1);
     label_->setObjectName(QStringLiteral("Label1"));
     label_->setTextFormat(Qt::PlainText);
     label_->installEventFilter(this);
@@ -160,6 +185,16 @@ void LinkLabel::keyPressEvent(QKeyEvent* event) {
         default:
             QWidget::keyPressEvent(event);
     }
+}
+
+void LinkLabel::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    label_->update();
+}
+
+void LinkLabel::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    label_->update();
 }
 
 void LinkLabel::resizeEvent(QResizeEvent* event) {

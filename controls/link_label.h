@@ -13,7 +13,8 @@ namespace glyphveil {
 // One line of underlined, coloured text that opens its link (a web address,
 // a "mailto:" address or a document) with the desktop's default handler
 // when clicked. A thin wrapper around one label, "Label1", which fills it.
-// It takes the keyboard focus, and Enter or Space act as a click.
+// It takes the keyboard focus, shown by a dotted frame, and Enter or Space
+// act as a click.
 class LinkLabel : public QWidget {
     Q_OBJECT
 
@@ -67,6 +68,9 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The label shows a focus frame while the control has the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "controls/text_box.h"
+
 namespace glyphveil {
 namespace {
 
@@ -47,7 +49,7 @@ void SlicedBoxFill::Replace(const QString& text) {
     box_->setReadOnly(true);
     // A box without undo empties at once; one with undo records what it
     // held, piece by piece.
-    if (undo_ == Undo::None) box_->clear();
+    if (undo_ == Undo::None) EmptyBoxAtOnce(box_);
     RunSlice();
 }
 
@@ -62,13 +64,19 @@ void SlicedBoxFill::Stop() {
 void SlicedBoxFill::RunSlice() {
     QElapsedTimer clock;
     clock.start();
-    while (clock.nsecsElapsed() < kSliceBudgetNs) {
-        if (RemoveSome()) continue;
-        if (done_ >= text_.size()) {
-            Finish();
-            return;
+    for (;;) {
+        if (!RemoveSome()) {
+            // The last piece ends the fill at once, however long it took: a
+            // text that fits in one slice is in before Replace returns.
+            if (done_ < text_.size()) InsertSome();
+            if (done_ >= text_.size()) {
+                Finish();
+                return;
+            }
+        } else if (box_->document()->isEmpty()) {
+            continue;  // the old text is gone; the new one's first piece follows at once
         }
-        InsertSome();
+        if (clock.nsecsElapsed() >= kSliceBudgetNs) break;
     }
     const quint64 run = run_;
     QTimer::singleShot(0, this, [this, run] {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "controls/text_box.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QThreadPool>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -27,6 +29,22 @@ QString BoxTextOfInserted(const QString& text) {
             out += c;
     }
     return out;
+}
+
+void EmptyBoxAtOnce(QPlainTextEdit* box) {
+    QTextDocument* old = box->document();
+    if (old->isEmpty()) return;
+    auto* fresh = new QTextDocument(box);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    fresh->setDefaultFont(old->defaultFont());
+    fresh->setUndoRedoEnabled(old->isUndoRedoEnabled());
+    fresh->setDocumentMargin(old->documentMargin());
+    // Parented to the box, not to its inner control, so that the box lets go
+    // of it without deleting it here.
+    old->setParent(nullptr);
+    box->setDocument(fresh);
+    old->moveToThread(nullptr);
+    QThreadPool::globalInstance()->start([old] { delete old; });
 }
 
 void ReplaceBoxText(QPlainTextEdit* box, const QString& text) {

@@ -17,6 +17,12 @@ QString BoxText(const QPlainTextEdit* box);
 // U+FDD1 each as one line end. Pure, so it can run off the window's thread.
 QString BoxTextOfInserted(const QString& text);
 
+// Empties a box the program writes (no undo) without the wait: it takes a
+// fresh document, and the old one, which may hold megabytes whose freeing
+// takes the window's thread a tenth of a second and more, is freed on
+// another thread.
+void EmptyBoxAtOnce(QPlainTextEdit* box);
+
 // Replaces the whole text of a box as one edit the user can take back with
 // Ctrl+Z (setPlainText and clear() would wipe the box's undo history).
 void ReplaceBoxText(QPlainTextEdit* box, const QString& text);

@@ -56,7 +56,7 @@ constexpr std::array kForms{
     CommandLineForm{"--br", "with --encode: add <br /> at every line break"},
     CommandLineForm{"--no-two-byte", "with --encode: leave characters Shift_JIS writes in two bytes"},
     CommandLineForm{"--noscript TEXT", "with --encode and a script type: what browsers without scripts show"},
-    CommandLineForm{"(nothing)", "open the main window or the task launcher"},
+    CommandLineForm{"(nothing)", "open the task launcher (or the main window, when its box says so)"},
     CommandLineForm{"--help", "show this help and exit"},
     CommandLineForm{"--version", "show the version and exit"},
 };

@@ -28,7 +28,8 @@ constexpr SettingInfo kInfos[] = {
     {SettingKey::ForcedUseSystemFont, kMain, "ForcedUseSystemFont", SettingType::Boolean, 0, 1, 0},
     {SettingKey::UseFontName, kMain, "UseFontName", SettingType::Text, 0, 0, 0},
     {SettingKey::ScriptWholeLink, kMain, "ScriptWholeLink", SettingType::Boolean, 0, 1, 1},
-    {SettingKey::NoShowMenu, kMenu, "NoShowMenu", SettingType::Number, INT_MIN, INT_MAX, 1},
+    // 1 only once the user ticked the launcher's box: a first start shows the launcher.
+    {SettingKey::NoShowMenu, kMenu, "NoShowMenu", SettingType::Number, INT_MIN, INT_MAX, 0},
     {SettingKey::AgentEnabled, kAgent, "Enabled", SettingType::Boolean, 0, 1, 1},
     {SettingKey::AgentAutoConvert, kAgent, "AutoConvert", SettingType::Boolean, 0, 1, 0},
     // JavaScript: the clipboard agent writes what reference-decoding harvesters can't read.
@@ -54,7 +55,6 @@ struct ReaderDefault {
 };
 
 constexpr ReaderDefault kReaderDefaults[] = {
-    {SettingKey::NoShowMenu, SettingReader::Launcher, 0},
     {SettingKey::UseHexCode, SettingReader::RiskChecker, 1},
 };
 

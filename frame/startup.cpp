@@ -48,7 +48,8 @@ RunRequest DecideRun(const QStringList& args, const IntSettingReader& readSettin
     const QString path = StripQuotes(args.join(QLatin1Char(' ')));
     if (findFile(path)) return {RunKind::RiskChecker, {}, {}, path};
 
-    // Without a settings file a plain start opens the main window.
+    // Only a user who ticked the launcher's box skips it: a first start,
+    // without a settings file, shows the launcher and its choice of tasks.
     if (readSetting(SectionOf(SettingKey::NoShowMenu), NameOf(SettingKey::NoShowMenu),
                     DefaultNumber(SettingKey::NoShowMenu, SettingReader::StartUp)) == 1)
         return {RunKind::MainWindow};

@@ -161,6 +161,30 @@ bool SelectsByHref(std::u16string_view page) {
     return false;
 }
 
+std::u16string PageLanguage(std::u16string_view page) {
+    HtmlLexer lexer(page);
+    HtmlSpan span;
+    while (lexer.Next(span)) {
+        if (span.context != HtmlContext::Tag) continue;
+        HtmlTag tag;
+        std::u16string lang, xmlLang;
+        const HtmlAttributeVisitor visit = [&](const HtmlAttribute& a) {
+            if (a.valueBegin == HtmlAttribute::kNone) return;
+            const std::u16string_view name = Stretch(page, a.nameBegin, a.nameEnd);
+            const std::u16string_view value = Stretch(page, a.valueBegin, a.valueEnd);
+            if (EqualsIgnoringAsciiCase(name, u"lang")) lang.assign(value);
+            if (EqualsIgnoringAsciiCase(name, u"xml:lang")) xmlLang.assign(value);
+        };
+        ReadHtmlTag(page, span.begin, &tag, &visit);
+        if (tag.endTag) continue;
+        // The root element is the first start tag that counts; a page
+        // without <html> declares nothing.
+        if (!EqualsIgnoringAsciiCase(Stretch(page, tag.nameBegin, tag.nameEnd), u"html")) return {};
+        return lang.empty() ? xmlLang : lang;
+    }
+    return {};
+}
+
 std::u16string DecodeLinkReferences(std::u16string_view value) {
     std::u16string out;
     out.reserve(value.size());

@@ -31,6 +31,11 @@ bool IsXhtmlFileName(std::u16string_view fileName);
 // would no longer match the selector, so such a page gets references only.
 bool SelectsByHref(std::u16string_view page);
 
+// The language the page's root element declares (its lang attribute, else
+// xml:lang), as written, or empty when the page names none: what its readers
+// read, whatever the language of whoever rewrites it.
+std::u16string PageLanguage(std::u16string_view page);
+
 // An attribute value (or a stretch of text) with its numeric character
 // references and the named ones that can stand in a link's scheme or address
 // (the legacy names, &colon; &commat; &period; &lowbar;) decoded; anything

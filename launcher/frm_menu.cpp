@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/screen_placement.h"
 #include "frame/help_file.h"
 #include "desktop/execute.h"
 #include "frame/localised_text.h"
@@ -151,16 +152,28 @@ bool FrmMenu::HasWindow(int task) const {
     }
 }
 
+int FrmMenu::FirstEnabledRow(int from) const {
+    for (int i = 0; i < list_->count(); ++i) {
+        const int row = (from + i) % list_->count();
+        if (list_->item(row)->flags() & Qt::ItemIsEnabled) return row;
+    }
+    return -1;
+}
+
 void FrmMenu::FillTasks() {
     const QSignalBlocker quiet(list_);
+    const int row = list_->currentRow();
     list_->clear();
     for (int task = 0; task < TaskCount; ++task) {
         auto* item = new QListWidgetItem(LoadText(kTasks[task].name), list_);
         // A task whose window this build lacks can't be chosen.
         if (!HasWindow(task)) item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
     }
-    list_->setCurrentRow(-1);
-    list_->clearSelection();
+    // The first task (or the one chosen before a language switch) is the
+    // current and selected one, so the keyboard starts from it: Down goes to
+    // the next task and Enter starts the one shown selected.
+    list_->setCurrentRow(FirstEnabledRow(std::max(row, 0)));
+    ShowDescription();
 }
 
 void FrmMenu::FitToTexts() {
@@ -203,24 +216,21 @@ int FrmMenu::SelectedTask() const {
     return selected.isEmpty() ? -1 : list_->row(selected.front());
 }
 
-void FrmMenu::OnSelectionChanged() {
+void FrmMenu::ShowDescription() {
     const int task = SelectedTask();
-    if (task < 0) return;
-    lblDescription_->setText(Description(task));
-    if (task != About && task != Version) return;
-    // Selecting these opens their dialog at once; after the click or key
-    // that selected them has been handled, so the list isn't left mid-event.
-    const LauncherLinks::Opener open = task == About ? links_.openAbout : links_.openVersion;
-    QMetaObject::invokeMethod(
-        this, [this, open] {
-            if (open && isVisible()) open(this);
-        },
-        Qt::QueuedConnection);
+    lblDescription_->setText(task < 0 ? LoadText(kFirstDescription) : Description(task));
+}
+
+void FrmMenu::OnSelectionChanged() {
+    // Moving through the list only describes: a task, the about and version
+    // dialogs included, starts by Enter, OK or a double-click, so arrowing
+    // past them opens nothing and a dialog closed can be opened again.
+    ShowDescription();
 }
 
 void FrmMenu::StartSelected() {
     const int task = SelectedTask();
-    if (task < 0 || task == About || task == Version) {
+    if (task < 0) {
         ShowSelectionMessage();
         return;
     }
@@ -229,12 +239,13 @@ void FrmMenu::StartSelected() {
 
 void FrmMenu::StartByDoubleClick() {
     const int task = SelectedTask();
-    // About and version opened when they were selected.
-    if (task < 0 || task == About || task == Version) return;
-    Start(task);
+    if (task >= 0) Start(task);
 }
 
 void FrmMenu::Start(int task) {
+    // Whatever opens from here (from the desktop's place, or centred on a
+    // launcher near an edge) lands whole on the screen.
+    const KeepShownWindowsOnScreen onScreen(this);
     LauncherLinks::Opener open;
     switch (task) {
         case TagWizard: open = links_.openTagWizard; break;
@@ -244,9 +255,15 @@ void FrmMenu::Start(int task) {
         case Help:
             ShowHelp();
             return;
-        case Settings:
-            if (links_.openSettings) links_.openSettings(this);
+        case About:
+        case Version:
+        case Settings: {
+            // Dialogs: modal over the launcher, which stays.
+            const LauncherLinks::Opener dialog =
+                task == About ? links_.openAbout : task == Version ? links_.openVersion : links_.openSettings;
+            if (dialog) dialog(this);
             return;
+        }
         default:
             return;
     }

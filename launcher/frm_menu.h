@@ -18,7 +18,8 @@ namespace glyphveil {
 // The task launcher: which work to do (make a mail-send tag, convert any
 // text, check a page for risks, encode a whole page, help, about, version,
 // settings), the interface language for the windows opened after it, and
-// whether it shows at start-up. A work window opens without blocking and
+// whether it shows at start-up. A task starts by Enter, OK or a double-click,
+// never by moving through the list. A work window opens without blocking and
 // closes the launcher; the about, version and settings dialogs open modally
 // over it. Every way of closing it stores the check box and the language.
 class FrmMenu : public QDialog {
@@ -54,6 +55,9 @@ public:
 private:
     void OnLanguageChosen(int index);
     void OnSelectionChanged();
+    void ShowDescription();
+    // The first row from `from` on (wrapping) whose task can be chosen; -1 when none.
+    int FirstEnabledRow(int from) const;
     void FillTasks();
     void FitToTexts();
     bool HasWindow(int task) const;

@@ -24,6 +24,7 @@
 #include "controls/preview_page.h"
 #include "controls/rframe.h"
 #include "controls/text_box.h"
+#include "frame/background_task.h"
 #include "frame/localised_text.h"
 #include "frame/paths.h"
 #include "frame/text_file.h"
@@ -78,6 +79,8 @@ QPushButton* Button(const QString& caption, const QString& name, QWidget* parent
 
 // The status line when no browser took the preview.
 constexpr int kNoPreview = 198;
+// Tags around texts up to this long are made within a frame's time.
+constexpr qsizetype kCreateAtOnceUpTo = 16 * 1024;
 
 }  // namespace
 
@@ -89,6 +92,7 @@ FrmCreMA::FrmCreMA(Setup setup, QWidget* owner)
       setup_(std::move(setup)) {
     setObjectName(QStringLiteral("FrmCreMA"));
     setWindowTitle(TagWizardTitle());
+    creator_ = new BackgroundTask(this);
     BuildPages();
     ApplyInterfaceFont(this);
     // The pictures are drawn in the interface font, so after it is applied.
@@ -274,6 +278,11 @@ QWidget* FrmCreMA::BuildResultPage() {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     txt07_ = TextBox(QStringLiteral("Txt07"), box);
+    // What the box shows is what was converted and, when saved, what the
+    // file holds ("below is the file's content"): it can be selected and
+    // copied, not changed.
+    txt07_->setReadOnly(true);
+    txt07_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lbl18_ = Named(new QLabel(box), ArrayName(QStringLiteral("Lbl"), 18));
     auto* copy = Button(LoadText(991), ArrayName(QStringLiteral("Cmd07"), 0), box);
     auto* preview =
@@ -372,6 +381,10 @@ void FrmCreMA::Next() {
 }
 
 void FrmCreMA::Back() {
+    if (pageIndex_ == kResultPage && outcome_.saveFailed) {
+        BackFromResult();
+        return;
+    }
     if (pageIndex_ <= kWelcomePage || pageIndex_ >= kCreatingPage) return;
     const int page = pageIndex_;
     if (page == kOutputPage) cmd_[0]->setEnabled(false);
@@ -382,11 +395,30 @@ void FrmCreMA::Create() {
     creating_ = true;
     for (QPushButton* button : cmd_) button->setEnabled(false);
     ShowPage(kCreatingPage);
-    // Painted before the work starts, which runs on this thread.
+    // Painted before the work starts.
     repaint();
 
+    // A tag around a short text is made at once; around a long one (a text
+    // of megabytes pasted into the text page) on a worker, so that the
+    // wizard keeps answering meanwhile. A wizard closed before the tag is
+    // made drops it: nothing is shown or saved any more.
     const WizardChoices choices = Choices();
-    txt07_->setPlainText(ConvertWizardTag(choices, setup_.randomSource));
+    outcome_ = {};
+    lbl18_->clear();
+    if (choices.address.size() + choices.linkText.size() <= kCreateAtOnceUpTo) {
+        Created(choices, ConvertWizardTag(choices, setup_.randomSource));
+        return;
+    }
+    const std::shared_ptr<RandomSource> random =
+        setup_.randomSource ? setup_.randomSource() : nullptr;
+    creator_->Run([choices, random] { return ConvertWizardTag(choices, [random] { return random; }); },
+                  [this, choices](const QString& tag) {
+                      if (!closeAllowed_) Created(choices, tag);
+                  });
+}
+
+void FrmCreMA::Created(const WizardChoices& choices, const QString& tag) {
+    txt07_->setPlainText(tag);
     if (choices.saveToFile)
         SaveResult(BoxText(txt07_));
     else
@@ -395,7 +427,21 @@ void FrmCreMA::Create() {
     creating_ = false;
     cmd_[1]->setText(LoadText(985));
     cmd_[1]->setEnabled(true);
+    // A tag that could not be saved where asked may go elsewhere: the way
+    // back to the output page and out of the wizard stays open.
+    cmd_[0]->setEnabled(outcome_.saveFailed);
+    cmd_[2]->setEnabled(outcome_.saveFailed);
     ShowPage(kResultPage);
+}
+
+void FrmCreMA::BackFromResult() {
+    // The tag is made again on the way forward; until then there is none,
+    // so closing asks whether to abandon, as before it was made.
+    outcome_ = {};
+    txt07_->clear();
+    lbl18_->clear();
+    cmd_[1]->setText(LoadText(984));
+    ShowPage(kReadyPage);
 }
 
 void FrmCreMA::SaveResult(const QString& text) {
@@ -410,17 +456,21 @@ void FrmCreMA::SaveResult(const QString& text) {
         }
     }
     QString error;
-    saved_ = WriteTextFile(path, U16View(text), TextEncoding::Utf8, &error);
-    lbl17_->setText(LabelText(saved_ ? SavedMessage(path) : SaveFailedMessage(error)));
+    outcome_.saved = WriteTextFile(path, U16View(text), TextEncoding::Utf8, &error);
+    outcome_.saveFailed = !outcome_.saved;
+    lbl17_->setText(LabelText(outcome_.saved ? SavedMessage(path) : SaveFailedMessage(error)));
 }
 
 void FrmCreMA::Copy() {
     Clipboard& clipboard = *CurrentServices().clipboard;
     clipboard.Clear();
-    if (clipboard.SetText(BoxText(txt07_)))
+    // A failed copy leaves the flag as it was: a copy made before still holds.
+    if (clipboard.SetText(BoxText(txt07_))) {
+        outcome_.copied = true;
         lbl18_->setText(CopiedMessage());
-    else
+    } else {
         lbl18_->clear();
+    }
 }
 
 void FrmCreMA::Preview() {
@@ -428,24 +478,33 @@ void FrmCreMA::Preview() {
     if (!ShowPreviewPage(BoxText(txt07_))) lbl18_->setText(LoadText(kNoPreview));
 }
 
+namespace {
+// The folder last picked in any wizard of this run.
+QString& LastPickedFolder() {
+    static QString folder;
+    return folder;
+}
+}  // namespace
+
 void FrmCreMA::BrowseDestination() {
-    const QString start = setup_.programFolder.isEmpty() ? AppFolder() : setup_.programFolder;
-    const QString folder =
-        BrowseFolder(this, LoadText(993), start, 1);
-    if (!folder.isEmpty()) txtFolder_->setText(folder);
+    const QString start = WizardPickerStart(txtFolder_->text(), LastPickedFolder(), setup_.defaultFolder);
+    const QString folder = BrowseFolder(this, LoadText(993), start, 1);
+    if (folder.isEmpty()) return;
+    LastPickedFolder() = folder;
+    txtFolder_->setText(folder);
 }
 
 bool FrmCreMA::MayClose() {
     if (creating_) return false;
     const bool resultEmpty = txt07_->document()->isEmpty();
-    const bool copied = lbl18_->text() == CopiedMessage();
-    const QString question = CloseQuestion(resultEmpty, copied, saved_);
+    const bool copied = outcome_.copied;
+    const QString question = CloseQuestion(resultEmpty, copied, outcome_.saved);
     bool yes = false;
     if (!question.isEmpty())
         yes = CurrentServices().messages->Show(this, question, MsgIcon::Question,
                                                MsgButtons::YesNo,
                                                TagWizardTitle()) == MsgAnswer::Yes;
-    switch (CloseOutcome(resultEmpty, copied, saved_, yes)) {
+    switch (CloseOutcome(resultEmpty, copied, outcome_.saved, yes)) {
         case CloseAction::Stay:
             return false;
         case CloseAction::CloseAndRemember:

@@ -25,12 +25,16 @@ class RFrame;
 // and preview, saved to a file when the user asked for one. The output type
 // chosen becomes the default when a finished wizard closes; nothing else is
 // stored.
+class BackgroundTask;
+
 class FrmCreMA : public QDialog {
     Q_OBJECT
 
 public:
     struct Setup {
-        QString programFolder;           // where the folder picker starts; "" = AppFolder()
+        // Where the folder picker starts when no folder is typed or was
+        // picked before; "" = the user's documents folder (or home).
+        QString defaultFolder;
         WizardRandomMaker randomSource;  // for the conversion; empty = seeded from the clock
     };
 
@@ -70,7 +74,12 @@ private:
     // A problem's box; true when the page may be left (a question answered Yes).
     bool Accepts(PageProblem problem);
     void Create();
+    // The rest of creation, once the tag is made.
+    void Created(const WizardChoices& choices, const QString& tag);
     void SaveResult(const QString& text);
+    // Back from the result page after a failed save: the tag is made again
+    // once the user has changed where it goes.
+    void BackFromResult();
     bool MayClose();
 
     Setup setup_;
@@ -78,7 +87,8 @@ private:
     AddressCheck isAddress_;  // made on first use, kept for the window's life
     int pageIndex_ = kWelcomePage;
     bool creating_ = false;
-    bool saved_ = false;
+    WizardOutcome outcome_;  // what became of the tag on the result page
+    BackgroundTask* creator_ = nullptr;  // makes a tag around a long text
     bool closeAllowed_ = false;
 
     QStackedWidget* pages_ = nullptr;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "mailtag/tag_wizard.h"
 
+#include <QFileInfo>
+
+#include "controls/browse_for_folders.h"
 #include "engine/random_source.h"
 #include "engine/tessaron_core.h"
 #include "frame/localised_text.h"
@@ -134,6 +137,12 @@ QString ConvertWizardTag(const WizardChoices& choices, const WizardRandomMaker& 
 
 QString WizardSavePath(const QString& folder, const QString& fileName) {
     return folder.endsWith(u'/') ? folder + fileName : folder + u'/' + fileName;
+}
+
+QString WizardPickerStart(const QString& typed, const QString& lastPicked, const QString& fallback) {
+    if (!typed.isEmpty() && QFileInfo(typed).isDir()) return typed;
+    if (!lastPicked.isEmpty() && QFileInfo(lastPicked).isDir()) return lastPicked;
+    return fallback.isEmpty() ? UserDocumentsFolder() : fallback;
 }
 
 QString CloseQuestion(bool resultEmpty, bool copied, bool saved) {

@@ -86,6 +86,16 @@ QString ConvertWizardTag(const WizardChoices& choices, const WizardRandomMaker& 
 // the file name exactly as typed (no extension added).
 QString WizardSavePath(const QString& folder, const QString& fileName);
 
+// What became of the tag the result page shows. Flags of their own: the
+// page's status line also reports a preview that found no browser, so its
+// text can't tell whether the tag was copied.
+struct WizardOutcome {
+    bool copied = false;      // put on the clipboard since it was made
+    bool saved = false;       // written to the file the user chose
+    bool saveFailed = false;  // saving was asked for and failed: Back and Cancel
+                              // stay open so another folder or name can be tried
+};
+
 // What closing the window does.
 enum class CloseAction {
     Close,              // close, nothing stored (no tag made yet, user agreed)
@@ -98,6 +108,12 @@ enum class CloseAction {
 QString CloseQuestion(bool resultEmpty, bool copied, bool saved);
 // The outcome once the question (if any) was answered (yes: the answer).
 CloseAction CloseOutcome(bool resultEmpty, bool copied, bool saved, bool yes);
+
+// The folder the folder picker opens on: the one typed in the box when it
+// exists, else the last one picked, else fallback (the user's documents
+// folder or home when empty); never the program's own folder, where a user's
+// tags don't belong.
+QString WizardPickerStart(const QString& typed, const QString& lastPicked, const QString& fallback);
 
 // The completion message on the result page.
 QString ShownMessage();                         // not saved

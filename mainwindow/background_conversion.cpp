@@ -39,8 +39,8 @@ void BackgroundConversion::Start(const JobMaker& makeJob) {
     worker_.start([this, generation, job = makeJob()] {
         const std::shared_ptr<RandomSource> random = job.random;
         const QString source = job.sourceAsInserted ? BoxTextOfInserted(job.source) : job.source;
-        const QString result = ConvertMainText(job.options, source, job.noScriptText,
-                                               [random] { return random; });
+        auto result = std::make_shared<const ShownLines>(ShowLines(
+            ConvertMainText(job.options, source, job.noScriptText, [random] { return random; })));
         // Queued to this object: it runs on the window's thread, and is
         // discarded if the object is gone by then.
         QMetaObject::invokeMethod(
@@ -49,7 +49,7 @@ void BackgroundConversion::Start(const JobMaker& makeJob) {
     });
 }
 
-void BackgroundConversion::OnDone(quint64 generation, const QString& result) {
+void BackgroundConversion::OnDone(quint64 generation, std::shared_ptr<const ShownLines> result) {
     running_ = false;
     if (waiting_) {
         const JobMaker next = std::move(waiting_);
@@ -59,7 +59,7 @@ void BackgroundConversion::OnDone(quint64 generation, const QString& result) {
     }
     if (generation != generation_) return;
     expecting_ = false;
-    emit Converted(result);
+    emit Converted(std::move(result));
 }
 
 }  // namespace glyphveil

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "controls/shown_lines.h"
 #include "mainwindow/main_conversion.h"
 
 namespace glyphveil {
@@ -46,12 +47,12 @@ public:
     bool IsBusy() const { return expecting_; }
 
 signals:
-    // The result of the latest request.
-    void Converted(const QString& result);
+    // The result of the latest request, with the lines the result box shows.
+    void Converted(std::shared_ptr<const ShownLines> result);
 
 private:
     void Start(const JobMaker& makeJob);
-    void OnDone(quint64 generation, const QString& result);
+    void OnDone(quint64 generation, std::shared_ptr<const ShownLines> result);
 
     QThreadPool worker_;
     JobMaker waiting_;

@@ -14,6 +14,7 @@
 
 #include "controls/file_drop.h"
 #include "frame/help_file.h"
+#include "controls/result_box.h"
 #include "controls/rframe.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
@@ -30,8 +31,9 @@ constexpr int kOuterHeightTwips = 5295;
 constexpr int kFrameWidthTwips = 90;    // two 3-pixel borders
 constexpr int kFrameHeightTwips = 435;  // title bar and borders
 
-QPlainTextEdit* TextBox(const QString& name, QWidget* parent) {
-    auto* box = Named(new QPlainTextEdit(parent), name);
+template <typename Box = QPlainTextEdit>
+Box* TextBox(const QString& name, QWidget* parent) {
+    auto* box = Named(new Box(parent), name);
     // Both scroll bars, as a source text is laid out line for line.
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setTabChangesFocus(true);
@@ -61,6 +63,14 @@ FrmMain::FrmMain(Setup setup, QWidget* parent)
     SetUpBackgroundWork();
     BuildMenus();
     ApplyInterfaceFont(this);
+    // A box lays out the line being edited again at every keystroke, and a
+    // line may be a whole page long; without the shaping that only refines
+    // scripts that don't need it that takes half the time.
+    for (QPlainTextEdit* box : findChildren<QPlainTextEdit*>()) {
+        QFont font = box->font();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        box->setFont(font);
+    }
     CaptionControls();
     BindSettings();
     helpItem_->setEnabled(FindFile(HelpFilePath(setup_.programFolder)));
@@ -78,8 +88,7 @@ void FrmMain::BuildControls() {
     sourceBox_ = TextBox(QStringLiteral("Text1"), central);
     lblSource_ = Label(0, sourceBox_, central);
     auto* resultArea = new QWidget(central);
-    resultBox_ = TextBox(QStringLiteral("Text2"), resultArea);
-    resultBox_->setReadOnly(true);
+    resultBox_ = TextBox<ResultBox>(QStringLiteral("Text2"), resultArea);
     lblResult_ = Label(1, resultBox_, resultArea);
     noScriptFrame_ = new RFrame(QStringLiteral("NoScriptFrame"), resultArea);
     // Painted in full, so the frame hides the result it lies on.

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "controls/form_setup.h"
 #include "mainwindow/main_conversion.h"
@@ -18,7 +19,10 @@ class QPushButton;
 namespace glyphveil {
 
 class BackgroundConversion;
+class BackgroundTask;
+class ResultBox;
 class RFrame;
+struct ShownLines;
 class SlicedBoxFill;
 
 // The window in which any text is converted: the source box, the options and
@@ -84,18 +88,20 @@ private:
     void OnEditMenuOpening();
 
     MainConversionOptions CurrentOptions() const;
-    void ShowResult(const QString& text);
+    void ShowResult(std::shared_ptr<const ShownLines> result);
     void ShowFileError(const QString& description);
     void LoadSourceFile(const QString& path);
     void ReplaceSourceText(const QString& text);
+    // Stops waiting for a file still being read for the source box.
+    void DropSourceRead();
 
     // Conversions off the window's thread and filling the boxes in slices
     // (frm_main_background.cpp).
     void SetUpBackgroundWork();
     void StartConversion(const QString& noScriptText);
     void DropResult();
-    // A long text is still going into the source box (the status line says
-    // so); it counts as changed once it is all in.
+    // A long text is still being read or going into the source box (the
+    // status line says so); it counts as changed once it is all in.
     bool IsSourceArriving();
     void OnResultStateChanged();
     // True when the command has to wait for the current result; it then runs
@@ -108,7 +114,7 @@ private:
     QLabel* lblSource_ = nullptr;               // lbl(0)
     QPlainTextEdit* sourceBox_ = nullptr;       // Text1
     QLabel* lblResult_ = nullptr;               // lbl(1)
-    QPlainTextEdit* resultBox_ = nullptr;       // Text2, read-only
+    ResultBox* resultBox_ = nullptr;            // Text2, read-only
     RFrame* noScriptFrame_ = nullptr;           // NoScriptFrame
     QPlainTextEdit* noScriptBox_ = nullptr;     // txtNoScript
     QPushButton* noScriptButton_ = nullptr;     // CmdNoScript
@@ -138,6 +144,9 @@ private:
 
     BackgroundConversion* conversion_ = nullptr;
     SlicedBoxFill* sourceFill_ = nullptr;
+    BackgroundTask* fileReader_ = nullptr;
+    quint64 sourceRead_ = 0;      // the latest file read asked for
+    bool readingSource_ = false;  // a file for the source box is being read
     SlicedBoxFill* resultFill_ = nullptr;
     void (FrmMain::*afterResult_)() = nullptr;  // a command waiting for the result
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "controls/preview_page.h"
+#include "controls/result_box.h"
 #include "controls/rframe.h"
 #include "controls/sliced_box_fill.h"
 #include "controls/text_box.h"
@@ -39,7 +40,11 @@ MainConversionOptions FrmMain::CurrentOptions() const {
     return options;
 }
 
-void FrmMain::ShowResult(const QString& text) { resultFill_->Replace(text); }
+void FrmMain::ShowResult(std::shared_ptr<const ShownLines> result) {
+    const QString shown = result->shown;
+    resultBox_->SetResult(std::move(result));
+    resultFill_->Replace(shown);
+}
 
 void FrmMain::Convert() {
     noScriptFrame_->hide();
@@ -107,7 +112,7 @@ void FrmMain::Copy() {
     // A result still on its way is copied once it is all there.
     if (DeferUntilResultIsCurrent(&FrmMain::Copy) || resultBox_->document()->isEmpty()) return;
     Clipboard& clipboard = *CurrentServices().clipboard;
-    if (clipboard.SetText(BoxText(resultBox_)))
+    if (clipboard.SetText(resultBox_->Result()))
         statusLine_->setText(LoadText(104));
     else
         statusLine_->clear();
@@ -116,7 +121,7 @@ void FrmMain::Copy() {
 void FrmMain::Preview() {
     if (DeferUntilResultIsCurrent(&FrmMain::Preview)) return;
     // Without a browser to take the page nothing would appear at all; say so.
-    if (!ShowPreviewPage(BoxText(resultBox_))) statusLine_->setText(LoadText(kNoPreview));
+    if (!ShowPreviewPage(resultBox_->Result())) statusLine_->setText(LoadText(kNoPreview));
 }
 
 void FrmMain::InsertMailTag(const QString& tag) {

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 
+#include "frame/background_task.h"
+#include "controls/result_box.h"
 #include "controls/sliced_box_fill.h"
 #include "controls/text_box.h"
 #include "frame/localised_text.h"
@@ -27,9 +29,11 @@ void FrmMain::SetUpBackgroundWork() {
     conversion_ = new BackgroundConversion(this);
     conversion_->setObjectName(QStringLiteral("BackgroundConversion"));
     sourceFill_ = new SlicedBoxFill(sourceBox_, SlicedBoxFill::Undo::OneStep);
+    fileReader_ = new BackgroundTask(this);
     resultFill_ = new SlicedBoxFill(resultBox_, SlicedBoxFill::Undo::None);
-    connect(conversion_, &BackgroundConversion::Converted, this, [this](const QString& result) {
-        ShowResult(result);
+    connect(conversion_, &BackgroundConversion::Converted, this,
+            [this](std::shared_ptr<const ShownLines> result) {
+        ShowResult(std::move(result));
         OnResultStateChanged();
     });
     connect(resultFill_, &SlicedBoxFill::Finished, this, &FrmMain::OnResultStateChanged);
@@ -41,7 +45,7 @@ void FrmMain::SetUpBackgroundWork() {
 bool FrmMain::IsResultCurrent() const {
     // In real time a source still arriving has its conversion still to come.
     return !conversion_->IsBusy() && !resultFill_->IsBusy() &&
-           !(sourceFill_->IsBusy() && realTimeBox_->isChecked());
+           !((sourceFill_->IsBusy() || readingSource_) && realTimeBox_->isChecked());
 }
 
 void FrmMain::StartConversion(const QString& noScriptText) {
@@ -49,7 +53,8 @@ void FrmMain::StartConversion(const QString& noScriptText) {
     const MainConversionOptions options = CurrentOptions();
     if (sourceBox_->document()->characterCount() <= setup_.convertAtOnceUpTo) {
         conversion_->Cancel();
-        ShowResult(ConvertMainText(options, BoxText(sourceBox_), noScriptText, setup_.randomSource));
+        ShowResult(std::make_shared<const ShownLines>(ShowLines(
+            ConvertMainText(options, BoxText(sourceBox_), noScriptText, setup_.randomSource))));
         OnResultStateChanged();
         return;
     }
@@ -72,7 +77,8 @@ void FrmMain::DropResult() {
     conversion_->Cancel();
     resultFill_->Stop();
     afterResult_ = nullptr;  // there is nothing left to wait for
-    resultBox_->clear();
+    resultBox_->SetResult(nullptr);
+    EmptyBoxAtOnce(resultBox_);
     OnResultStateChanged();
 }
 
@@ -80,7 +86,7 @@ void FrmMain::OnResultStateChanged() {
     const bool current = IsResultCurrent();
     // The status line says what is on its way until it is there.
     const QString said = statusLine_->text();
-    if (sourceFill_->IsBusy())
+    if (sourceFill_->IsBusy() || readingSource_)
         statusLine_->setText(LoadText(kFillingSource));
     else if (!current)
         statusLine_->setText(LoadText(kConverting));
@@ -111,14 +117,23 @@ bool FrmMain::DeferUntilResultIsCurrent(void (FrmMain::*command)()) {
 }
 
 void FrmMain::ReplaceSourceText(const QString& text) {
-    // What is converted must be the new text, never a part of it.
+    // What is converted must be the new text, never a part of it; a file
+    // still being read would replace it.
+    DropSourceRead();
     conversion_->Cancel();
     sourceFill_->Replace(text);
     OnResultStateChanged();
 }
 
+void FrmMain::DropSourceRead() {
+    if (!readingSource_) return;
+    ++sourceRead_;
+    readingSource_ = false;
+    sourceBox_->setReadOnly(false);
+}
+
 bool FrmMain::IsSourceArriving() {
-    if (!sourceFill_->IsBusy()) return false;
+    if (!sourceFill_->IsBusy() && !readingSource_) return false;
     statusLine_->setText(LoadText(kFillingSource));
     return true;
 }

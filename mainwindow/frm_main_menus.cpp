@@ -8,8 +8,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
+#include "frame/background_task.h"
 #include "controls/common_dlg.h"
 #include "frame/help_file.h"
+#include "controls/result_box.h"
 #include "controls/text_box.h"
 #include "desktop/execute.h"
 #include "frame/box_text_file.h"
@@ -131,7 +133,8 @@ void FrmMain::BuildMenus() {
     auto* guard = new MenuShortcutGuard({saveItem_, pasteItem_, copyItem_, convertItem_, openItem,
                                          launcherItem, quitItem},
                                         this);
-    for (QPlainTextEdit* box : {sourceBox_, resultBox_, noScriptBox_}) box->installEventFilter(guard);
+    for (QPlainTextEdit* box : {sourceBox_, static_cast<QPlainTextEdit*>(resultBox_), noScriptBox_})
+        box->installEventFilter(guard);
 }
 
 void FrmMain::OnEditMenuOpening() {
@@ -149,13 +152,35 @@ void FrmMain::ShowFileError(const QString& description) {
 }
 
 void FrmMain::LoadSourceFile(const QString& path) {
-    QString text;
-    QString error;
-    if (!ReadTextFileForBox(path, text, &error)) {
-        ShowFileError(error);
-        return;
-    }
-    ReplaceSourceText(text);
+    // Read and decoded off the window's thread: a file of megabytes takes a
+    // good part of a second. The file asked for last wins; meanwhile the box
+    // takes no typing, which the file would overwrite.
+    struct Read {
+        bool ok = false;
+        QString text;
+        QString error;
+    };
+    DropSourceRead();
+    const quint64 read = ++sourceRead_;
+    readingSource_ = true;
+    sourceBox_->setReadOnly(true);
+    OnResultStateChanged();
+    fileReader_->Run(
+        [path] {
+            Read r;
+            r.ok = ReadTextFileForBox(path, r.text, &r.error);
+            return r;
+        },
+        [this, read](const Read& r) {
+            if (read != sourceRead_) return;
+            DropSourceRead();
+            if (r.ok) {
+                ReplaceSourceText(r.text);
+                return;
+            }
+            OnResultStateChanged();
+            ShowFileError(r.error);
+        });
 }
 
 void FrmMain::OpenTextFile() {
@@ -190,7 +215,7 @@ void FrmMain::SaveConvertedText() {
     dialog.SetFilter(LoadText(kFileDialogFilter));
     dialog.ShowSave();
     if (dialog.Filename.isEmpty()) return;
-    const QString result = BoxText(resultBox_);
+    const QString result = resultBox_->Result();
     QString error;
     if (!WriteTextFile(dialog.Filename, U16View(result), TextEncoding::Utf8, &error))
         ShowFileError(error);

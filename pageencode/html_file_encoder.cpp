@@ -7,7 +7,8 @@
 namespace glyphveil {
 
 BatchResult EncodeHTMLFile(const QString& source, const QString& destination,
-                           std::shared_ptr<RandomSource> random, const PageTextLook& look) {
+                           std::shared_ptr<RandomSource> random, const PageTextLook& look,
+                           const PageProgress& progress) {
     return TransformPageFile(
         source, destination, [&](std::u16string& page, std::u16string_view guessedCharset) -> PageRewrite {
             if (look) look(page);
@@ -19,8 +20,8 @@ BatchResult EncodeHTMLFile(const QString& source, const QString& destination,
             // is declared (an XML page's charset is its declaration's).
             if (!xmlPage && !guessedCharset.empty()) DeclareCharset(page, guessedCharset);
             // Streamed, so the coded page (several times the source) is never held whole.
-            return [&page, &random, xmlPage](const TextPieceSink& put) {
-                return StreamPageText(page, put, random, xmlPage);
+            return [&page, &random, xmlPage, &progress](const TextPieceSink& put) {
+                return StreamPageText(page, put, random, xmlPage, progress);
             };
         });
 }

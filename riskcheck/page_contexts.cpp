@@ -88,4 +88,47 @@ std::vector<std::uint8_t> ClassifyAtSigns(std::u16string_view page, bool scriptB
     return classes;
 }
 
+std::vector<std::uint8_t> ClassifyPageForDeletion(std::u16string_view page) {
+    std::vector<std::uint8_t> classes(page.size(), kShownText);
+    ForEachStretch(page, false, [&](std::size_t begin, std::size_t end, std::uint8_t cls) {
+        if (cls == kShownText) return;
+        std::fill(classes.begin() + static_cast<std::ptrdiff_t>(begin), classes.begin() + static_cast<std::ptrdiff_t>(end),
+                  cls);
+        if (cls != kInTag) return;
+        const HtmlAttributeVisitor visit = [&](const HtmlAttribute& a) {
+            if (a.valueBegin == HtmlAttribute::kNone) return;
+            // From the '=' on: an attribute pattern starts there.
+            std::fill(classes.begin() + static_cast<std::ptrdiff_t>(a.equals),
+                      classes.begin() + static_cast<std::ptrdiff_t>(a.valueEnd), kShownText);
+        };
+        ReadHtmlTag(page, begin, nullptr, &visit);
+    });
+    return classes;
+}
+
+std::vector<bool> AtSignsInTagOutsideValues(std::u16string_view page) {
+    std::vector<bool> outside;
+    std::size_t at = page.find(u'@');
+    if (at == std::u16string_view::npos) return outside;
+    ForEachStretch(page, false, [&](std::size_t begin, std::size_t end, std::uint8_t cls) {
+        if (cls != kInTag || at >= end) {
+            for (; at < end; at = page.find(u'@', at + 1)) outside.push_back(false);
+            return;
+        }
+        // The values of the tag, in order; an at sign outside all of them is
+        // in a name.
+        std::vector<std::pair<std::size_t, std::size_t>> values;
+        const HtmlAttributeVisitor visit = [&](const HtmlAttribute& a) {
+            if (a.valueBegin != HtmlAttribute::kNone) values.emplace_back(a.valueBegin, a.valueEnd);
+        };
+        ReadHtmlTag(page, begin, nullptr, &visit);
+        auto value = values.begin();
+        for (; at < end; at = page.find(u'@', at + 1)) {
+            while (value != values.end() && value->second <= at) ++value;
+            outside.push_back(value == values.end() || at < value->first);
+        }
+    });
+    return outside;
+}
+
 }  // namespace glyphveil

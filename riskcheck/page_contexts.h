@@ -22,4 +22,14 @@ std::vector<std::uint8_t> ClassifyPage(std::u16string_view page, bool scriptBloc
 // ever asked for (one byte per at sign instead of one per unit).
 std::vector<std::uint8_t> ClassifyAtSigns(std::u16string_view page, bool scriptBlocks);
 
+// ClassifyPage for the delete method: the values of a tag's attributes
+// (from their '=') are text, where a notice may stand; the rest of a tag
+// stays kInTag.
+std::vector<std::uint8_t> ClassifyPageForDeletion(std::u16string_view page);
+
+// For every at sign of the page, in order: true when it stands in a tag but
+// in no attribute value (a tag's or an attribute's name), where no text may
+// take its place without changing the tag.
+std::vector<bool> AtSignsInTagOutsideValues(std::u16string_view page);
+
 }  // namespace glyphveil

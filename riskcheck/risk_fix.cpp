@@ -2,6 +2,7 @@
 #include "riskcheck/risk_fix.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/script_output.h"
@@ -18,6 +19,17 @@ namespace glyphveil {
 
 const std::u16string_view kDeletionText =
     u"&lt;&#32;情報保護のため、この部分の情報は削除されました。&#32;&gt;";
+
+const std::u16string_view kEnglishDeletionText =
+    u"&lt;&#32;This&#32;information&#32;was&#32;removed&#32;to&#32;protect&#32;it.&#32;&gt;";
+
+std::u16string_view DeletionTextFor(std::u16string_view page, bool englishUser) {
+    const std::u16string language = PageLanguage(page);
+    if (language.empty()) return englishUser ? kEnglishDeletionText : kDeletionText;
+    const bool japanese = language.size() >= 2 && (language[0] == u'j' || language[0] == u'J') &&
+                          (language[1] == u'a' || language[1] == u'A') && (language.size() == 2 || language[2] == u'-');
+    return japanese ? kDeletionText : kEnglishDeletionText;
+}
 
 const std::u16string_view kLeftAloneReason = u"in page code, not changed";
 
@@ -121,6 +133,9 @@ public:
           random_(options.random ? options.random : std::make_shared<RandomSource>()),
           core_(random_),
           deleting_(options.method == FixMethod::Delete),
+          notice_(options.deletionText.empty() ? kDeletionText : options.deletionText),
+          notes_(options.notes),
+          reached_(options.reached),
           plainType_(WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage)) {
         core_.SetNotConvertHTMLTag(true);
         core_.SetConvertINQuotes(true);
@@ -149,8 +164,9 @@ public:
             links_ = FindWholeLinks(text, [&](std::u16string_view address) { return checked.Contains(address); });
             ReferencesInsideLinks(text, classes);
         }
+        if (deleting_) KeepAtSignsInTagNames(text, classes);
         HideAtSignsLeftAlone(text, classes);
-        if (deleting_) return;  // the notice is the same in every context
+        if (deleting_) return;  // the notice is the same wherever it may stand
         atSignClasses_ = std::move(classes);
         // An occurrence of an item with an '@' takes the context of an at sign
         // of the page (or of the occurrence that wrote it), so a form for a
@@ -186,10 +202,24 @@ public:
         std::u16string linkPattern = Quoted(u"href=\"mailto:", item);
         std::u16string attributePattern = Quoted(u"=\"", item);
         if (deleting_) {
-            const std::u16string notice(kDeletionText);
-            rules_.push_back({std::move(linkPattern), {notice}});
-            rules_.push_back({std::move(attributePattern), {notice}});
-            rules_.push_back({std::u16string(item), {notice}});
+            // Only the item gives way to the notice: the link's scheme, an
+            // attribute's name and quotes stay, so the tag stays a tag. In a
+            // tag outside any value (only an item without an at sign gets
+            // there) the occurrence stays as it is.
+            NoteKeptInTags(item);
+            // An item with an at sign is anchored there, and an at sign where
+            // no notice may stand is hidden from the rules (KeepAtSignsInTagNames):
+            // one form serves, and no form writes an at sign.
+            auto notice = [&](std::u16string form, const std::u16string& pattern) {
+                if (HoldsAtSign(item)) return std::vector<std::u16string>{std::move(form)};
+                std::vector<std::u16string> byClass(kInTag, form);
+                byClass.push_back(pattern);  // kInTag: a name, not a value
+                byClass.push_back(pattern);  // kLeftAlone
+                return byClass;
+            };
+            rules_.push_back({linkPattern, notice(Quoted(u"href=\"mailto:", notice_), linkPattern)});
+            rules_.push_back({attributePattern, notice(Quoted(u"=\"", notice_), attributePattern)});
+            rules_.push_back({std::u16string(item), notice(std::u16string(notice_), std::u16string(item))});
             return;
         }
         const ItemForms forms = ConvertItem(core_, item, plainType_);
@@ -231,10 +261,10 @@ public:
 
     // The fixed text in pieces, for anchored passes; false as soon as put is.
     bool ApplyInPieces(const FixedTextSink& put) {
-        if (!NeedsFinishing()) return ReplaceAnchoredInPieces(text_, rules_, sequence_, atSignClasses_, put);
+        if (!NeedsFinishing()) return ReplaceAnchoredInPieces(text_, rules_, sequence_, atSignClasses_, Tracked(text_, put));
         StartFinishing();
         return ReplaceAnchoredInPieces(hidden_, rules_, sequence_, atSignClasses_,
-                                       [&](std::u16string_view piece) { return Finish(piece, put); });
+                                       Tracked(hidden_, [&](std::u16string_view piece) { return Finish(piece, put); }));
     }
 
     // The fixed text in pieces for items that are all single addresses,
@@ -243,10 +273,10 @@ public:
     // the passes. False as soon as put is.
     bool ApplyAddressesInPieces(std::span<const std::u16string_view> items, int useHexCode, const FixedTextSink& put) {
         const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_};
-        if (!NeedsFinishing()) return FixAddressesInPieces(text_, items, atSignClasses_, settings, put);
+        if (!NeedsFinishing()) return FixAddressesInPieces(text_, items, atSignClasses_, settings, Tracked(text_, put));
         StartFinishing();
         return FixAddressesInPieces(hidden_, items, atSignClasses_, settings,
-                                    [&](std::u16string_view piece) { return Finish(piece, put); });
+                                    Tracked(hidden_, [&](std::u16string_view piece) { return Finish(piece, put); }));
     }
 
     // The fixed text for any passes.
@@ -254,7 +284,7 @@ public:
         std::u16string_view work = NeedsFinishing() ? std::u16string_view(hidden_) : text_;
         std::u16string fixed;
         if (deleting_) {
-            fixed = ReplaceAllInOrder(work, rules_, sequence_);
+            fixed = ReplaceAllInOrder(work, rules_, sequence_, ClassifyPageForDeletion(text_));
         } else {
             std::vector<std::uint8_t> classes = ClassifyPage(text_, scriptBlocks_);
             for (const WholeLink& link : links_)
@@ -285,6 +315,51 @@ private:
             while (link != links_.end() && link->end <= at) ++link;
             if (link != links_.end() && link->begin <= at && classes[k] == kShownText) classes[k] = kReferencesOnly;
         }
+    }
+
+    // Delete method: an at sign in a tag outside any value (an attribute's or
+    // the tag's name) is kept like one left alone; the items that stand
+    // there are told to the user.
+    void KeepAtSignsInTagNames(std::u16string_view text, std::vector<std::uint8_t>& classes) {
+        const std::vector<bool> outside = AtSignsInTagOutsideValues(text);
+        std::size_t k = 0;
+        for (std::size_t at = text.find(u'@'); at != std::u16string_view::npos; at = text.find(u'@', at + 1), ++k) {
+            if (!outside[k] || classes[k] == kLeftAlone) continue;
+            classes[k] = kLeftAlone;
+            std::size_t begin = at, end = at + 1;
+            while (begin > 0 && IsAddressUnit(text[begin - 1])) --begin;
+            while (end < text.size() && IsAddressUnit(text[end])) ++end;
+            for (std::u16string_view address : FindMailAddresses(text.substr(begin, end - begin), FileNames::kKept))
+                ++keptAt_[std::u16string(address)];
+        }
+    }
+
+    static bool IsAddressUnit(char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+               c == u'.' || c == u'_';
+    }
+
+    void NoteKeptInTags(std::u16string_view item) {
+        if (!notes_ || keptAt_.empty()) return;
+        const auto kept = keptAt_.find(std::u16string(item));
+        if (kept == keptAt_.end() || kept->second == 0) return;
+        notes_->keptInTags += kept->second;
+        kept->second = 0;  // an item listed twice is told once
+        if (notes_->itemsKeptInTags.size() < 5) notes_->itemsKeptInTags.emplace_back(item);
+    }
+
+    // put, telling reached_ how far into source the pieces taken from it
+    // reach: the work goes through the page in order.
+    FixedTextSink Tracked(std::u16string_view source, FixedTextSink put) const {
+        if (!reached_) return put;
+        return [this, source, put = std::move(put)](std::u16string_view piece) {
+            const auto address = reinterpret_cast<std::uintptr_t>(piece.data());
+            const auto begin = reinterpret_cast<std::uintptr_t>(source.data());
+            constexpr std::uintptr_t unit = sizeof(char16_t);
+            if (address >= begin && address <= begin + unit * source.size())
+                reached_((address - begin) / unit + piece.size(), source.size());
+            return put(piece);
+        };
     }
 
     void StartFinishing() {
@@ -408,6 +483,11 @@ private:
     std::shared_ptr<RandomSource> random_;
     TessaronCore core_;
     const bool deleting_;
+    const std::u16string_view notice_;
+    FixNotes* const notes_;
+    const std::function<void(std::size_t, std::size_t)> reached_;
+    // Delete method: the addresses kept in tag names, with their count.
+    std::unordered_map<std::u16string, int> keptAt_;
     bool scriptBlocks_ = false;  // plain occurrences become script blocks
     bool percentCodes_ = true;
     bool numericOnly_ = false;
@@ -428,6 +508,8 @@ namespace {
 bool FixesAddressesAlone(const FixOptions& options, bool allSingleAddresses) {
     return options.method != FixMethod::Delete && allSingleAddresses;
 }
+
+bool Cancelled(const FixOptions& options) { return options.cancel && options.cancel->load(std::memory_order_relaxed); }
 
 // Whether a mail link may be written whole by one script block (see FixOptions).
 bool WholeLinksPossible(const FixOptions& options) {
@@ -459,12 +541,13 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
         fixed.reserve(text.size() + text.size() / 2);
         rules.ApplyAddressesInPieces(views, options.useHexCode, [&](std::u16string_view piece) {
             fixed += piece;
-            return true;
+            return !Cancelled(options);
         });
         return fixed;
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!items[i].checked) continue;
+        if (Cancelled(options)) return {};
         if (progress) progress(i, items[i].text);
         rules.Add(items[i].text);
     }
@@ -474,7 +557,7 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
         fixed.reserve(text.size() + text.size() / 2);
         rules.ApplyInPieces([&](std::u16string_view piece) {
             fixed += piece;
-            return true;
+            return !Cancelled(options);
         });
         return fixed;
     }
@@ -485,7 +568,7 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
     rules.ApplyInPieces([&](std::u16string_view piece) {
         pieces.push_back(piece);
         size += piece.size();
-        return true;
+        return !Cancelled(options);
     });
     std::u16string fixed;
     fixed.reserve(size);

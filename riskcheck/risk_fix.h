@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <span>
@@ -21,6 +22,15 @@ struct FixItem {
 
 // The 42-character notice that replaces an item with the delete method.
 extern const std::u16string_view kDeletionText;
+// The same notice for pages in other languages than Japanese. Like the
+// Japanese one it holds no space, quote or angle bracket as written, so it
+// may stand in any attribute value, quoted or not.
+extern const std::u16string_view kEnglishDeletionText;
+
+// The notice for a page: its readers see it, so the page's own language
+// decides (its root element's lang); a page that names none gets the notice
+// of the language its user works in (englishUser).
+std::u16string_view DeletionTextFor(std::u16string_view page, bool englishUser);
 
 // Called before each checked item is fixed (index into items, the item text).
 using FixProgress = std::function<void(std::size_t index, std::u16string_view item)>;
@@ -33,6 +43,11 @@ struct FixNotes {
     // The page is read as XML (XHTML), where document.write does not exist:
     // the script method wrote numeric references instead.
     bool xmlPageWithoutScripts = false;
+    // Delete method: occurrences left as they were because they stand in a
+    // tag outside any attribute value (a tag's or an attribute's name),
+    // where no notice can stand; and the first few of those items.
+    int keptInTags = 0;
+    std::vector<std::u16string> itemsKeptInTags;
 };
 
 struct FixOptions {
@@ -53,10 +68,22 @@ struct FixOptions {
     // methods can't serve such a page (document.write does not work there);
     // the caller refuses them.
     bool xmlPage = false;
+    // The delete method's notice (DeletionTextFor); empty: kDeletionText.
+    std::u16string_view deletionText;
+    // When set and true, FixText stops soon and returns a partial text (its
+    // caller, told to stop, writes nothing).
+    const std::atomic<bool>* cancel = nullptr;
+    // Hears, as the fix goes through the page in one pass, how many units of
+    // its total it has dealt with (called often: the caller thins it out).
+    std::function<void(std::size_t done, std::size_t total)> reached;
 };
 
 // Rewrites every occurrence of each checked item (link form, attribute form,
 // plain form, items in list order) in a page's text and returns the result.
+// The delete method puts the notice where the item stood and keeps what is
+// around it (the href="mailto: and the quotes of a link, an attribute's name
+// and quotes), so every tag stays a tag; an occurrence that stands in a tag
+// outside any value is kept (FixNotes::keptInTags).
 // When the checked items are all single addresses and the method is not
 // delete, each address's forms are drawn from a seed of its own, and no pass
 // finds units that an earlier one wrote.

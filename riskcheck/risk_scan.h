@@ -26,6 +26,10 @@ extern const std::u16string_view kAddressReason;
 extern const std::u16string_view kFileNameReason;
 // The reason shown after an item the user corrected.
 extern const std::u16string_view kCorrectedReason;
+// The reason shown after an address that stands only where no fix method
+// changes it (JSON-LD and other page data, text used as written): listed,
+// unchecked, so the user knows it stays readable there.
+extern const std::u16string_view kPageCodeReason;
 
 // The steps a scan reports, in order, so a window can show where it is.
 enum class ScanStage { Reading, Scanning, Listing };
@@ -36,10 +40,21 @@ struct ScanOutcome {
     QString error;  // when !ok: "<file>: <reason>"
     TextFileContent content;
     std::vector<ScanItem> items;
+    // The text holds NUL or other control characters no page holds: likely
+    // not a page at all (LooksLikeBinary).
+    bool binary = false;
 };
 
+// True when text holds a NUL, or control characters (other than tab, line
+// ends and form feed) in more than one unit of a hundred: an image or
+// archive decoded as text, not a page.
+bool LooksLikeBinary(std::u16string_view text);
+
 // The distinct addresses of text (exact comparison) the detector finds,
-// first occurrence first, each checked unless it looks like a file name.
+// first occurrence first, each checked unless it looks like a file name or
+// stands only where no fix method changes it (kPageCodeReason). Time and
+// memory grow with the text and the addresses (hashed), never with their
+// product.
 std::vector<ScanItem> ListUnsafeItems(std::u16string_view text);
 
 // Reads fileName as it stands (not resolved against any folder) and lists its

@@ -2,6 +2,8 @@
 #include "pageencode/window/frm_file_encrypt.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "controls/common_dlg.h"
@@ -35,6 +38,12 @@ constexpr int kDone = 610;
 constexpr int kSavedAs = 612;
 constexpr int kFailed = 613;
 constexpr int kEncoding = 614;
+constexpr int kCancel = 81;
+constexpr int kClose = 609;
+constexpr int kReplaceQuestion = 780;
+constexpr int kReplaceSourceQuestion = 781;
+constexpr int kCancelled = 782;
+constexpr int kPermille = 1000;
 constexpr int kBoxWidthTwips = 4800;
 
 // The routine behind /FE, so that the window and the command line give the
@@ -42,8 +51,11 @@ constexpr int kBoxWidthTwips = 4800;
 FrmFileEncrypt::Encoder DefaultEncoder(
     std::function<std::shared_ptr<RandomSource>()> randomSource) {
     return [randomSource](const QString& source, const QString& destination,
-                          const FrmFileEncrypt::Progress&) {
-        return EncodeHTMLFile(source, destination, randomSource ? randomSource() : nullptr);
+                          const FrmFileEncrypt::Progress& progress) {
+        const PageProgress share = [&progress](std::size_t done, std::size_t total) {
+            return progress(total == 0 ? kPermille : static_cast<int>(done * kPermille / total));
+        };
+        return EncodeHTMLFile(source, destination, randomSource ? randomSource() : nullptr, {}, share);
     };
 }
 
@@ -81,7 +93,9 @@ FrmFileEncrypt::FrmFileEncrypt(Setup setup, QWidget* owner)
     txtOrgFile_->setMinimumWidth(TwipsToPixels(kBoxWidthTwips, this));
     for (QPushButton* button : cmd_) button->setAutoDefault(false);
     progress_->setVisible(false);
-    progress_->setTextVisible(false);
+    progress_->setRange(0, kPermille);
+    progress_->setFormat(QStringLiteral("%p%"));
+    progress_->setTextVisible(true);
     status_->setVisible(false);
 
     auto* grid = new QGridLayout;
@@ -124,14 +138,20 @@ FrmFileEncrypt::FrmFileEncrypt(Setup setup, QWidget* owner)
     connect(cmd_[0], &QPushButton::clicked, this, &FrmFileEncrypt::BrowseSource);
     connect(cmd_[1], &QPushButton::clicked, this, &FrmFileEncrypt::BrowseDestination);
     connect(cmd_[2], &QPushButton::clicked, this, &FrmFileEncrypt::Start);
-    connect(cmd_[3], &QPushButton::clicked, this, &QWidget::close);
+    connect(cmd_[3], &QPushButton::clicked, this, [this] {
+        if (IsEncoding())
+            Cancel();
+        else
+            close();
+    });
     UpdateStart();
 }
 
 FrmFileEncrypt::~FrmFileEncrypt() {
-    // The routine writes atomically and can't be interrupted: let it finish
-    // so that no half-written temporary file is left behind.
+    // The routine is asked to stop and let go: its write is abandoned whole,
+    // so no half-written file or temporary file is left behind.
     if (worker_) {
+        if (run_) run_->cancelled = true;
         worker_->disconnect(this);
         worker_->wait();
         delete worker_;
@@ -173,8 +193,10 @@ void FrmFileEncrypt::SetBusy(bool busy) {
     txtOrgFile_->setEnabled(!busy);
     cmd_[0]->setEnabled(!busy);
     chkOverwrite_->setEnabled(!busy);
-    cmd_[3]->setEnabled(!busy);
-    progress_->setRange(0, 0);  // moving until the routine reports a share
+    // Close stops the work while it runs.
+    cmd_[3]->setText(LoadText(busy ? kCancel : kClose));
+    cmd_[3]->setEnabled(true);
+    progress_->setValue(0);
     progress_->setVisible(busy);
     status_->setVisible(busy);
     OnOverwriteClicked();  // destination box, its button and Start
@@ -184,21 +206,41 @@ void FrmFileEncrypt::SetBusy(bool busy) {
         unsetCursor();
 }
 
+bool FrmFileEncrypt::MayReplace(const QString& source, const QString& destination) {
+    // A ticked overwrite box is the user's answer already.
+    if (chkOverwrite_->isChecked()) return true;
+    const QFileInfo target(ResolvedDestination(source, destination));
+    const QFileInfo original(ResolvePath(source, CurrentFolder()));
+    int question = 0;
+    if (original.exists() && target.exists() &&
+        original.canonicalFilePath() == target.canonicalFilePath())
+        question = kReplaceSourceQuestion;
+    else if (target.exists() || target.isSymLink())
+        question = kReplaceQuestion;
+    if (question == 0) return true;
+    return CurrentServices().messages->Show(this, LoadText(question).arg(QDir::cleanPath(target.filePath())),
+                                            MsgIcon::Question, MsgButtons::YesNo,
+                                            LoadText(kTitle)) == MsgAnswer::Yes;
+}
+
 void FrmFileEncrypt::Start() {
     if (IsEncoding() || !cmd_[2]->isEnabled()) return;
     const QString source = txtOrgFile_->text();
     const QString destination = chkOverwrite_->isChecked() ? source : txtNewFile_->text();
+    if (!MayReplace(source, destination)) return;
 
     run_ = std::make_shared<Run>();
     run_->source = source;
     run_->destination = ResolvedDestination(source, destination);
     QPointer<FrmFileEncrypt> self(this);
-    const Progress progress = [self](int permille) {
+    const Progress progress = [self, run = std::weak_ptr<Run>(run_)](int permille) {
         QMetaObject::invokeMethod(
             self.data(), [self, permille] {
                 if (self) self->OnProgress(permille);
             },
             Qt::QueuedConnection);
+        const std::shared_ptr<Run> alive = run.lock();
+        return alive && !alive->cancelled;
     };
     worker_ = QThread::create([encode = setup_.encode, run = run_, source, destination, progress] {
         try {
@@ -215,8 +257,14 @@ void FrmFileEncrypt::Start() {
 
 void FrmFileEncrypt::OnProgress(int permille) {
     if (!IsEncoding()) return;
-    progress_->setRange(0, 1000);
-    progress_->setValue(permille);
+    progress_->setValue(std::clamp(permille, 0, kPermille));
+}
+
+void FrmFileEncrypt::Cancel() {
+    if (!run_) return;
+    run_->cancelled = true;
+    // The routine stops at its next report; until then Cancel can't be pressed twice.
+    cmd_[3]->setEnabled(false);
 }
 
 void FrmFileEncrypt::OnWorkerDone() {
@@ -226,7 +274,21 @@ void FrmFileEncrypt::OnWorkerDone() {
     const std::shared_ptr<Run> run = std::move(run_);
     SetBusy(false);
 
+    if (closeWhenDone_) {
+        // The user closed the window while it worked: no message, it goes.
+        emit EncodingFinished(false);
+        close();
+        return;
+    }
     MessageBoxes& messages = *CurrentServices().messages;
+    // A cancel that came after the last report found the page written: that
+    // is what the user is told.
+    if (run->cancelled && !run->result.ok) {
+        messages.Show(this, run->source + LoadText(kCancelled), MsgIcon::Information, MsgButtons::Ok,
+                      LoadText(kTitle));
+        emit EncodingFinished(false);
+        return;
+    }
     if (run->result.ok) {
         messages.Show(this, run->source + LoadText(kDone) + LoadText(kSavedAs) + run->destination,
                       MsgIcon::Information, MsgButtons::Ok, LoadText(kTitle));
@@ -238,9 +300,11 @@ void FrmFileEncrypt::OnWorkerDone() {
 }
 
 void FrmFileEncrypt::closeEvent(QCloseEvent* event) {
-    // The file being written must be finished first; the window says so by
-    // its progress bar and disabled Close button.
+    // The routine is stopped first (so that no file is left half written);
+    // the window closes as soon as it has let go.
     if (IsEncoding()) {
+        closeWhenDone_ = true;
+        Cancel();
         event->ignore();
         return;
     }
@@ -248,7 +312,11 @@ void FrmFileEncrypt::closeEvent(QCloseEvent* event) {
 }
 
 void FrmFileEncrypt::reject() {
-    if (!IsEncoding()) QDialog::reject();
+    // Esc is Close, and Cancel while the work runs.
+    if (IsEncoding())
+        Cancel();
+    else
+        QDialog::reject();
 }
 
 }  // namespace glyphveil

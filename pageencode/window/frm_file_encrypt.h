@@ -2,6 +2,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -19,15 +20,20 @@ namespace glyphveil {
 
 // The window in which a whole HTML page is encoded: a source, a destination
 // (or the source itself), Start, and a message when the work is done. It
-// stays open for the next file. The encoding runs off the window's thread
-// with a progress bar, so a large page never freezes the window; while it
-// runs the inputs, Start and Close wait.
+// stays open for the next file. A destination that exists, or the source
+// named again as its destination, is replaced only after the user agreed.
+// The encoding runs off the window's thread with its share done shown in
+// percent, so a large page never freezes the window; while it runs the
+// inputs and Start wait, and Close becomes Cancel (the destination is then
+// left as it was).
 class FrmFileEncrypt : public QDialog {
     Q_OBJECT
 
 public:
-    // Progress in thousandths of the whole work; may be called from any thread.
-    using Progress = std::function<void(int permille)>;
+    // Progress in thousandths of the whole work; may be called from any
+    // thread. Its answer is false once the user cancelled: the routine then
+    // stops and leaves the destination as it was.
+    using Progress = std::function<bool(int permille)>;
     // The file routine: called off the window's thread with the names as
     // typed (it resolves relative names itself).
     using Encoder = std::function<BatchResult(const QString& source, const QString& destination,
@@ -45,6 +51,8 @@ public:
 
     // The Start button's command (does nothing while Start is disabled).
     void Start();
+    // Close's command while an encoding runs (also Esc and the close box).
+    void Cancel();
     bool IsEncoding() const { return worker_ != nullptr; }
 
 signals:
@@ -61,6 +69,8 @@ private:
     void BrowseSource();
     void BrowseDestination();
     void SetBusy(bool busy);
+    // Asks before the encoding would replace an existing file; true to go on.
+    bool MayReplace(const QString& source, const QString& destination);
     void OnProgress(int permille);
     void OnWorkerDone();
 
@@ -77,9 +87,11 @@ private:
         QString source;       // as typed
         QString destination;  // resolved, for the message
         BatchResult result;
+        std::atomic<bool> cancelled{false};
     };
     std::shared_ptr<Run> run_;
     QThread* worker_ = nullptr;
+    bool closeWhenDone_ = false;  // the close box was used while encoding
 };
 
 }  // namespace glyphveil

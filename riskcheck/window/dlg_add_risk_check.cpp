@@ -18,8 +18,7 @@ DlgAddRiskCheck::DlgAddRiskCheck(QWidget* owner)
     setWindowTitle(LoadText(1086));
     setModal(true);
 
-    auto* label = Named(new QLabel(LoadText(1087), this),
-                        ArrayName(QStringLiteral("Lbl"), 0));
+    auto* label = label_ = Named(new QLabel(LoadText(1087), this), ArrayName(QStringLiteral("Lbl"), 0));
     txtAddData_ = Named(new QLineEdit(this), QStringLiteral("txtAddData"));
     label->setBuddy(txtAddData_);
     ok_ = Named(new QPushButton(LoadText(80), this), ArrayName(QStringLiteral("Cmd"), 0));
@@ -51,6 +50,8 @@ QString DlgAddRiskCheck::AddDataStr() const { return txtAddData_->text(); }
 
 void DlgAddRiskCheck::SetAddDataStr(const QString& text) { txtAddData_->setText(text); }
 
+void DlgAddRiskCheck::SetCorrecting(bool correcting) { label_->setText(LoadText(correcting ? 741 : 1087)); }
+
 void DlgAddRiskCheck::reject() {
     txtAddData_->clear();
     QDialog::reject();
@@ -58,7 +59,10 @@ void DlgAddRiskCheck::reject() {
 
 QString AskRiskCheckItem(QWidget* owner, const QString& current) {
     DlgAddRiskCheck dialog(owner);
-    if (!current.isEmpty()) dialog.SetAddDataStr(current);
+    if (!current.isEmpty()) {
+        dialog.SetCorrecting(true);
+        dialog.SetAddDataStr(current);
+    }
     dialog.exec();
     return dialog.AddDataStr();
 }

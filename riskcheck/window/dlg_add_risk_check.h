@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -20,11 +21,15 @@ public:
 
     QString AddDataStr() const;
     void SetAddDataStr(const QString& text);
+    // The label asks for the corrected text rather than for an item to
+    // fix in addition.
+    void SetCorrecting(bool correcting);
 
     // Cancel, Esc and the close box all end with an empty text.
     void reject() override;
 
 private:
+    QLabel* label_;
     QLineEdit* txtAddData_;
     QPushButton* ok_;
 };

@@ -7,13 +7,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QFileInfo>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "controls/browse_for_folders.h"
 #include "controls/common_dlg.h"
@@ -25,7 +27,9 @@
 #include "html/page_policy.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
+#include "riskcheck/fix_check.h"
 #include "riskcheck/harvest_check.h"
+#include "riskcheck/risk_item_model.h"
 #include "riskcheck/risk_fix.h"
 #include "riskcheck/risk_scan.h"
 #include "riskcheck/window/dlg_add_risk_check.h"
@@ -42,19 +46,20 @@ MsgAnswer Ask(QWidget* owner, const QString& text, MsgIcon icon, MsgButtons butt
 
 QString Unicode(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-// Whether a harvester still reads a fixed item in the written page: the
-// pattern's own match inside the item (an item may carry a final full stop
-// the pattern leaves out) stands in some finding the harvester reads.
-bool Reads(const HarvestReport& report, const std::u16string& item, int level) {
-    std::u16string core;
-    ForEachHarvestedAddress(item, [&](std::size_t begin, std::size_t end) {
-        if (core.empty()) core = item.substr(begin, end - begin);
-    });
-    if (core.empty()) return false;
-    for (const HarvestFinding& f : report.findings)
-        if (static_cast<int>(f.weakest) <= level && f.address.find(core) != std::u16string::npos) return true;
-    return false;
-}
+// Hands progress texts to the window's thread at most ten times a second:
+// a line for each of half a million items would bury its event queue.
+class ProgressThrottle {
+public:
+    bool Due() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(100)) return false;
+        last_ = now;
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_{};
+};
 
 }  // namespace
 
@@ -96,6 +101,7 @@ FrmRiskCheck::FrmRiskCheck(QWidget* owner)
 }
 
 FrmRiskCheck::~FrmRiskCheck() {
+    if (cancel_) cancel_->store(true);
     if (worker_) worker_->wait();
 }
 
@@ -113,10 +119,12 @@ void FrmRiskCheck::OnNext() {
         case 0:
             ShowPage(1);
             cmd_[0]->setEnabled(true);
+            txtFileName_->setFocus();
             break;
         case 1:
             if (txtFileName_->text().isEmpty()) {
                 Ask(this, LoadText(1045), MsgIcon::Warning);
+                txtFileName_->setFocus();
                 return;
             }
             ShowPage(2);
@@ -182,10 +190,14 @@ void FrmRiskCheck::OnBack() {
     if (target < 0) return;
     ShowPage(target);
     cmd_[0]->setEnabled(target != 0);
+    if (target == 1) txtFileName_->setFocus();
 }
 
 void FrmRiskCheck::reject() {
-    if (Busy()) return;  // the scan or fix finishes first; its pages take no input
+    if (Busy()) {
+        StopWorkAndClose();
+        return;
+    }
     if (closing_ || ConfirmClose()) {
         closing_ = true;
         QDialog::reject();
@@ -193,12 +205,27 @@ void FrmRiskCheck::reject() {
 }
 
 void FrmRiskCheck::closeEvent(QCloseEvent* event) {
-    if (Busy() || (!closing_ && !ConfirmClose())) {
+    if (Busy()) {
+        event->ignore();
+        StopWorkAndClose();
+        return;
+    }
+    if (!closing_ && !ConfirmClose()) {
         event->ignore();
         return;
     }
     closing_ = true;
     QDialog::closeEvent(event);
+}
+
+// Cancel or the close box while the scan or fix runs: the same question as
+// on the page, then the worker is told to stop and the window closes when it
+// has (in moments: it looks between steps, and writes nothing once told).
+void FrmRiskCheck::StopWorkAndClose() {
+    if (cancel_->load() || !ConfirmClose()) return;
+    cancel_->store(true);
+    cmd_[2]->setEnabled(false);
+    SetProgress(currentPage_ == 2 ? lbl_[7] : lbl_[21], LoadText(748));
 }
 
 bool FrmRiskCheck::ConfirmClose() {
@@ -218,7 +245,12 @@ void FrmRiskCheck::OnBrowseFile() {
 }
 
 void FrmRiskCheck::OnBrowseFolder() {
-    const QString folder = BrowseFolder(this, LoadText(993), AppFolder(), 1);
+    // Where the user is most likely to save: the folder already typed, else
+    // the page's own folder.
+    QString start = txtSavePath_->text();
+    if (start.isEmpty() && !txtFileName_->text().isEmpty()) start = QFileInfo(txtFileName_->text()).absolutePath();
+    if (start.isEmpty()) start = AppFolder();
+    const QString folder = BrowseFolder(this, LoadText(993), start, 1);
     if (!folder.isEmpty()) txtSavePath_->setText(folder);
 }
 
@@ -235,32 +267,29 @@ void FrmRiskCheck::OnOverwriteToggled(bool on) {
 void FrmRiskCheck::OnAddItem() {
     const QString text = askItem_(this, QString());
     if (text.isEmpty()) return;
-    listBak_->addItem(text);
-    auto* entry = new QListWidgetItem(text, list_);
-    entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
-    entry->setCheckState(Qt::Unchecked);
+    // The user added it to have it fixed.
+    items_->Append({text, QString(), true});
+    list_->setCurrentIndex(items_->index(items_->rowCount() - 1, 0));
 }
 
 void FrmRiskCheck::OnCorrectItem() {
-    const int row = list_->currentRow();
+    const int row = list_->currentIndex().row();
     // Without a current entry there is nothing to correct.
-    if (row < 0 || row >= listBak_->count()) return;
-    const QString text = askItem_(this, listBak_->item(row)->text());
+    if (row < 0 || row >= items_->rowCount()) return;
+    const QString text = askItem_(this, items_->At(row).text);
     if (text.isEmpty()) return;
-    listBak_->item(row)->setText(text);
-    list_->item(row)->setText(text + ShownReason(kCorrectedReason));
+    items_->Correct(row, text, ShownReason(kCorrectedReason));
+}
+
+void FrmRiskCheck::ShowCounts() {
+    lblCount_->setText(LoadText(740).arg(items_->rowCount()).arg(items_->CheckedCount()));
 }
 
 void FrmRiskCheck::OnCheckFile() {
     OpenDocument(Destination());
 }
 
-int FrmRiskCheck::CheckedCount() const {
-    int count = 0;
-    for (int i = 0; i < list_->count(); ++i)
-        if (list_->item(i)->checkState() == Qt::Checked) ++count;
-    return count;
-}
+int FrmRiskCheck::CheckedCount() const { return items_->CheckedCount(); }
 
 QString FrmRiskCheck::Destination() const {
     RiskCheckChoices choices;
@@ -276,59 +305,88 @@ QString FrmRiskCheck::Destination() const {
 void FrmRiskCheck::SetWorking(bool working) {
     cmd_[0]->setEnabled(!working);
     cmd_[1]->setEnabled(!working);
-    cmd_[2]->setEnabled(!working);
+    cmd_[2]->setEnabled(true);  // stops the work
+}
+
+void FrmRiskCheck::StartWork(std::function<void(const std::atomic<bool>& cancelled)> work, std::function<void()> done) {
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    worker_ = QThread::create([hook = workStartHook_, work = std::move(work), cancelled = cancel_] {
+        if (hook) hook();
+        work(*cancelled);
+    });
+    connect(worker_, &QThread::finished, this, [this, done = std::move(done)] {
+        worker_->deleteLater();
+        worker_ = nullptr;
+        if (cancel_->load()) {
+            closing_ = true;
+            QDialog::reject();
+            return;
+        }
+        done();
+    });
+    SetWorking(true);
+    worker_->start();
 }
 
 void FrmRiskCheck::SetProgress(QLabel* label, const QString& text) { label->setText(text); }
 
 void FrmRiskCheck::ScanFile() {
-    SetWorking(true);
-    list_->clear();
-    listBak_->clear();
+    items_->SetEntries({});
     fileText_ = {};
     SetProgress(lbl_[7], LoadText(1053));
     const QString fileName = txtFileName_->text();
     auto outcome = std::make_shared<ScanOutcome>();
-    worker_ = QThread::create([this, fileName, outcome] {
-        *outcome = ScanPage(fileName, [this](ScanStage stage) {
-            const int text = 1053 + static_cast<int>(stage);  // reading, scanning, listing
-            QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[7], LoadText(text)); }, Qt::QueuedConnection);
-        });
-    });
-    connect(worker_, &QThread::finished, this, [this, outcome] {
-        worker_->deleteLater();
-        worker_ = nullptr;
-        ScanDone(*outcome);
-    });
-    worker_->start();
+    auto entries = std::make_shared<std::vector<RiskItemModel::Entry>>();
+    // The reasons as shown, taken here: the list's entries are made on the
+    // worker, so that half a million of them never hold up the window.
+    QHash<QString, QString> reasons;
+    for (std::u16string_view reason : {kAddressReason, kFileNameReason, kPageCodeReason})
+        reasons.insert(QString::fromUtf16(reason.data(), static_cast<qsizetype>(reason.size())), ShownReason(reason));
+    StartWork(
+        [this, fileName, outcome, entries, reasons](const std::atomic<bool>& cancelled) {
+            *outcome = ScanPage(fileName, [this, &cancelled](ScanStage stage) {
+                if (cancelled.load()) return;
+                const int text = 1053 + static_cast<int>(stage);  // reading, scanning, listing
+                QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[7], LoadText(text)); },
+                                          Qt::QueuedConnection);
+            });
+            entries->reserve(outcome->items.size());
+            for (const ScanItem& item : outcome->items) {
+                const QString reason = QString::fromStdU16String(item.reason);
+                entries->push_back({Unicode(item.text), reasons.value(reason, reason), item.checked});
+            }
+            outcome->items.clear();
+            outcome->items.shrink_to_fit();
+        },
+        [this, outcome, entries] { ScanDone(*outcome, std::move(*entries)); });
 }
 
-void FrmRiskCheck::ScanDone(const ScanOutcome& outcome) {
+void FrmRiskCheck::ScanDone(ScanOutcome& outcome, std::vector<RiskItemEntry> entries) {
     SetProgress(lbl_[7], QString());
     SetWorking(false);
     if (!outcome.ok) {
         // Nothing was read: the user picks another file on page 1.
         ShowPage(1);
         Ask(this, LoadText(1062) + outcome.error, MsgIcon::Warning);
+        txtFileName_->setFocus();
         return;
     }
-    fileText_ = outcome.content;
-    for (const ScanItem& item : outcome.items) {
-        listBak_->addItem(Unicode(item.text));
-        auto* entry = new QListWidgetItem(Unicode(item.text) + ShownReason(item.reason), list_);
-        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
-        entry->setCheckState(item.checked ? Qt::Checked : Qt::Unchecked);
+    // An image or archive has "addresses" too, and rewriting it would ruin it.
+    if (outcome.binary &&
+        Ask(this, LoadText(746).arg(txtFileName_->text()), MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes) {
+        ShowPage(1);
+        txtFileName_->setFocus();
+        return;
     }
-    lbl_[9]->setText(ScanResultText(list_->count()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    ShowPage(outcome.items.empty() ? 9 : 3);
+    fileText_ = std::move(outcome.content);
+    items_->SetEntries(std::move(entries));
+    lbl_[9]->setText(ScanResultText(items_->rowCount()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    ShowPage(items_->rowCount() == 0 ? 9 : 3);
 }
 
 void FrmRiskCheck::FixFile() {
-    SetWorking(true);
     lblHarvest_->clear();
-    std::vector<FixItem> items;
-    for (int i = 0; i < list_->count(); ++i)
-        items.push_back({listBak_->item(i)->text().toStdU16String(), list_->item(i)->checkState() == Qt::Checked});
+    const std::vector<FixItem> items = items_->FixItems();
     FixOptions options;
     const int method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
     options.method = static_cast<FixMethod>(method);
@@ -337,54 +395,65 @@ void FrmRiskCheck::FixFile() {
     options.random = random_;
     // An XHTML page stays well-formed XML: numeric references only, no script.
     options.xmlPage = IsXhtmlFileName(txtFileName_->text().toStdU16String()) || IsXhtmlPage(fileText_.text);
+    // The notice is for the page's readers (see DeletionTextFor).
+    options.deletionText = DeletionTextFor(fileText_.text, !UseJapanese());
     const QString destination = Destination();
 
     struct Result {
         bool written = false;
         QString error;
-        int fixed = 0;
-        std::array<int, 3> readable{0, 0, 0};
+        FixCheckCounts counts;
         FixNotes notes;
     };
     auto result = std::make_shared<Result>();
     options.notes = &result->notes;
     const TextFileContent source = fileText_;
     // Taken here, as the language may change while the work runs.
-    const QString fixingText = LoadText(1056);
+    const QString fixingText = LoadText(744);
     const QString writingText = LoadText(1057);
-    worker_ = QThread::create([this, items, options, destination, source, result, fixingText, writingText] {
-        auto progress = [this](const QString& text) {
-            QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[21], text); }, Qt::QueuedConnection);
-        };
-        const std::u16string fixed = FixText(source.text, items, options, [&](std::size_t, std::u16string_view item) {
-            progress(fixingText.arg(QString::fromUtf16(item.data(), static_cast<qsizetype>(item.size()))));
+    const QString checkingText = LoadText(745);
+    StartWork(
+        [this, items, options, destination, source, result, fixingText, writingText,
+         checkingText](const std::atomic<bool>& cancelled) {
+            auto progress = [this](const QString& text) {
+                QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[21], text); }, Qt::QueuedConnection);
+            };
+            const auto checked = std::count_if(items.begin(), items.end(), [](const FixItem& i) { return i.checked; });
+            ProgressThrottle throttle;
+            FixOptions fixOptions = options;
+            fixOptions.cancel = &cancelled;
+            fixOptions.reached = [&](std::size_t done, std::size_t total) {
+                if (throttle.Due()) progress(fixingText.arg(checked).arg(total ? done * 100 / total : 100));
+            };
+            progress(fixingText.arg(checked).arg(0));
+            const std::u16string fixed = FixText(source.text, items, fixOptions);
+            // Once stopped, nothing is written: the destination stays as it was.
+            if (cancelled.load()) return;
+            progress(writingText);
+            result->written = WriteTextFile(destination, fixed, source.encoding, &result->error, source.oddTrailingByte);
+            if (!result->written || cancelled.load()) return;
+            // Read back what was written, as a harvester would find it.
+            progress(checkingText);
+            const HarvestFileResult check = CheckHarvestersInFile(destination);
+            std::vector<std::u16string_view> fixedItems;
+            for (const FixItem& item : items)
+                if (item.checked) fixedItems.push_back(item.text);
+            if (check.ok)
+                result->counts = CountReadableFixedItems(check.report, fixedItems);
+            else
+                result->counts.fixed = static_cast<int>(fixedItems.size());
+        },
+        [this, result] {
+            FixDone(result->written, result->error, result->counts, result->notes);
+            // The user should know why a script method wrote references.
+            if (result->written && result->notes.inlineScriptsForbidden)
+                lblHarvest_->setText(lblHarvest_->text() + u'\n' + LoadText(700));
+            if (result->written && result->notes.xmlPageWithoutScripts)
+                lblHarvest_->setText(lblHarvest_->text() + u'\n' + LoadText(701));
         });
-        progress(writingText);
-        result->written = WriteTextFile(destination, fixed, source.encoding, &result->error, source.oddTrailingByte);
-        if (!result->written) return;
-        // Read back what was written, as a harvester would find it.
-        const HarvestFileResult check = CheckHarvestersInFile(destination);
-        for (const FixItem& item : items) {
-            if (!item.checked) continue;
-            ++result->fixed;
-            for (int level = 1; level <= 3; ++level)
-                if (check.ok && Reads(check.report, item.text, level)) ++result->readable[static_cast<std::size_t>(level - 1)];
-        }
-    });
-    connect(worker_, &QThread::finished, this, [this, result] {
-        worker_->deleteLater();
-        worker_ = nullptr;
-        FixDone(result->written, result->error, result->fixed, result->readable);
-        // The user should know why a script method wrote references.
-        if (result->written && result->notes.inlineScriptsForbidden)
-            lblHarvest_->setText(lblHarvest_->text() + u'\n' + LoadText(700));
-        if (result->written && result->notes.xmlPageWithoutScripts)
-            lblHarvest_->setText(lblHarvest_->text() + u'\n' + LoadText(701));
-    });
-    worker_->start();
 }
 
-void FrmRiskCheck::FixDone(bool written, const QString& error, int fixed, const std::array<int, 3>& readable) {
+void FrmRiskCheck::FixDone(bool written, const QString& error, const FixCheckCounts& counts, const FixNotes& notes) {
     SetWorking(false);
     writeFailed_ = !written;
     const int method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
@@ -392,7 +461,13 @@ void FrmRiskCheck::FixDone(bool written, const QString& error, int fixed, const 
         SetProgress(lbl_[21], LoadText(1027));
         lbl_[22]->setText(LoadText(1027));
         lbl_[23]->setText(LoadText(1028).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        lblHarvest_->setText(HarvestCheckText(fixed, readable, method).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QString harvest = HarvestCheckText(counts.fixed, counts.readable, method);
+        if (notes.keptInTags > 0) {
+            QStringList kept;
+            for (const std::u16string& item : notes.itemsKeptInTags) kept << Unicode(item);
+            harvest += QStringLiteral("\r\n") + LoadText(747).arg(notes.keptInTags).arg(kept.join(QStringLiteral(", ")));
+        }
+        lblHarvest_->setText(harvest.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         cmdFrame08_->setVisible(true);
         ShowPage(8);
         cmd_[0]->setEnabled(false);

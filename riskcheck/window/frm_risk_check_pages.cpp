@@ -7,7 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +18,7 @@
 #include "controls/rframe.h"
 #include "controls/line_file_drop.h"
 #include "frame/localised_text.h"
+#include "riskcheck/risk_item_model.h"
 #include "riskcheck/window/frm_risk_check.h"
 
 namespace glyphveil {
@@ -99,10 +100,19 @@ QWidget* FrmRiskCheck::BuildPage(int index) {
             layout->addWidget(lbl_[7]);
             break;
         case 3: {
-            list_ = Named(new QListWidget(page), QStringLiteral("List"));
-            listBak_ = Named(new QListWidget(page), QStringLiteral("ListBak"));
+            // Views over one model: only the rows in sight are ever laid out.
+            items_ = new RiskItemModel(this);
+            list_ = Named(new QListView(page), QStringLiteral("List"));
+            list_->setUniformItemSizes(true);
+            list_->setModel(items_);
+            listBak_ = Named(new QListView(page), QStringLiteral("ListBak"));
+            listBak_->setModel(items_);
+            listBak_->setModelColumn(1);
             listBak_->hide();
             layout->addWidget(list_, 1);
+            lblCount_ = Named(new QLabel(page), QStringLiteral("LblCount"));
+            layout->addWidget(lblCount_);
+            connect(items_, &RiskItemModel::CountsChanged, this, &FrmRiskCheck::ShowCounts);
             auto* row = new QHBoxLayout;
             row->addStretch();
             auto* add = Named(new QPushButton(LoadText(1034), page), ArrayName(QStringLiteral("CmdFrame03"), 0));

@@ -38,7 +38,10 @@ QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int meth
     if (readable[0] > 0)
         text += LoadText(1075);
     else if (readable[1] > 0)
-        text += LoadText(1076);
+        // The JavaScript method is the advice only to whoever didn't use it:
+        // after it (or after deleting) what H2 still reads stands where no
+        // script can write.
+        text += LoadText(method == 0 ? 1076 : 743);
     else if (readable[2] > 0)
         text += LoadText(1077);
     else if (method == 1)
@@ -52,6 +55,7 @@ QString ShownReason(std::u16string_view reason) {
     if (reason == kAddressReason) return LoadText(1082);
     if (reason == kFileNameReason) return LoadText(1083);
     if (reason == kCorrectedReason) return LoadText(1084);
+    if (reason == kPageCodeReason) return LoadText(742);
     return QString::fromUtf16(reason.data(), static_cast<qsizetype>(reason.size()));
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
@@ -210,6 +212,54 @@ TEST_F(AgentWatcherTest, TheTextOnTheClipboardAtStartIsNeverExamined) {
         clipboard.text = kMail;
         timer.Fire();
         EXPECT_EQ(autoConvert ? conversions : prompt.shows, autoConvert ? 2 : 1);
+    }
+}
+
+// A long text is looked at and converted by a worker: the tick returns at
+// once, and a text copied before the worker is done is never replaced.
+TEST_F(AgentWatcherTest, ALongTextIsConvertedOffTheTickAndOnlyWhileStillOnTheClipboard) {
+    int argc = 1;
+    char name[] = "agent_watcher_test";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    const auto waitForWorker = [](const AgentWatcher& watcher) {
+        QElapsedTimer clock;
+        clock.start();
+        while (watcher.Busy() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_FALSE(watcher.Busy());
+    };
+    const QString longMail = kMail + QString(AgentWatcher::kAtOnceUpTo, u'x');
+    const struct {
+        const char* what;
+        bool autoConvert;
+        bool copyMeanwhile;
+    } cases[] = {{"always convert", true, false},
+                 {"always convert, another copy meanwhile", true, true},
+                 {"asking, yes", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.WriteINI("Setting.Agent", "AutoConvert", c.autoConvert ? "True" : "False");
+        FakeClipboard clipboard;
+        FakePrompt prompt;
+        FakePollTimer timer;
+        int conversions = 0;
+        const auto watcher = CountingWatcher(clipboard, prompt, timer, conversions);
+        watcher->Load();
+        timer.Fire();
+        clipboard.text = longMail;
+        timer.Fire();
+        EXPECT_TRUE(watcher->Busy());
+        if (c.copyMeanwhile) clipboard.text = kOther;
+        waitForWorker(*watcher);
+        if (!c.autoConvert) {
+            ASSERT_EQ(prompt.shows, 1);
+            watcher->Answer(0);
+            EXPECT_EQ(clipboard.text, longMail);
+            waitForWorker(*watcher);
+        }
+        EXPECT_EQ(clipboard.text, c.copyMeanwhile ? kOther : Converted(longMail));
     }
 }
 

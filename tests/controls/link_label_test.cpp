@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -78,6 +80,32 @@ TEST_F(LinkLabelTest, AlwaysUnderlinedAndColouredByLinkColor) {
 
     link_.resize(300, 40);
     EXPECT_EQ(Label()->size(), QSize(300, 40));
+}
+
+TEST_F(LinkLabelTest, TabbingToTheLinkShowsAFocusFrameAndLeavingItRemovesIt) {
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("OK"), &window);
+    auto* link = new LinkLabel(&window);
+    link->SetText(QStringLiteral("E-Mail : glyphveil@example.org"));
+    link->SetBackStyle(0);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(before);
+    column->addWidget(link);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    const QImage plain = link->grab().toImage();
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(link->hasFocus());
+    const QImage focused = link->grab().toImage();
+    EXPECT_NE(focused, plain) << "no focus mark";
+    // The mark runs around the text: the corners are drawn, in the text colour.
+    EXPECT_EQ(focused.pixelColor(0, 0), link->LinkColor());
+
+    QTest::keyClick(link, Qt::Key_Tab);
+    EXPECT_FALSE(link->hasFocus());
+    EXPECT_EQ(link->grab().toImage(), plain);
 }
 
 }  // namespace

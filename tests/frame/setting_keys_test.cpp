@@ -44,7 +44,7 @@ TEST_F(SettingKeysTest, MissingFileGivesEachReaderItsOwnDefault) {
         {SettingKey::AgentConvertTwoByteWord, SettingReader::Agent, 1},
         {SettingKey::UseHexCode, SettingReader::MainWindow, 0},
         {SettingKey::UseHexCode, SettingReader::RiskChecker, 1},
-        {SettingKey::NoShowMenu, SettingReader::StartUp, 1},
+        {SettingKey::NoShowMenu, SettingReader::StartUp, 0},
         {SettingKey::NoShowMenu, SettingReader::Launcher, 0},
         {SettingKey::ConvertTwoByteWord, SettingReader::MainWindow, 1},
         {SettingKey::MakeTagAutoEncoding, SettingReader::MainWindow, 1},

@@ -51,7 +51,7 @@ TEST_P(DecideRunTest, MapsCommandLineToRun) {
 }
 
 const StartupCase kCases[] = {
-    {"NothingNoSettingsOpensMainWindow", {}, std::nullopt, {RunKind::MainWindow}},
+    {"NothingNoSettingsOpensLauncher", {}, std::nullopt, {RunKind::Launcher}},
     {"NoShowMenu1OpensMainWindow", {}, 1, {RunKind::MainWindow}},
     {"NoShowMenu0OpensLauncher", {}, 0, {RunKind::Launcher}},
     {"OtherNoShowMenuOpensLauncher", {}, 2, {RunKind::Launcher}},
@@ -81,9 +81,9 @@ const StartupCase kCases[] = {
      std::nullopt,
      {RunKind::RiskChecker, "", "", "/x/My Files/page.htm"}},
     {"BareNameFoundOpensRiskChecker", {"page.htm"}, std::nullopt, {RunKind::RiskChecker, "", "", "page.htm"}},
-    {"MissingFileFallsBackToMainWindow", {"missing.htm"}, std::nullopt, {RunKind::MainWindow}},
+    {"MissingFileFallsBackToMainWindow", {"missing.htm"}, 1, {RunKind::MainWindow}},
     {"MissingFileFallsBackToLauncher", {"missing.htm"}, 0, {RunKind::Launcher}},
-    {"LowerCaseSwitchIsNoSwitch", {"/b"}, std::nullopt, {RunKind::MainWindow}},
+    {"LowerCaseSwitchIsNoSwitch", {"/b"}, std::nullopt, {RunKind::Launcher}},
     {"LowerCaseBatchIsNoSwitch", {"/fe", "a.htm", "b.htm"}, 0, {RunKind::Launcher}},
     {"Help", {"--help"}, std::nullopt, {RunKind::Help}},
     {"Version", {"--version", "x"}, std::nullopt, {RunKind::Version}},

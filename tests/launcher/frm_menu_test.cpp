@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +21,7 @@
 #include "frame/startup.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/gui_test_app.h"
+#include "tests/support/modal_watch.h"
 #include "tests/support/scoped_settings_file.h"
 
 namespace glyphveil::test {
@@ -116,7 +120,7 @@ private:
     LauncherLinks previousLinks_;
 };
 
-TEST_F(FrmMenuTest, OpensInJapaneseWithEveryTaskAndNothingSelected) {
+TEST_F(FrmMenuTest, OpensInJapaneseWithEveryTaskAndTheFirstSelected) {
     SetUseJapanese(false);
     Open();
     EXPECT_TRUE(UseJapanese());
@@ -126,10 +130,38 @@ TEST_F(FrmMenuTest, OpensInJapaneseWithEveryTaskAndNothingSelected) {
                                "バージョン情報", "設定"};
     ASSERT_EQ(List()->count(), tasks.size());
     for (int i = 0; i < tasks.size(); ++i) EXPECT_EQ(List()->item(i)->text(), tasks[i]);
-    EXPECT_TRUE(List()->selectedItems().isEmpty());
-    EXPECT_EQ(Description()->text(), LoadText(302));
+    // The first task is both current and selected, and described.
+    EXPECT_EQ(List()->currentRow(), 0);
+    ASSERT_EQ(List()->selectedItems().size(), 1);
+    EXPECT_EQ(List()->row(List()->selectedItems().front()), 0);
+    EXPECT_EQ(Description()->text(), LoadText(331));
     EXPECT_FALSE(Find<QCheckBox>("Chk")->isChecked());  // the launcher's default is 0
     EXPECT_EQ(Find<QComboBox>("Cbo")->currentIndex(), 0);
+}
+
+TEST_F(FrmMenuTest, TheKeyboardStartsFromTheFirstTask) {
+    struct Case {
+        const char* what;
+        std::vector<Qt::Key> keys;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"Enter", {Qt::Key_Return}, "wizard"},
+        {"Down, Enter", {Qt::Key_Down, Qt::Key_Return}, "main"},
+        {"End, Home, Enter", {Qt::Key_End, Qt::Key_Home, Qt::Key_Return}, "wizard"},
+        {"Home, Enter", {Qt::Key_Home, Qt::Key_Return}, "wizard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        opened_.clear();
+        Open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(launcher_.get()));
+        ASSERT_EQ(launcher_->focusWidget(), List());
+        for (Qt::Key key : c.keys) QTest::keyClick(List(), key);
+        ASSERT_EQ(opened_.size(), 1u);
+        EXPECT_EQ(opened_[0].what, QString::fromLatin1(c.opened));
+        EXPECT_TRUE(fakes_.messages.boxes.empty());
+    }
 }
 
 TEST_F(FrmMenuTest, SelectionShowsEachTasksDescription) {
@@ -161,37 +193,84 @@ TEST_F(FrmMenuTest, WorkTasksOpenWithoutBlockingAndCloseTheLauncher) {
     }
 }
 
-TEST_F(FrmMenuTest, AboutAndVersionOpenModallyOnSelectionAndOkThenAsksForAWork) {
+TEST_F(FrmMenuTest, MovingThroughTheListOpensNothingAndEachDialogOpensAgain) {
     Open();
+    // Arrowing from the first task to the last and back passes about and
+    // version: nothing opens.
+    List()->setFocus();
+    for (int i = 0; i < 7; ++i) QTest::keyClick(List(), Qt::Key_Down);
+    for (int i = 0; i < 7; ++i) QTest::keyClick(List(), Qt::Key_Up);
     Select(5);
     Select(6);
-    Select(5);  // each time the selection lands on it
-    ASSERT_EQ(opened_.size(), 3u);
-    EXPECT_EQ(opened_[0].what, QStringLiteral("about"));
-    EXPECT_EQ(opened_[1].what, QStringLiteral("version"));
-    for (const Opened& o : opened_) EXPECT_TRUE(o.modal);
-
-    // Arrow keys move the selection the same way.
-    List()->setFocus();
-    QTest::keyClick(List(), Qt::Key_Down);
     ProcessEventsFor(20);
-    ASSERT_EQ(opened_.size(), 4u);
-    EXPECT_EQ(opened_[3].what, QStringLiteral("version"));
+    EXPECT_TRUE(opened_.empty());
 
-    // A double-click adds nothing; OK asks for a work.
-    DoubleClick(6);
-    EXPECT_EQ(opened_.size(), 4u);
-    EXPECT_TRUE(fakes_.messages.boxes.empty());
+    // Enter, OK and a double-click open the selected dialog, modally, as
+    // often as asked; the launcher stays.
+    Select(5);
+    QTest::keyClick(List(), Qt::Key_Return);
     ClickOk();
-    ASSERT_EQ(fakes_.messages.boxes.size(), 1u);
-    EXPECT_EQ(fakes_.messages.boxes[0].text, LoadText(304) + QStringLiteral("\r\n") + LoadText(305));
-    EXPECT_EQ(fakes_.messages.boxes[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(fakes_.messages.boxes[0].title, LoadText(300));
+    DoubleClick(6);
+    QTest::keyClick(List(), Qt::Key_Return);
+    const QStringList expected = {"about", "about", "version", "version"};
+    ASSERT_EQ(opened_.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(opened_[i].what, expected[i]) << i;
+        EXPECT_TRUE(opened_[i].modal) << i;
+    }
+    EXPECT_TRUE(fakes_.messages.boxes.empty());
     EXPECT_TRUE(launcher_->isVisible());
+}
+
+TEST_F(FrmMenuTest, WindowsItOpensLandWhollyOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    std::unique_ptr<QWidget> work;
+    QRect dialogFrame;
+    LauncherLinks links = RecordingLinks();
+    // A work window the desktop would put over the bottom-right corner.
+    links.openPageEncoding = [&](QWidget*) {
+        work = std::make_unique<QWidget>();
+        work->resize(400, 300);
+        work->move(area.right() - 100, area.bottom() - 50);
+        work->show();
+    };
+    // A dialog centred on a launcher at the top-left corner; and one taller
+    // than the screen.
+    const auto modal = [&](QSize size, QPoint at) {
+        return [&, size, at](QWidget* owner) {
+            QDialog dialog(owner);
+            dialog.resize(size);
+            dialog.move(at);
+            WhenModalShown([&](QWidget* shown) {
+                QTest::qWait(50);
+                dialogFrame = shown->frameGeometry();
+                shown->close();
+            });
+            dialog.exec();
+        };
+    };
+    links.openVersion = modal({300, 200}, {area.left() - 150, area.top() - 80});
+    links.openSettings = modal({300, area.height() + 200}, {area.left() + 10, area.top() + 10});
+    SetLauncherLinks(links);
+
+    Open();
+    for (int row : {FrmMenu::Version, FrmMenu::Settings}) {
+        dialogFrame = {};
+        Select(row);
+        ClickOk();
+        EXPECT_TRUE(area.contains(dialogFrame)) << row << ": " << dialogFrame.x() << "," << dialogFrame.y()
+                                                << " " << dialogFrame.width() << "x" << dialogFrame.height();
+    }
+    Select(FrmMenu::PageEncoding);
+    ClickOk();
+    ASSERT_TRUE(work);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(work->frameGeometry()); }, 2000));
+    EXPECT_EQ(work->size(), QSize(400, 300));
 }
 
 TEST_F(FrmMenuTest, OkWithoutSelectionAsksAndDoubleClickOnNothingDoesNothing) {
     Open();
+    List()->clearSelection();  // as a Ctrl+click on the selected task does
     QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {},
                        QPoint(5, List()->viewport()->height() - 2));
     EXPECT_TRUE(fakes_.messages.boxes.empty());
@@ -313,8 +392,8 @@ TEST_F(FrmMenuTest, EveryWayOutStoresTheBoxAndTheStartUpFollowsIt) {
     const auto readSetting = [](const QString& section, const QString& key, int fallback) {
         return Settings().ReadInt(section, key, fallback);
     };
-    // No settings yet: a plain start opens the main window.
-    EXPECT_EQ(DecideRun({}, readSetting, noFile).kind, RunKind::MainWindow);
+    // No settings yet: a plain start opens the launcher.
+    EXPECT_EQ(DecideRun({}, readSetting, noFile).kind, RunKind::Launcher);
 
     enum class Way { Cancel, Escape, CloseBox, Task };
     struct Case {

@@ -70,6 +70,21 @@ TEST_F(FrmverTest, LinksLeadToTheProjectsPageAndAddress) {
                            QStringLiteral("mailto:glyphveil%40example.org")}));
 }
 
+TEST_F(FrmverTest, WithoutABrowserOrMailProgramTheLinksSaySo) {
+    auto dialog = Open();
+    fakes_.opener.succeed = false;
+    for (const char* name : {"LinkLabel1", "LinkLabel2"}) {
+        auto* link = Find<LinkLabel>(dialog.get(), name);
+        fakes_.messages.boxes.clear();
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Return);
+        ASSERT_EQ(fakes_.messages.boxes.size(), 1u) << name;
+        EXPECT_EQ(fakes_.messages.boxes[0].text, LoadText(871).arg(link->Links()));
+        EXPECT_EQ(fakes_.messages.boxes[0].owner, dialog.get());
+        EXPECT_TRUE(dialog->isVisible());
+    }
+}
+
 TEST_F(FrmverTest, OkEnterAndEscapeClose) {
     for (int key : {0, int(Qt::Key_Return), int(Qt::Key_Escape)}) {
         auto dialog = Open();

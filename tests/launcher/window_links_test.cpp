@@ -108,12 +108,19 @@ TEST_F(WindowLinksTest, BackToTheLauncherAndOnToTheMainWindowAgain) {
 TEST_F(WindowLinksTest, LauncherOpensPageEncodingWithoutBlockingAndVersionModally) {
     OpenLauncher();
     QWidget* launcher = Showing("FrmMenu").front();
-    QString seen;
-    ExpectModalAndClose(&seen);
-    launcher->findChild<QListWidget*>(QStringLiteral("List"))->setCurrentRow(FrmMenu::Version);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 5000));
-    EXPECT_EQ(seen, QStringLiteral("Frmver"));
-    EXPECT_TRUE(launcher->isVisible());
+    auto* list = launcher->findChild<QListWidget*>(QStringLiteral("List"));
+    // Selecting the version task opens nothing; Enter opens the dialog, and
+    // again once it was closed.
+    list->setCurrentRow(FrmMenu::Version);
+    ProcessEventsFor(20);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        QString seen;
+        ExpectModalAndClose(&seen);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(seen, QStringLiteral("Frmver")) << round;
+        EXPECT_TRUE(launcher->isVisible());
+    }
 
     StartTask(launcher, FrmMenu::PageEncoding);
     ProcessEventsFor(20);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@
 #include "engine/tessaron_core.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
+#include "frame/paths.h"
 #include "mailtag/frm_cre_ma.h"
 #include "mailtag/open_tag_wizard.h"
 #include "tests/support/fake_services.h"
@@ -56,7 +58,7 @@ public:  // the table rows of the page-rule test reach the helpers too
 
     FrmCreMA& Open() {
         FrmCreMA::Setup setup;
-        setup.programFolder = folder_.path() + u'/';
+        setup.defaultFolder = folder_.path() + u'/';
         setup.randomSource = [] { return std::make_shared<RandomSource>(kSeed); };
         wizard_ = std::make_unique<FrmCreMA>(setup);
         wizard_->show();
@@ -269,24 +271,65 @@ TEST_F(TagWizardTest, NextAndBackFollowEachPagesRules) {
 }
 
 TEST_F(TagWizardTest, SaveFrameFollowsTheOptionAndBrowseFillsTheFolder) {
+    const QString www = folder_.filePath(QStringLiteral("www"));
+    const QString typed = folder_.filePath(QStringLiteral("typed"));
+    ASSERT_TRUE(QDir().mkpath(www));
+    ASSERT_TRUE(QDir().mkpath(typed));
     Open();
     GoTo(kOutputPage);
     auto* frame = Find<QWidget>(QStringLiteral("Frame(0)"));
     EXPECT_FALSE(frame->isVisible());
     Opt01(1)->click();
     EXPECT_TRUE(frame->isVisible());
-    fakes_.dialogs.folderAnswers = {QStringLiteral("/srv/www"), std::nullopt};
+    fakes_.dialogs.folderAnswers = {www, std::nullopt, std::nullopt};
     Find<QPushButton>(QStringLiteral("Cmd01"))->click();
-    EXPECT_EQ(Txt(0)->text(), QStringLiteral("/srv/www"));
+    EXPECT_EQ(Txt(0)->text(), www);
+    Txt(0)->setText(QStringLiteral("/no/such/folder"));
     Find<QPushButton>(QStringLiteral("Cmd01"))->click();  // cancelled: the text stays
-    EXPECT_EQ(Txt(0)->text(), QStringLiteral("/srv/www"));
-    ASSERT_EQ(fakes_.dialogs.folderCalls.size(), 2u);
+    EXPECT_EQ(Txt(0)->text(), QStringLiteral("/no/such/folder"));
+    Txt(0)->setText(typed);
+    Find<QPushButton>(QStringLiteral("Cmd01"))->click();
+    // The picker opens where the user works: the default folder at first,
+    // then the folder last picked, and a typed folder that exists first of all.
+    ASSERT_EQ(fakes_.dialogs.folderCalls.size(), 3u);
     EXPECT_EQ(fakes_.dialogs.folderCalls[0].title, QStringLiteral("保存先を選択してください。"));
     EXPECT_EQ(fakes_.dialogs.folderCalls[0].startFolder, folder_.path() + u'/');
+    EXPECT_EQ(fakes_.dialogs.folderCalls[1].startFolder, www);
+    EXPECT_EQ(fakes_.dialogs.folderCalls[2].startFolder, typed);
     EXPECT_EQ(fakes_.dialogs.folderCalls[0].owner, wizard_.get());
     Opt01(0)->click();
     EXPECT_FALSE(frame->isVisible());
-    EXPECT_EQ(Txt(0)->text(), QStringLiteral("/srv/www"));
+    EXPECT_EQ(Txt(0)->text(), typed);
+}
+
+TEST_F(TagWizardTest, ThePickerNeverStartsInTheProgramsFolder) {
+    wizard_ = std::make_unique<FrmCreMA>(FrmCreMA::Setup{});
+    wizard_->show();
+    GoTo(kOutputPage);
+    Opt01(1)->click();
+    Find<QPushButton>(QStringLiteral("Cmd01"))->click();
+    ASSERT_EQ(fakes_.dialogs.folderCalls.size(), 1u);
+    const QString start = fakes_.dialogs.folderCalls[0].startFolder;
+    EXPECT_NE(QDir(start), QDir(AppFolder()));
+    EXPECT_TRUE(QFileInfo(start).isDir()) << start.toStdString();
+}
+
+// A tag around a long text is made off the window's thread: the creating
+// page stays up, without buttons, until the tag is there.
+TEST_F(TagWizardTest, ATagAroundALongTextIsMadeByAWorker) {
+    QString text;
+    while (text.size() < 40 * 1024) text += QStringLiteral("Write <b>us</b>, line\r\n");
+    Open();
+    GoTo(kLinkTextPage, LinkStyle::TextWithTags);
+    Txt04()->setPlainText(text);
+    Next();
+    ASSERT_EQ(ShownPage(), kReadyPage);
+    Next();
+    EXPECT_EQ(ShownPage(), kCreatingPage);
+    EXPECT_FALSE(Cmd(0)->isEnabled() || Cmd(1)->isEnabled() || Cmd(2)->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ShownPage() == kResultPage; }, 60000));
+    EXPECT_EQ(BoxText(Txt07()), Expected(Combo()->currentIndex(), LinkStyle::TextWithTags, kAddress, text));
+    EXPECT_TRUE(Cmd(1)->isEnabled());
 }
 
 // One full run per output type (and the three link styles): the result is
@@ -526,6 +569,72 @@ TEST_F(TagWizardTest, EnterIsNextAndEachPageFocusesItsFirstField) {
     EXPECT_EQ(ShownPage(), kResultPage);
     EXPECT_EQ(wizard_->focusWidget(), Txt07());
     EXPECT_EQ(Combo()->currentIndex(), 3);
+}
+
+TEST_F(TagWizardTest, ACopyCountsEvenWhenAFailedPreviewTookTheStatusLine) {
+    Open();
+    GoTo(kResultPage);
+    Find<QPushButton>(QStringLiteral("Cmd07(0)"))->click();
+    fakes_.opener.succeed = false;
+    fakes_.programs.startSucceeds = false;
+    Find<QPushButton>(QStringLiteral("Cmd07(1)"))->click();
+    EXPECT_EQ(Lbl(18)->text(), LoadText(198));
+    Next();  // finish
+    EXPECT_FALSE(wizard_->isVisible());
+    EXPECT_TRUE(fakes_.messages.boxes.empty()) << fakes_.messages.boxes[0].text.toStdString();
+}
+
+TEST_F(TagWizardTest, TheResultBoxShowsTheTagButCantBeChanged) {
+    Open();
+    GoTo(kResultPage);
+    const QString tag = BoxText(Txt07());
+    EXPECT_TRUE(Txt07()->isReadOnly());
+    QTest::keyClicks(Txt07(), QStringLiteral("typed"));
+    QTest::keyClick(Txt07(), Qt::Key_Backspace);
+    EXPECT_EQ(BoxText(Txt07()), tag);
+    // Selecting and copying the text stays possible.
+    EXPECT_TRUE(Txt07()->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+}
+
+TEST_F(TagWizardTest, AfterAFailedSaveBackAndCancelLeadOnward) {
+    const QString missing = folder_.filePath(QStringLiteral("missing"));
+    const QString www = folder_.filePath(QStringLiteral("www"));
+    ASSERT_TRUE(QDir().mkpath(www));
+    Open();
+    GoTo(kOutputPage);
+    Opt01(1)->click();
+    Txt(0)->setText(missing);
+    Txt(1)->setText(QStringLiteral("mail.html"));
+    GoTo(kResultPage);
+    ASSERT_TRUE(Lbl(17)->text().startsWith(QStringLiteral("作成したタグのセーブに失敗しました。")));
+    EXPECT_TRUE(Cmd(0)->isEnabled());
+    EXPECT_TRUE(Cmd(2)->isEnabled());
+
+    // Back to another folder, and the tag is made and saved there.
+    Back();
+    EXPECT_EQ(ShownPage(), kReadyPage);
+    EXPECT_EQ(Cmd(1)->text(), QStringLiteral("次へ(&N) >"));
+    while (wizard_->PageIndex() > kOutputPage) Back();
+    Txt(0)->setText(www);
+    GoTo(kResultPage);
+    EXPECT_TRUE(QFile::exists(www + QStringLiteral("/mail.html")));
+    EXPECT_FALSE(Cmd(0)->isEnabled());
+    EXPECT_FALSE(Cmd(2)->isEnabled());
+
+    // Cancel after a failed save: the tag was neither saved nor copied.
+    Open();
+    GoTo(kOutputPage);
+    Opt01(1)->click();
+    Txt(0)->setText(missing);
+    Txt(1)->setText(QStringLiteral("mail.html"));
+    GoTo(kResultPage);
+    fakes_.messages.boxes.clear();
+    fakes_.messages.answers = {MsgAnswer::Yes};
+    Cmd(2)->click();
+    EXPECT_FALSE(wizard_->isVisible());
+    ASSERT_EQ(fakes_.messages.boxes.size(), 1u);
+    EXPECT_EQ(fakes_.messages.boxes[0].text,
+              QStringLiteral("作成したメール送信タグをコピーしないで終了しますか？"));
 }
 
 TEST(OpenTagWizardTest, ModalOverItsOwnerOrOnItsOwn) {

@@ -73,6 +73,19 @@ TEST_F(FrmMainBackgroundTest, ResultAfterABurstOfEditsIsTheConvertResult) {
     }
 }
 
+// A result of one long line is shown in pieces, yet copied whole.
+TEST_F(FrmMainBackgroundTest, AOneLineResultIsCopiedWithoutTheCutsOfItsBox) {
+    OpenRealTime(0);
+    QString line;
+    while (line.size() < 8 * 1024) line += QStringLiteral("<a href=\"mailto:info@example.jp\">mail</a> ");
+    Text1()->setPlainText(line);
+    WaitForResult();
+    EXPECT_GT(Text2()->document()->blockCount(), 1);
+    Click(Cmd(2));
+    EXPECT_EQ(fakes_.clipboard.text, ConvertedSource(0));
+    EXPECT_FALSE(fakes_.clipboard.text->contains(u'\n'));
+}
+
 TEST_F(FrmMainBackgroundTest, CopyAndPreviewWaitForTheCurrentResult) {
     OpenRealTime(2);
     Text1()->setPlainText(Page(20 * 1024));

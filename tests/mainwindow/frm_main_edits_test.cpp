@@ -64,6 +64,7 @@ TEST_F(FrmMainEditsTest, CtrlZTakesBackEveryWholeReplacementOfTheSource) {
         OpenActive();
         Text1()->setPlainText(QStringLiteral("typed\r\nby hand"));
         c.act();
+        WaitForSource();
         EXPECT_EQ(BoxText(Text1()), c.replaced) << c.what;
         Undo();
         EXPECT_EQ(BoxText(Text1()), QStringLiteral("typed\r\nby hand")) << c.what;
@@ -91,6 +92,7 @@ TEST_F(FrmMainEditsTest, ADroppedFileLoadsLikeOpenAndOnlyOneFile) {
     const QString b = WriteFile(QStringLiteral("b.txt"), "other");
     OpenActive();
     Drop({a});
+    WaitForSource();
     EXPECT_EQ(BoxText(Text1()), QStringLiteral("first\r\nsecond"));
     EXPECT_TRUE(fakes_.messages.boxes.empty());
 
@@ -108,16 +110,33 @@ TEST_F(FrmMainEditsTest, ADroppedFileLoadsLikeOpenAndOnlyOneFile) {
     }
 }
 
+// Files are read off the window's thread; whatever the user puts in the box
+// before the file is read wins over it.
+TEST_F(FrmMainEditsTest, APasteBeforeAFileIsReadWinsOverTheFile) {
+    OpenActive();
+    fakes_.dialogs.fileAnswers.push_back(WriteFile(QStringLiteral("in.txt"), "from the file"));
+    Item(QStringLiteral("CFile(2)"))->trigger();
+    EXPECT_TRUE(Text1()->isReadOnly()) << "typing into a box a file is about to replace";
+    fakes_.clipboard.text = QStringLiteral("pasted");
+    Item(QStringLiteral("CEdit(1)"))->trigger();
+    WaitForSource();
+    QTest::qWait(50);  // a dropped read still finishing must not show up
+    EXPECT_EQ(BoxText(Text1()), QStringLiteral("pasted"));
+    EXPECT_FALSE(Text1()->isReadOnly());
+}
+
 TEST_F(FrmMainEditsTest, OpenTakesLinuxLineEndsAndRefusesDevices) {
     OpenActive();
     fakes_.dialogs.fileAnswers.push_back(
         WriteFile(QStringLiteral("lf.txt"), "\n\nline one\n\nline two\n\n"));
     Item(QStringLiteral("CFile(2)"))->trigger();
+    WaitForSource();
     EXPECT_EQ(BoxText(Text1()), QStringLiteral("line one\r\n\r\nline two\r\n"));
 
     // A device read as a file would block the window or give an empty text.
     fakes_.dialogs.fileAnswers.push_back(QStringLiteral("/dev/null"));
     Item(QStringLiteral("CFile(2)"))->trigger();
+    WaitForSource();
     EXPECT_EQ(BoxText(Text1()), QStringLiteral("line one\r\n\r\nline two\r\n"));
     ASSERT_EQ(fakes_.messages.boxes.size(), 1u);
     EXPECT_TRUE(fakes_.messages.boxes[0].text.contains(QStringLiteral("device")))

@@ -102,6 +102,7 @@ TEST_F(FrmMainMenusTest, OpenReadsTheFileAsTheProgramReadsTextFiles) {
         ASSERT_TRUE(WriteBytes(path, c.bytes));
         fakes_.dialogs.fileAnswers.push_back(path);
         Item(QStringLiteral("CFile(2)"))->trigger();
+        WaitForSource();
         EXPECT_EQ(BoxText(Text1()), c.expected) << c.what;
     }
     const FileDialogRequest& request = fakes_.dialogs.fileCalls.back().request;
@@ -118,6 +119,7 @@ TEST_F(FrmMainMenusTest, FileErrorsShowTheSystemsDescriptionInAWarningBox) {
     const QString missing = folder_.filePath(QStringLiteral("missing.txt"));
     fakes_.dialogs.fileAnswers.push_back(missing);
     Item(QStringLiteral("CFile(2)"))->trigger();
+    WaitForSource();
     ASSERT_EQ(fakes_.messages.boxes.size(), 1u);
     const FakeMessageBoxes::Box& box = fakes_.messages.boxes[0];
     EXPECT_EQ(box.title, QStringLiteral("エラーが発生しました"));
@@ -141,8 +143,12 @@ TEST_F(FrmMainMenusTest, SaveWritesTheResultAsUtf8AndAFailureKeepsTheOldFile) {
     EXPECT_EQ(request.title, QStringLiteral("ファイルを保存"));  // a save dialog says so
 
     // Kanji from U+8000 stay as they are (and are written as UTF-8); an
-    // unpaired surrogate can't be written at all.
-    Text2()->setPlainText(QStringLiteral("語") + QChar(0xDC00));
+    // unpaired surrogate can't be written at all. A tag left as it stands
+    // brings both into the result.
+    Click(Check(0));
+    Text1()->setPlainText(QStringLiteral("<語") + QChar(0xDC00) + QStringLiteral(">"));
+    Item(QStringLiteral("CEdit(0)"))->trigger();
+    ASSERT_TRUE(BoxText(Text2()).contains(QChar(0xDC00)));
     fakes_.dialogs.fileAnswers.push_back(path);
     Item(QStringLiteral("CFile(3)"))->trigger();
     ASSERT_EQ(fakes_.messages.boxes.size(), 1u);

@@ -69,6 +69,10 @@ void MainWindowTest::Click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+void MainWindowTest::WaitForSource() const {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Text1()->isReadOnly(); }, 60000));
+}
+
 void MainWindowTest::Type(QWidget* box, const QString& ascii) {
     ASSERT_NE(box, nullptr);
     QTest::keyClicks(box, ascii);

@@ -59,6 +59,9 @@ protected:
 
     // The user clicks the check box (runs its reaction like a mouse click).
     static void Click(QAbstractButton* button);
+    // Waits until a file being read for the source box is in it (files are
+    // read off the window's thread).
+    void WaitForSource() const;
     // Types ASCII text into a box, key by key.
     static void Type(QWidget* box, const QString& ascii);
 

@@ -205,5 +205,42 @@ TEST_F(PageFile, FailedWriteLeavesTheDestinationUntouched) {
     EXPECT_EQ(Listing().size(), 2);  // page.htm and out.htm, no temporary file
 }
 
+// The share done goes up to the whole page, and a stop asked for at any
+// report leaves the destination as it was, with no temporary file behind.
+TEST_F(PageFile, ProgressRisesToTheWholePageAndAStopWritesNothing) {
+    QByteArray page;
+    for (int i = 0; i < 20000; ++i) page += "<p>Write to us: info@example.jp, any time.</p>\n";
+    WriteBytes(root_ + QStringLiteral("page.htm"), page);
+    const QString destination = root_ + QStringLiteral("out.htm");
+
+    std::vector<std::pair<std::size_t, std::size_t>> reports;
+    const BatchResult done = EncodeHTMLFile(QStringLiteral("page.htm"), QStringLiteral("out.htm"), Seeded(), {},
+                                            [&](std::size_t at, std::size_t total) {
+                                                reports.emplace_back(at, total);
+                                                return true;
+                                            });
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    ASSERT_GT(reports.size(), 10u);
+    const std::size_t total = reports.front().second;
+    EXPECT_EQ(total, static_cast<std::size_t>(page.size()));
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+        EXPECT_GT(reports[i].first, reports[i - 1].first);
+        EXPECT_EQ(reports[i].second, total);
+    }
+    EXPECT_EQ(reports.back().first, total);
+
+    for (std::size_t stopAt : {std::size_t{0}, reports.size() / 2, reports.size() - 1}) {
+        WriteBytes(destination, "old contents");
+        std::size_t seen = 0;
+        const BatchResult stopped =
+            EncodeHTMLFile(QStringLiteral("page.htm"), QStringLiteral("out.htm"), Seeded(), {},
+                           [&](std::size_t, std::size_t) { return seen++ < stopAt; });
+        EXPECT_FALSE(stopped.ok) << stopAt;
+        EXPECT_EQ(seen, stopAt + 1);
+        EXPECT_EQ(ReadBytes(destination), QByteArray("old contents")) << stopAt;
+        EXPECT_EQ(Listing().size(), 2) << stopAt;  // page.htm and out.htm
+    }
+}
+
 }  // namespace
 }  // namespace glyphveil

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <regex>
 
 #include "riskcheck/risk_fix.h"
@@ -99,28 +101,100 @@ TEST(FixText, UncheckedItemsStayAndProgressNamesEachCheckedItem) {
     EXPECT_EQ(seen[0].second, u"c@d");
 }
 
-TEST(FixText, DeleteMethodShapes) {
+// The delete method puts the notice where the item stood and nowhere else:
+// every tag stays a tag, whatever attribute holds the address.
+TEST(FixText, DeleteMethodReplacesOnlyTheItemAndKeepsEveryTag) {
     const std::u16string notice(kDeletionText);
     struct Case {
         std::u16string page, fixed;
     };
     const Case cases[] = {
-        // The whole href attribute goes; the link loses its target.
-        {u"<a href=\"mailto:a@b\">x</a>", u"<a " + notice + u">x</a>"},
-        // An attribute keeps only its name.
-        {u"<input value=\"a@b\">", u"<input value" + notice + u">"},
-        {u"Mail a@b today", u"Mail " + notice + u" today"},
-        // In a script the notice stays too.
-        {u"<script>s='a@b';</script>", u"<script>s='" + notice + u"';</script>"},
-        // A longer link than the notice (the replacement is shorter than the pattern).
+        {u"<a href=\"mailto:a@b.jp\">x</a>", u"<a href=\"mailto:" + notice + u"\">x</a>"},
+        {u"<a href=\"mailto:a@b.jp?subject=Hi\">x</a>", u"<a href=\"mailto:" + notice + u"?subject=Hi\">x</a>"},
+        {u"<input value=\"a@b.jp\">", u"<input value=\"" + notice + u"\">"},
+        {u"<span title=\"tip a@b.jp\">t</span>", u"<span title=\"tip " + notice + u"\">t</span>"},
+        {u"<span title='a@b.jp'>t</span>", u"<span title='" + notice + u"'>t</span>"},
+        {u"<input value=a@b.jp>", u"<input value=" + notice + u">"},
+        {u"Mail a@b.jp today", u"Mail " + notice + u" today"},
+        {u"<script>s='a@b.jp';</script>", u"<script>s='" + notice + u"';</script>"},
+        // In a tag outside any value no notice can stand: the item is kept.
+        {u"<div data-a@b.jp>x</div>", u"<div data-a@b.jp>x</div>"},
         {u"<a href=\"mailto:someone.with.a.long.name@example.com\">someone.with.a.long.name@example.com</a>",
-         u"<a " + notice + u">" + notice + u"</a>"},
+         u"<a href=\"mailto:" + notice + u"\">" + notice + u"</a>"},
     };
     for (const auto& c : cases) {
         const std::u16string item = c.page.find(u"long") != std::u16string::npos
                                         ? u"someone.with.a.long.name@example.com"
-                                        : u"a@b";
+                                        : u"a@b.jp";
         EXPECT_EQ(Fix(c.page, {{item}}, Options(FixMethod::Delete)), c.fixed) << Narrow(c.page);
+    }
+    // Neither notice holds what would end an attribute value.
+    for (std::u16string_view text : {kDeletionText, kEnglishDeletionText})
+        EXPECT_EQ(text.find_first_of(u" \t\r\n\"'<>=`"), std::u16string_view::npos) << Narrow(std::u16string(text));
+}
+
+TEST(FixText, DeleteMethodTellsOfItemsKeptInTagNames) {
+    FixNotes notes;
+    FixOptions options = Options(FixMethod::Delete);
+    options.notes = &notes;
+    const std::u16string page = u"<div a@b.jp a@b.jp>a@b.jp</div><p c@d.jp>";
+    const std::u16string fixed = FixText(page, {{u"a@b.jp"}, {u"x@y.jp"}}, options);
+    EXPECT_EQ(fixed, u"<div a@b.jp a@b.jp>" + std::u16string(kDeletionText) + u"</div><p c@d.jp>");
+    EXPECT_EQ(notes.keptInTags, 2);
+    EXPECT_EQ(notes.itemsKeptInTags, std::vector<std::u16string>{u"a@b.jp"});
+}
+
+// An item the user typed without an at sign is not anchored at one, yet it is
+// deleted only where text may stand.
+TEST(FixText, DeleteMethodKeepsTagNamesForItemsWithoutAtSign) {
+    const std::u16string notice(kDeletionText);
+    EXPECT_EQ(Fix(u"<span title=\"Taro\" Taro>Taro</span>", {{u"Taro"}}, Options(FixMethod::Delete)),
+              u"<span title=\"" + notice + u"\" Taro>" + notice + u"</span>");
+}
+
+// The notice is read by the page's readers: the page's language decides, the
+// user's only when the page names none.
+TEST(FixText, DeletionNoticeFollowsThePageLanguage) {
+    const struct {
+        std::u16string_view page;
+        bool englishUser;
+        std::u16string_view notice;
+    } cases[] = {
+        {u"<html lang=\"en\"><p>a@b.jp", false, kEnglishDeletionText},
+        {u"<!DOCTYPE html><HTML LANG='ja-JP'><p>a@b.jp", true, kDeletionText},
+        {u"<html xml:lang=\"de\"><p>a@b.jp", false, kEnglishDeletionText},
+        {u"<html><p lang=\"en\">a@b.jp", false, kDeletionText},
+        {u"<html><p lang=\"ja\">a@b.jp", true, kEnglishDeletionText},
+        {u"<p>a@b.jp", true, kEnglishDeletionText},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DeletionTextFor(c.page, c.englishUser), c.notice) << Narrow(std::u16string(c.page));
+        FixOptions options = Options(FixMethod::Delete);
+        options.deletionText = DeletionTextFor(c.page, c.englishUser);
+        EXPECT_NE(Fix(c.page, {{u"a@b.jp"}}, options).find(c.notice), std::u16string::npos);
+    }
+}
+
+// A window shows how far the fix has gone through the page, and can stop it.
+TEST(FixText, ReportsHowFarItGotAndStopsWhenCancelled) {
+    std::u16string page;
+    for (int i = 0; i < 200; ++i) page += u"<p><a href=\"mailto:a" + std::u16string(1, u'a' + i % 26) + u"@b.jp\">x</a></p>\n";
+    for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript, FixMethod::Delete}) {
+        FixOptions options = Options(method);
+        std::vector<std::size_t> reached;
+        options.reached = [&](std::size_t done, std::size_t total) {
+            EXPECT_EQ(total, page.size());
+            reached.push_back(done);
+        };
+        Fix(page, {{u"aa@b.jp"}, {u"ab@b.jp"}}, options);
+        ASSERT_FALSE(reached.empty()) << static_cast<int>(method);
+        EXPECT_TRUE(std::is_sorted(reached.begin(), reached.end()));
+        EXPECT_EQ(reached.back(), page.size());
+
+        std::atomic<bool> cancel{true};
+        options.cancel = &cancel;
+        options.reached = {};
+        EXPECT_LT(Fix(page, {{u"aa@b.jp"}, {u"ab@b.jp"}}, options).size(), page.size() / 2) << static_cast<int>(method);
     }
 }
 

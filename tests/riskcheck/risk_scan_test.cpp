@@ -81,5 +81,36 @@ TEST(RiskScanTest, ResultTextCountsEntries) {
     SetUseJapanese(wasJapanese);
 }
 
+// An address that stands only in the page's data or in text used as written
+// (JSON-LD, a template script, xmp) is changed by no method: it is listed
+// unchecked with that reason, not as an item to fix; one that also stands in
+// text is an item like any other.
+TEST(RiskScanTest, AddressesNoMethodChangesAreMarked) {
+    const std::u16string page =
+        u"<script type=\"application/ld+json\">{\"email\": \"ld@example.jp\", \"b\": \"both@example.jp\"}</script>"
+        u"<xmp>raw@example.jp</xmp><p>both@example.jp <script>var s = 'js@example.jp';</script>";
+    const std::vector<ScanItem> items = ListUnsafeItems(page);
+    ASSERT_EQ(items.size(), 4u);
+    const struct {
+        std::u16string_view text, reason;
+        bool checked;
+    } expected[] = {{u"ld@example.jp", kPageCodeReason, false},
+                    {u"both@example.jp", kAddressReason, true},
+                    {u"raw@example.jp", kPageCodeReason, false},
+                    {u"js@example.jp", kAddressReason, true}};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].text, expected[i].text) << i;
+        EXPECT_EQ(items[i].reason, expected[i].reason) << i;
+        EXPECT_EQ(items[i].checked, expected[i].checked) << i;
+    }
+}
+
+TEST(RiskScanTest, BinaryTextIsToldApart) {
+    EXPECT_TRUE(LooksLikeBinary(std::u16string(u"GIF89a") + u'\0' + u"me@example.jp"));
+    EXPECT_TRUE(LooksLikeBinary(std::u16string(3, u'\x01') + u"<p>short</p>"));
+    EXPECT_FALSE(LooksLikeBinary(u"<p>a page\r\n\twith tabs\f and line ends</p>\n"));
+    EXPECT_FALSE(LooksLikeBinary(u""));
+}
+
 }  // namespace
 }  // namespace glyphveil

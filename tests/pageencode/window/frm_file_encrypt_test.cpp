@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -225,11 +227,11 @@ TEST_F(FrmFileEncryptTest, WorkRunsOffTheWindowThreadWithProgressAndTheWindowWai
     EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() == 250; }, 5000));
     EXPECT_TRUE(window_->IsEncoding());
     EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->text(), QStringLiteral("25%"));  // a share, not a busy bar
     EXPECT_FALSE(Cmd(2)->isEnabled());
-    EXPECT_FALSE(Cmd(3)->isEnabled());
+    EXPECT_TRUE(Cmd(3)->isEnabled());
+    EXPECT_EQ(Cmd(3)->text(), LoadText(81));  // Close is Cancel while it works
     EXPECT_FALSE(Source()->isEnabled());
-    window_->close();
-    EXPECT_TRUE(window_->isVisible());
     EXPECT_NE(ranOn->load(), QThread::currentThreadId());
 
     *release = true;
@@ -237,7 +239,118 @@ TEST_F(FrmFileEncryptTest, WorkRunsOffTheWindowThreadWithProgressAndTheWindowWai
     EXPECT_FALSE(progress->isVisible());
     EXPECT_TRUE(Cmd(2)->isEnabled());
     EXPECT_TRUE(Cmd(3)->isEnabled());
+    EXPECT_EQ(Cmd(3)->text(), LoadText(609));
     EXPECT_TRUE(window_->isVisible());  // it stays open for the next file
+}
+
+// The routine goes on until its progress report answers false, as the real
+// one does; each way of cancelling stops it and leaves the destination alone.
+TEST_F(FrmFileEncryptTest, CancelEscapeAndTheCloseBoxStopTheWork) {
+    enum class Way { CancelButton, Escape, CloseBox };
+    for (Way way : {Way::CancelButton, Way::Escape, Way::CloseBox}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        auto reports = std::make_shared<std::atomic<int>>(0);
+        FrmFileEncrypt::Setup setup;
+        setup.encode = [reports](const QString&, const QString&, const FrmFileEncrypt::Progress& progress) {
+            for (int share = 0;; share = std::min(share + 1, 999)) {
+                ++*reports;
+                if (!progress(share)) return BatchResult::Failure(QStringLiteral("stopped"));
+                QThread::msleep(2);
+            }
+        };
+        Open(std::move(setup));
+        Source()->setText(QStringLiteral("a.htm"));
+        Destination()->setText(QStringLiteral("b.htm"));
+        fakes_.messages.boxes.clear();
+        QSignalSpy done(window_.get(), &FrmFileEncrypt::EncodingFinished);
+        QTest::mouseClick(Cmd(2), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports->load() > 3; }, 5000));
+        switch (way) {
+            case Way::CancelButton: QTest::mouseClick(Cmd(3), Qt::LeftButton); break;
+            case Way::Escape: QTest::keyClick(window_.get(), Qt::Key_Escape); break;
+            case Way::CloseBox: window_->close(); break;
+        }
+        ASSERT_TRUE(done.wait(5000));
+        EXPECT_FALSE(window_->IsEncoding());
+        if (way == Way::CloseBox) {
+            EXPECT_FALSE(window_->isVisible());
+            EXPECT_TRUE(fakes_.messages.boxes.empty());
+        } else {
+            EXPECT_TRUE(window_->isVisible());
+            ASSERT_EQ(fakes_.messages.boxes.size(), 1u);
+            EXPECT_EQ(fakes_.messages.boxes[0].text, QStringLiteral("a.htm") + LoadText(782));
+            EXPECT_EQ(fakes_.messages.boxes[0].icon, MsgIcon::Information);
+        }
+    }
+}
+
+TEST_F(FrmFileEncryptTest, TheRealRoutineReportsItsShareUpToTheWhole) {
+    Open({});
+    QFile page(Path("big.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4000; ++i) page.write("<p>Write to us: info@example.jp, any time.</p>\n");
+    page.close();
+    Source()->setText(Path("big.html"));
+    Destination()->setText(QStringLiteral("out.html"));
+    auto* progress = Find<QProgressBar>(QStringLiteral("Progress"));
+    QSignalSpy shares(progress, &QProgressBar::valueChanged);
+    StartAndWait();
+    QList<int> seen;
+    for (const QList<QVariant>& share : shares) seen << share.at(0).toInt();
+    ASSERT_FALSE(seen.isEmpty()) << "the routine's progress never reached the bar";
+    EXPECT_EQ(seen.back() == 0 ? seen.at(seen.size() - 2) : seen.back(), 1000);
+    EXPECT_GT(seen.size(), 3);
+    EXPECT_TRUE(QFile::exists(Path("out.html")));
+}
+
+// A file that is there already is replaced only when the user says so; the
+// ticked overwrite box is that answer for the source itself.
+TEST_F(FrmFileEncryptTest, AnExistingDestinationOrTheSourceAgainIsReplacedOnlyAfterAsking) {
+    for (const char* name : {"in.html", "old.html"}) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<p>x</p>\n");
+    }
+    struct Case {
+        const char* what;
+        const char* destination;  // typed, relative to the source's folder
+        bool overwrite;
+        int question;  // 0: none
+        MsgAnswer answer;
+        bool encodes;
+    };
+    const Case cases[] = {
+        {"new file", "new.html", false, 0, MsgAnswer::No, true},
+        {"existing file, No", "old.html", false, 780, MsgAnswer::No, false},
+        {"existing file, Yes", "old.html", false, 780, MsgAnswer::Yes, true},
+        {"the source again, No", "./in.html", false, 781, MsgAnswer::No, false},
+        {"the source again, Yes", "in.html", false, 781, MsgAnswer::Yes, true},
+        {"overwrite ticked", "", true, 0, MsgAnswer::No, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls_.clear();
+        fakes_.messages.boxes.clear();
+        OpenRecording();
+        Source()->setText(Path("in.html"));
+        Destination()->setText(QString::fromLatin1(c.destination));
+        if (c.overwrite) Overwrite()->click();
+        fakes_.messages.answers = {c.answer};
+        QSignalSpy done(window_.get(), &FrmFileEncrypt::EncodingFinished);
+        QTest::mouseClick(Cmd(2), Qt::LeftButton);
+        if (c.encodes) ASSERT_TRUE(done.wait(5000));
+        EXPECT_EQ(calls_.size(), c.encodes ? 1u : 0u);
+        const bool asked = !fakes_.messages.boxes.empty() && fakes_.messages.boxes[0].buttons == MsgButtons::YesNo;
+        EXPECT_EQ(asked, c.question != 0);
+        if (asked) {
+            const QString target = QFileInfo(Path("in.html")).dir().filePath(
+                QString::fromLatin1(c.destination));
+            EXPECT_EQ(fakes_.messages.boxes[0].text, LoadText(c.question).arg(QDir::cleanPath(target)));
+            EXPECT_EQ(fakes_.messages.boxes[0].icon, MsgIcon::Question);
+            EXPECT_EQ(fakes_.messages.boxes[0].title, LoadText(600));
+        }
+        EXPECT_TRUE(window_->isVisible());
+    }
 }
 
 TEST_F(FrmFileEncryptTest, MessagesNameTheSourceAsTypedTheOutputAndAFailuresReason) {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "riskcheck/window/dlg_add_risk_check.h"
 
@@ -42,6 +44,22 @@ TEST(DlgAddRiskCheckTest, CorrectionStartsEnabledAndEveryWayOutButOkEmptiesIt) {
         if (way == 2) d.dialog.reject();  // Esc
         EXPECT_FALSE(d.dialog.isVisible()) << way;
         EXPECT_TRUE(d.dialog.AddDataStr().isEmpty()) << way;
+    }
+}
+
+// Correcting asks for the corrected text, not for an item to fix in addition.
+TEST(DlgAddRiskCheckTest, CorrectionSaysSo) {
+    for (const QString& current : {QString(), QStringLiteral("ab@cd.jp")}) {
+        QString label;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<DlgAddRiskCheck*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            label = dialog->findChild<QLabel*>(QStringLiteral("Lbl(0)"))->text();
+            dialog->reject();
+        });
+        EXPECT_TRUE(AskRiskCheckItem(nullptr, current).isEmpty());
+        EXPECT_EQ(label, current.isEmpty() ? QStringLiteral("追加で修正を行う項目名を入力してください : ")
+                                           : QStringLiteral("修正後の項目名を入力してください : "));
     }
 }
 

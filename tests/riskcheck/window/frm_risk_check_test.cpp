@@ -9,12 +9,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -72,8 +73,19 @@ protected:
     }
     QPushButton* Cmd(int i) { return Find<QPushButton>(QStringLiteral("Cmd(%1)").arg(i)); }
     QLabel* Lbl(int i) { return Find<QLabel>(QStringLiteral("Lbl(%1)").arg(i)); }
-    QListWidget* List() { return Find<QListWidget>(QStringLiteral("List")); }
-    QListWidget* ListBak() { return Find<QListWidget>(QStringLiteral("ListBak")); }
+    // The rows of a list view, read through its model as a user sees them.
+    struct Rows {
+        QListView* view;
+        int count() const { return view->model()->rowCount(); }
+        QModelIndex At(int row) const { return view->model()->index(row, view->modelColumn()); }
+        QString Text(int row) const { return At(row).data().toString(); }
+        Qt::CheckState State(int row) const { return At(row).data(Qt::CheckStateRole).value<Qt::CheckState>(); }
+        void SetState(int row, Qt::CheckState state) { view->model()->setData(At(row), state, Qt::CheckStateRole); }
+        void setCurrentRow(int row) { view->setCurrentIndex(row < 0 ? QModelIndex() : At(row)); }
+        bool isVisible() const { return view->isVisible(); }
+    };
+    Rows List() { return {Find<QListView>(QStringLiteral("List"))}; }
+    Rows ListBak() { return {Find<QListView>(QStringLiteral("ListBak"))}; }
     QLineEdit* Box(const char* name) { return Find<QLineEdit>(QString::fromLatin1(name)); }
     QWidget* Page(int i) { return Find<QWidget>(QStringLiteral("PicFrame(%1)").arg(i)); }
 
@@ -148,25 +160,25 @@ TEST_F(RiskCheckTest, ScanListsDistinctAddressesAndFileNamesUnchecked) {
                                              "修正を行う項目にはチェックを入れてください。"));
     const QStringList items{QStringLiteral("info@example.jp"), QStringLiteral("sales@example.jp"),
                             QStringLiteral("logo@2x.png")};
-    ASSERT_EQ(List()->count(), 3);
-    ASSERT_EQ(ListBak()->count(), 3);
-    EXPECT_FALSE(ListBak()->isVisible());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ListBak()->item(i)->text(), items[i]);
-    EXPECT_EQ(List()->item(0)->text(), QStringLiteral("info@example.jp - メールアドレスを符号化せずに掲載"));
-    EXPECT_EQ(List()->item(0)->checkState(), Qt::Checked);
-    EXPECT_EQ(List()->item(1)->checkState(), Qt::Checked);
-    EXPECT_EQ(List()->item(2)->checkState(), Qt::Unchecked);
+    ASSERT_EQ(List().count(), 3);
+    ASSERT_EQ(ListBak().count(), 3);
+    EXPECT_FALSE(ListBak().isVisible());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ListBak().Text(i), items[i]);
+    EXPECT_EQ(List().Text(0), QStringLiteral("info@example.jp - メールアドレスを符号化せずに掲載"));
+    EXPECT_EQ(List().State(0), Qt::Checked);
+    EXPECT_EQ(List().State(1), Qt::Checked);
+    EXPECT_EQ(List().State(2), Qt::Unchecked);
 
     // Back from the result page skips the scanning page; scanning again
     // discards what was added by hand.
     answers_ << QStringLiteral("by@hand.jp");
     Click(Find<QPushButton>(QStringLiteral("CmdFrame03(0)")));
-    EXPECT_EQ(List()->count(), 4);
+    EXPECT_EQ(List().count(), 4);
     Back();
     EXPECT_EQ(form_.CurrentPage(), 1);
     Next();
     EXPECT_EQ(form_.CurrentPage(), 3);
-    EXPECT_EQ(List()->count(), 3);
+    EXPECT_EQ(List().count(), 3);
 }
 
 TEST_F(RiskCheckTest, EnterInTheFileBoxActsAsNext) {
@@ -196,7 +208,7 @@ TEST_F(RiskCheckTest, NothingFoundLeadsToPageNineAndOnToAnEmptyList) {
     Next();
     Next();
     EXPECT_EQ(form_.CurrentPage(), 3);
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(List().count(), 0);
     EXPECT_EQ(Lbl(9)->text(), QStringLiteral("スキャンの結果、非安全要素は発見されませんでした。\n"
                                              "修正を行う項目を「追加」ボタンを使用して追加してください。"));
     // No checked entry: quit? No stays; Yes asks the close question, whose No stays too.
@@ -304,7 +316,7 @@ TEST_F(RiskCheckTest, DestinationPageRulesAndOverwriteOption) {
 
 TEST_F(RiskCheckTest, FixWritesTheDestinationAndChecksIt) {
     ScanTo();
-    List()->item(2)->setCheckState(Qt::Checked);
+    List().SetState(2, Qt::Checked);
     ToSummary(dir_.path(), QStringLiteral("out.html"));
     ASSERT_EQ(form_.CurrentPage(), 6);
     EXPECT_EQ(Find<QPlainTextEdit>(QStringLiteral("txtSettings"))->toPlainText(),
@@ -381,27 +393,31 @@ TEST_F(RiskCheckTest, AddAndCorrectItems) {
     auto* correct = Find<QPushButton>(QStringLiteral("CmdFrame03(1)"));
     answers_ << QStringLiteral(" Taro Yamada ");
     Click(add);
-    ASSERT_EQ(List()->count(), 4);
-    EXPECT_EQ(List()->item(3)->text(), QStringLiteral(" Taro Yamada "));
-    EXPECT_EQ(List()->item(3)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(ListBak()->item(3)->text(), QStringLiteral(" Taro Yamada "));
+    ASSERT_EQ(List().count(), 4);
+    EXPECT_EQ(List().Text(3), QStringLiteral(" Taro Yamada "));
+    // Added to be fixed: checked, and counted at once.
+    EXPECT_EQ(List().State(3), Qt::Checked);
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("LblCount"))->text(), QStringLiteral("リストの 4 項目のうち 3 項目を修正します。"));
+    List().SetState(0, Qt::Unchecked);
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("LblCount"))->text(), QStringLiteral("リストの 4 項目のうち 2 項目を修正します。"));
+    EXPECT_EQ(ListBak().Text(3), QStringLiteral(" Taro Yamada "));
     Click(add);  // cancelled: nothing added
-    EXPECT_EQ(List()->count(), 4);
+    EXPECT_EQ(List().count(), 4);
 
-    List()->setCurrentRow(-1);
+    List().setCurrentRow(-1);
     const qsizetype asked = asked_.size();
     Click(correct);  // no current entry: nothing to correct
     EXPECT_EQ(asked_.size(), asked);
 
-    List()->setCurrentRow(1);
+    List().setCurrentRow(1);
     answers_ << QStringLiteral("sales@example.co.jp");
     Click(correct);
     EXPECT_EQ(asked_.back(), QStringLiteral("sales@example.jp"));
-    EXPECT_EQ(ListBak()->item(1)->text(), QStringLiteral("sales@example.co.jp"));
-    EXPECT_EQ(List()->item(1)->text(), QStringLiteral("sales@example.co.jp - ユーザーによる修正済"));
-    EXPECT_EQ(List()->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(ListBak().Text(1), QStringLiteral("sales@example.co.jp"));
+    EXPECT_EQ(List().Text(1), QStringLiteral("sales@example.co.jp - ユーザーによる修正済"));
+    EXPECT_EQ(List().State(1), Qt::Checked);
     Click(correct);  // cancelled
-    EXPECT_EQ(ListBak()->item(1)->text(), QStringLiteral("sales@example.co.jp"));
+    EXPECT_EQ(ListBak().Text(1), QStringLiteral("sales@example.co.jp"));
 }
 
 TEST_F(RiskCheckTest, BrowseButtonsAndFileDrops) {
@@ -439,6 +455,134 @@ TEST_F(RiskCheckTest, BrowseButtonsAndFileDrops) {
     ASSERT_EQ(fakes_.dialogs.folderCalls.size(), 1u);
     EXPECT_EQ(fakes_.dialogs.folderCalls[0].title, QStringLiteral("保存先を選択してください。"));
     EXPECT_EQ(Box("TxtSavePath")->text(), QStringLiteral("/chosen/folder"));
+}
+
+// The file box takes the keyboard when its page shows; the folder picker
+// starts in the page's folder, where a fixed copy most likely goes.
+TEST_F(RiskCheckTest, FocusAndFolderPickerStartWhereTheUserWorks) {
+    // Pressed with the mouse, as a user does: the button takes the focus.
+    auto press = [&](int i) {
+        Cmd(i)->setFocus();
+        Click(Cmd(i));
+    };
+    press(1);
+    EXPECT_EQ(form_.focusWidget(), Box("TxtFileName"));
+    press(1);  // no file name: told so, and back in the box
+    EXPECT_EQ(form_.focusWidget(), Box("TxtFileName"));
+    Box("TxtFileName")->setText(dir_.filePath(QStringLiteral("missing.html")));
+    press(1);  // can't be read: the name is there to correct
+    EXPECT_EQ(form_.CurrentPage(), 1);
+    EXPECT_EQ(form_.focusWidget(), Box("TxtFileName"));
+    Box("TxtFileName")->setText(source_);
+    press(1);
+    ASSERT_EQ(form_.CurrentPage(), 3);
+    press(0);  // from the result page back to page 1
+    EXPECT_EQ(form_.focusWidget(), Box("TxtFileName"));
+    Next();
+    Next();
+    Click(Find<QPushButton>(QStringLiteral("CmdFrame04")));
+    ASSERT_EQ(fakes_.dialogs.folderCalls.size(), 1u);
+    EXPECT_EQ(fakes_.dialogs.folderCalls[0].startFolder, QFileInfo(source_).absolutePath());
+}
+
+// A file that holds NUL bytes is no page: the user is warned before its scan
+// is listed, and No leads back to the file box.
+TEST_F(RiskCheckTest, BinaryFileIsWarnedAbout) {
+    const QString binary = Write(QStringLiteral("image.html"), QByteArray("GIF89a\0\0\x01\0me@example.jp\0\0", 24));
+    fakes_.messages.answers = {MsgAnswer::No};
+    ScanTo(binary);
+    EXPECT_EQ(form_.CurrentPage(), 1);
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("image.html"))) << LastMessage().toStdString();
+    EXPECT_EQ(fakes_.messages.boxes.back().icon, MsgIcon::Warning);
+    fakes_.messages.answers = {MsgAnswer::Yes};
+    Next();
+    EXPECT_EQ(form_.CurrentPage(), 3);
+    EXPECT_EQ(List().count(), 1);
+    // A page is scanned without a question.
+    const std::size_t asked = fakes_.messages.boxes.size();
+    Back();
+    Box("TxtFileName")->setText(source_);
+    Next();
+    EXPECT_EQ(fakes_.messages.boxes.size(), asked);
+}
+
+// Cancel and the close box work while the scan or the fix runs: they ask the
+// page's question, the work stops, nothing is written, and the window closes.
+TEST_F(RiskCheckTest, CancelStopsTheFixAndWritesNothing) {
+    QSemaphore gate;
+    form_.SetWorkStartHook([&] { gate.acquire(); });
+    gate.release();  // the scan runs at once
+    ScanTo();
+    ToSummary(dir_.path(), QStringLiteral("out.html"));
+    ASSERT_EQ(form_.CurrentPage(), 6);
+    Cmd(1)->click();  // the fix starts and waits at the gate
+    ASSERT_TRUE(form_.Busy());
+    EXPECT_TRUE(Cmd(2)->isEnabled());
+    fakes_.messages.answers = {MsgAnswer::No, MsgAnswer::Yes};
+    Cmd(2)->click();  // No: the work goes on
+    EXPECT_EQ(LastMessage(), kAbortFix);
+    EXPECT_TRUE(form_.isVisible());
+    Cmd(2)->click();  // Yes
+    gate.release();
+    while (form_.Busy()) test::ProcessEventsFor(5);
+    test::ProcessEventsFor(1);
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("out.html"))));
+}
+
+TEST_F(RiskCheckTest, CloseBoxStopsTheScan) {
+    QSemaphore gate;
+    form_.SetWorkStartHook([&] { gate.acquire(); });
+    Next();
+    Box("TxtFileName")->setText(source_);
+    Cmd(1)->click();  // the scan starts and waits at the gate
+    ASSERT_TRUE(form_.Busy());
+    fakes_.messages.answers = {MsgAnswer::No, MsgAnswer::Yes};
+    form_.close();
+    EXPECT_EQ(LastMessage(), kAbortScan);
+    EXPECT_TRUE(form_.isVisible());
+    form_.close();
+    gate.release();
+    while (form_.Busy()) test::ProcessEventsFor(5);
+    test::ProcessEventsFor(1);
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_EQ(List().count(), 0);
+}
+
+// The delete method on an English page: the English notice, where the item
+// stood, and every tag still a tag.
+TEST_F(RiskCheckTest, DeleteKeepsTagsAndFollowsThePageLanguage) {
+    const QString page = Write(QStringLiteral("en.html"),
+                               "<html lang=\"en\"><p><a href=\"mailto:bold@example.jp\">bold@example.jp</a>"
+                               "<span title=\"tip@example.jp\">tip</span></p><i x@example.jp></i></html>\n");
+    ScanTo(page);
+    Next();
+    Box("TxtSavePath")->setText(dir_.path());
+    Box("TxtSaveName")->setText(QStringLiteral("out.html"));
+    Next();
+    Find<QRadioButton>(QStringLiteral("OptFrame05(2)"))->setChecked(true);
+    Next();
+    Next();
+    ASSERT_EQ(form_.CurrentPage(), 8);
+    const QByteArray notice = QByteArray("&lt;&#32;This&#32;information&#32;was&#32;removed&#32;to&#32;protect&#32;it.&#32;&gt;");
+    const QByteArray expected = "<html lang=\"en\"><p><a href=\"mailto:" + notice + "\">" + notice +
+                                "</a><span title=\"" + notice + "\">tip</span></p><i x@example.jp></i></html>";
+    EXPECT_EQ(Read(dir_.filePath(QStringLiteral("out.html"))).left(expected.size()).toStdString(), expected.toStdString());
+    // What no notice could replace is named on the completion page.
+    const QString check = Find<QLabel>(QStringLiteral("LblHarvest"))->text();
+    EXPECT_TRUE(check.contains(LoadText(747).arg(1).arg(QStringLiteral("x@example.jp")))) << check.toStdString();
+}
+
+// After the JavaScript method (or deleting), what character references still
+// show is where no script can write: advising that method again is no help.
+TEST(RiskCheckSummaryTest, CompletionNeverRecommendsTheMethodJustUsed) {
+    const QString recommend = LoadText(1076);
+    EXPECT_TRUE(HarvestCheckText(2, {0, 1, 1}, 0).contains(recommend));
+    for (int method : {1, 2}) {
+        const QString text = HarvestCheckText(2, {0, 1, 1}, method);
+        EXPECT_FALSE(text.contains(recommend)) << method;
+        EXPECT_TRUE(text.contains(LoadText(743))) << method;
+    }
 }
 
 TEST(RiskCheckSummaryTest, DestinationGetsOneSeparator) {
