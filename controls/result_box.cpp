@@ -19,9 +19,9 @@ QMimeData* ResultBox::createMimeDataFromSelection() const {
     };
     const qsizetype from = at(cursor.selectionStart());
     const qsizetype to = at(cursor.selectionEnd());
-    auto* data = new QMimeData;
-    data->setText(lines_->text.sliced(from, std::max<qsizetype>(0, to - from)));
-    return data;
+    auto* mime = new QMimeData;
+    mime->setText(lines_->text.sliced(from, std::max<qsizetype>(0, to - from)));
+    return mime;
 }
 
 }  // namespace glyphveil
