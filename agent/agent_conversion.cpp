@@ -4,6 +4,7 @@
 #include "engine/tessaron_core.h"
 #include "frame/ini_control.h"
 #include "frame/setting_keys.h"
+#include "frame/u16_text.h"
 #include "riskcheck/search_ma.h"
 
 namespace glyphveil {
@@ -28,10 +29,8 @@ QString ConvertForAgent(const QString& text, const AgentOptions& options) {
     engine.SetConvertTwoByte(options.convertTwoByte);
     engine.SetEncodeType(options.encodeType);
     engine.SetUseHexCode(options.useHexCode);
-    const std::u16string out = engine.ConvertStrings(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                            static_cast<size_t>(text.size())));
-    return QString::fromUtf16(out.data(), static_cast<qsizetype>(out.size()));
+    // FromU16 keeps every unit: a text that begins with U+FEFF keeps it.
+    return FromU16(engine.ConvertStrings(U16View(text)));
 }
 
 bool HoldsMailAddress(const QString& text) {

@@ -97,7 +97,7 @@ const Page& TestPage() {
 
 QString TempPath(const char* name) { return QDir::temp().filePath(QStringLiteral("glyphveil-bench-%1").arg(name)); }
 
-QString PageFile() {
+QString BenchPageFile() {
     static const QString path = [] {
         const QString p = TempPath("page.htm");
         QFile f(p);
@@ -126,7 +126,7 @@ void BM_SearchMailAddress(benchmark::State& state) {
 BENCHMARK(BM_SearchMailAddress)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_GrepSameFile(benchmark::State& state) {
-    const std::string page = PageFile().toStdString();
+    const std::string page = BenchPageFile().toStdString();
     const std::string out = TempPath("grep.out").toStdString();
     // Output to a file: GNU grep stops at the first match when it writes to /dev/null.
     const std::string command =
@@ -207,7 +207,7 @@ void BM_FixHTMLFile(benchmark::State& state) {
     Settings().INIFilename = TempPath("none.ini");  // defaults
     const QString out = TempPath("fixed.htm");
     for (auto _ : state)
-        if (!FixHTMLFile(PageFile(), out, BatchFixOptions{}).ok) state.SkipWithError("FixHTMLFile failed");
+        if (!FixHTMLFile(BenchPageFile(), out, BatchFixOptions{}).ok) state.SkipWithError("FixHTMLFile failed");
     QFile::remove(out);
     SetPageBytes(state);
 }
@@ -216,7 +216,7 @@ BENCHMARK(BM_FixHTMLFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_EncodeHTMLFile(benchmark::State& state) {
     const QString out = TempPath("encoded.htm");
     for (auto _ : state)
-        if (!EncodeHTMLFile(PageFile(), out).ok) state.SkipWithError("EncodeHTMLFile failed");
+        if (!EncodeHTMLFile(BenchPageFile(), out).ok) state.SkipWithError("EncodeHTMLFile failed");
     QFile::remove(out);
     SetPageBytes(state);
 }
@@ -292,7 +292,7 @@ BENCHMARK(BM_EncodeShape)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMil
 void BM_RiskCheckerScan(benchmark::State& state) {
     std::size_t items = 0;
     for (auto _ : state) {
-        const ScanOutcome outcome = ScanPage(PageFile());
+        const ScanOutcome outcome = ScanPage(BenchPageFile());
         if (!outcome.ok) state.SkipWithError("ScanPage failed");
         items = outcome.items.size();
     }
@@ -303,17 +303,18 @@ BENCHMARK(BM_RiskCheckerScan)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // What the window does after the summary page, in the order it does it.
 void BM_RiskCheckerFix(benchmark::State& state) {
-    const ScanOutcome scanned = ScanPage(PageFile());
+    const ScanOutcome scanned = ScanPage(BenchPageFile());
     std::vector<FixItem> items;
     for (const ScanItem& item : scanned.items) items.push_back({item.text, item.checked});
     FixOptions options;
     options.random = std::make_shared<RandomSource>(1);
+    options.lineEnd = scanned.content.LineEnd();
     const QString out = TempPath("checked.htm");
     int readable = 0;
     for (auto _ : state) {
         QString error;
         const std::u16string fixed = FixText(scanned.content.text, items, options);
-        if (!WriteTextFile(out, fixed, scanned.content.encoding, &error)) state.SkipWithError("write failed");
+        if (!WritePage(out, scanned.content, fixed, &error)) state.SkipWithError("write failed");
         const HarvestFileResult check = CheckHarvestersInFile(out);
         readable = check.report.ReadableUpTo(3);
     }
@@ -326,7 +327,7 @@ BENCHMARK(BM_RiskCheckerFix)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_HarvestCheck(benchmark::State& state) {
     for (auto _ : state) {
-        const HarvestFileResult check = CheckHarvestersInFile(PageFile());
+        const HarvestFileResult check = CheckHarvestersInFile(BenchPageFile());
         benchmark::DoNotOptimize(check.report.findings.size());
     }
     SetPageBytes(state);
@@ -351,6 +352,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QFile::remove(PageFile());
+    QFile::remove(BenchPageFile());
     return 0;
 }

@@ -3,52 +3,16 @@
 // page's own declaration first, as a browser reads it, and nothing changed
 // that the rewrite doesn't change.
 #include <algorithm>
-#include <array>
-#include <cctype>
 
 #include "frame/text_file.h"
+#include "html/charset_declaration.h"
 #include "platform/core/text_codec.h"
 
 namespace glyphveil {
 namespace {
 
-constexpr std::size_t kPrescanBytes = 1024;
-
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view bytes, std::size_t at, std::string_view word) {
-    if (bytes.size() - at < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (Lower(bytes[at + i]) != word[i]) return false;
-    return true;
-}
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-// The value after "charset" inside one tag (from a <meta charset=...> or
-// the content of an http-equiv declaration), lower case, or empty.
-std::string CharsetInTag(std::string_view tag) {
-    for (std::size_t at = 0; at + 7 <= tag.size(); ++at) {
-        if (!StartsWithNoCase(tag, at, "charset")) continue;
-        std::size_t i = at + 7;
-        while (i < tag.size() && IsSpace(tag[i])) ++i;
-        if (i >= tag.size() || tag[i] != '=') continue;
-        ++i;
-        while (i < tag.size() && IsSpace(tag[i])) ++i;
-        if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) ++i;
-        std::string name;
-        for (; i < tag.size(); ++i) {
-            const char c = tag[i];
-            if (IsSpace(c) || c == '"' || c == '\'' || c == ';' || c == '>' || c == '/') break;
-            name.push_back(Lower(c));
-        }
-        if (!name.empty()) return name;
-    }
-    return {};
 }
 
 bool OneOf(const std::string& name, std::initializer_list<std::string_view> names) {
@@ -72,51 +36,6 @@ bool MostlyUtf8(const std::u16string& decoded) {
 }
 
 }  // namespace
-
-// The encoding an XML declaration at the very start names
-// (<?xml version="1.0" encoding="iso-8859-1"?>), lower case, or empty.
-std::string XmlDeclarationCharset(std::string_view bytes) {
-    if (!StartsWith(bytes, "<?xml") || bytes.size() < 6 || !(IsSpace(bytes[5]) || bytes[5] == '?')) return {};
-    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
-    std::size_t i = declaration.find("encoding");
-    if (i == std::string_view::npos) return {};
-    i += 8;
-    while (i < declaration.size() && IsSpace(declaration[i])) ++i;
-    if (i >= declaration.size() || declaration[i] != '=') return {};
-    ++i;
-    while (i < declaration.size() && IsSpace(declaration[i])) ++i;
-    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
-    const char quote = declaration[i++];
-    std::string name;
-    for (; i < declaration.size() && declaration[i] != quote; ++i) name.push_back(Lower(declaration[i]));
-    return i < declaration.size() ? name : std::string();
-}
-
-std::string DeclaredCharset(std::string_view bytes) {
-    bytes = bytes.substr(0, kPrescanBytes);
-    // A page that starts with an XML declaration declares its charset there.
-    if (std::string xml = XmlDeclarationCharset(bytes); !xml.empty()) return xml;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        if (StartsWith(bytes.substr(i), "<!--")) {
-            const std::size_t end = bytes.find("-->", i + 4);
-            if (end == std::string_view::npos) return {};
-            i = end + 3;
-            continue;
-        }
-        if (StartsWithNoCase(bytes, i, "<meta") && i + 5 < bytes.size() &&
-            (IsSpace(bytes[i + 5]) || bytes[i + 5] == '/')) {
-            const std::size_t end = bytes.find('>', i);
-            const std::string name = CharsetInTag(bytes.substr(i, end == std::string_view::npos ? bytes.npos : end - i));
-            if (!name.empty()) return name;
-            if (end == std::string_view::npos) return {};
-            i = end + 1;
-            continue;
-        }
-        ++i;
-    }
-    return {};
-}
 
 bool DecodePageBytes(std::string_view bytes, TextFileContent& out, QString* reason) {
     out = TextFileContent{};

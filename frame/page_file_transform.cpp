@@ -4,10 +4,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "frame/page_file.h"
 #include "frame/paths.h"
-#include "frame/text_file.h"
 #include "platform/core/atomic_file.h"
-#include "platform/core/source_file.h"
 
 namespace glyphveil {
 namespace {
@@ -26,7 +25,7 @@ QString WriteTarget(const QString& path) {
     return path == kStandardStream ? QStringLiteral("/dev/stdout") : path;
 }
 
-BatchResult Transform(const QString& source, const QString& destination, const PagePlan& plan) {
+BatchResult Transform(const QString& source, const QString& destination, const PagePlan& plan, PageSource kinds) {
     if (source.isEmpty()) return BatchResult::Failure(QStringLiteral("no source file given"));
     // Without a destination the resolved name would be the source's folder;
     // a user who forgot the second name expects to be told.
@@ -39,14 +38,11 @@ BatchResult Transform(const QString& source, const QString& destination, const P
 
     std::string bytes;
     QString reason;
-    if (!ReadWholeSource(sourcePath, bytes, &reason)) return BatchResult::Failure(ReadFailure(sourcePath, reason));
-    TextFileContent page;
-    if (!DecodePageBytes(bytes, page, &reason)) return BatchResult::Failure(ReadFailure(sourcePath, reason));
+    PageFile page;
+    if (!ReadPage(sourcePath, page, &reason, kinds, &bytes))
+        return BatchResult::Failure(ReadFailure(sourcePath, reason));
 
-    const std::u16string_view guessedCharset = page.encoding == TextEncoding::Utf8    ? u"utf-8"
-                                               : page.encoding == TextEncoding::Cp932 ? u"shift_jis"
-                                                                                      : u"";
-    const PageRewrite rewrite = plan(page.text, guessedCharset);
+    const PageRewrite rewrite = plan(page.text, page.GuessedCharset());
     if (!rewrite) {
         // Nothing to change: a page is never rewritten without need, and a
         // copy goes over from the bytes already read (a pipe can't be read twice).
@@ -59,10 +55,8 @@ BatchResult Transform(const QString& source, const QString& destination, const P
     }
     // The bytes are not needed any more: a large page is held once as text.
     bytes = std::string();
-    const bool written = WriteDestination(
-        WriteTarget(destinationPath),
-        StreamedTextBytes(page.encoding, page.oddTrailingByte, page.closingLineEnd, rewrite), &reason);
-    if (!written) return BatchResult::Failure(WriteFailure(destinationPath, reason));
+    if (!WritePage(WriteTarget(destinationPath), page, rewrite, &reason))
+        return BatchResult::Failure(WriteFailure(destinationPath, reason));
     BatchResult result;
     result.changed = true;
     return result;
@@ -70,9 +64,10 @@ BatchResult Transform(const QString& source, const QString& destination, const P
 
 }  // namespace
 
-BatchResult TransformPageFile(const QString& source, const QString& destination, const PagePlan& plan) {
+BatchResult TransformPageFile(const QString& source, const QString& destination, const PagePlan& plan,
+                              PageSource kinds) {
     try {
-        return Transform(source, destination, plan);
+        return Transform(source, destination, plan, kinds);
     } catch (const std::bad_alloc&) {
         // Writes are atomic or backed up, so every file is still as it was.
         return BatchResult::Failure(QStringLiteral("out of memory: the page is too large for this machine"));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/batch_result.h"
+#include "frame/page_file.h"
 #include "frame/streamed_text_file.h"
 
 namespace glyphveil {
@@ -23,11 +24,12 @@ using PageRewrite = std::function<bool(const TextPieceSink& put)>;
 // the file as it is. The plan may edit the text before it makes the rewrite
 // (the text then stays alive and unchanged until the rewrite has run).
 // guessedCharset names the encoding the page is written in ("utf-8",
-// "shift_jis") when its bytes carry no mark (the page itself may still declare
-// it), else it is empty.
+// "shift_jis") when neither a mark nor the page's own declaration names it
+// (see PageFile::GuessedCharset), else it is empty.
 using PagePlan = std::function<PageRewrite(std::u16string& text, std::u16string_view guessedCharset)>;
 
-// The one way /FE and /E turn a page file into another: source resolved
+// The one way /FE and /E turn a page file into another, through the page
+// reader and writer (page_file.h): source resolved
 // against the current folder, destination against the source's folder ("-"
 // is standard input or output). The source is read exactly once, decoded by
 // its own declaration with its line ends as they stand; the rewrite is
@@ -37,7 +39,9 @@ using PagePlan = std::function<PageRewrite(std::u16string& text, std::u16string_
 // WriteDestination: regular files replaced atomically keeping owner, group,
 // mode and attributes, hard-linked ones written in place after a backup,
 // FIFOs and character devices written through, nothing else replaced. An
-// empty name is a failure, never a silent success.
-BatchResult TransformPageFile(const QString& source, const QString& destination, const PagePlan& plan);
+// empty name is a failure, never a silent success. A window passes
+// RegularFilesOnly: a name typed there is never a FIFO to wait on.
+BatchResult TransformPageFile(const QString& source, const QString& destination, const PagePlan& plan,
+                              PageSource kinds = PageSource::FilesAndStreams);
 
 }  // namespace glyphveil

@@ -47,6 +47,10 @@ RunRequest DecideRun(const QStringList& args, const IntSettingReader& readSettin
     // Anything else, an unknown switch or "/b" included, may be a page to check.
     const QString path = StripQuotes(args.join(QLatin1Char(' ')));
     if (findFile(path)) return {RunKind::RiskChecker, {}, {}, path};
+    // A name that leads nowhere (missing, a folder, longer than the finder
+    // looks at) still goes to the risk checker, which says what is wrong with
+    // it: opening the main window instead would hide the mistake.
+    if (!path.isEmpty()) return {RunKind::RiskChecker, {}, {}, path};
 
     // Only a user who ticked the launcher's box skips it: a first start,
     // without a settings file, shows the launcher and its choice of tasks.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "frame/u16_text.h"
+
 namespace glyphveil {
 namespace {
 
@@ -50,12 +52,12 @@ QString DescribeUnit(std::u16string_view text, std::size_t index) {
     if (pair) {
         const char32_t cp = 0x10000 + ((unit - 0xD800u) << 10) + (text[index + 1] - 0xDC00u);
         what = QStringLiteral("the character \"%1\" (%2)")
-                   .arg(QString::fromUtf16(text.data() + index, 2), Hex(cp));
+                   .arg(FromU16(text.substr(index, 2)), Hex(cp));
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
         what = QStringLiteral("the unpaired surrogate %1").arg(Hex(unit));
     } else {
         what = QStringLiteral("the character \"%1\" (%2)")
-                   .arg(QString::fromUtf16(text.data() + index, 1), Hex(unit));
+                   .arg(FromU16(text.substr(index, 1)), Hex(unit));
     }
     return what + QStringLiteral(" on line %1").arg(line);
 }

@@ -70,8 +70,8 @@ void GatherLines(std::u16string& text);
 bool EncodeTextFile(std::u16string_view text, TextEncoding encoding, int oddTrailingByte,
                     const ByteSink& sink, std::size_t* badIndex = nullptr, bool closingLineEnd = true);
 
-// A page read as it stands, for the routines that make one file from another
-// (batch fix, page encoding): the page's own declaration decides the encoding
+// A page's bytes read as they stand: the decoding behind ReadPage
+// (page_file.h), which every reader of pages goes through: the page's own declaration decides the encoding
 // (a byte-order mark; else a <meta charset> or http-equiv declaration in the
 // first 1,024 bytes; else UTF-8 when the bytes are mostly valid UTF-8; else
 // code page 932), bytes that don't decode are kept as escapes, and the line
@@ -80,9 +80,6 @@ bool EncodeTextFile(std::u16string_view text, TextEncoding encoding, int oddTrai
 // *reason for a declared encoding whose bytes can't be told apart from ASCII
 // text (UTF-7, ISO-2022): rewriting such a page would corrupt it.
 bool DecodePageBytes(std::string_view bytes, TextFileContent& out, QString* reason);
-
-// The charset a page declares in its first 1,024 bytes (lower case), or empty.
-std::string DeclaredCharset(std::string_view bytes);
 
 // Readable name of an encoding, for messages ("UTF-8", "Shift_JIS (code page 932)").
 QString EncodingName(TextEncoding encoding);

@@ -118,22 +118,6 @@ bool ForbidsInlineScripts(std::u16string_view page) {
     return false;
 }
 
-std::u16string XmlDeclaredEncoding(std::u16string_view page) {
-    const std::u16string_view declaration = XmlDeclaration(page);
-    const std::size_t at = declaration.find(u"encoding");
-    if (at == std::u16string_view::npos) return {};
-    std::size_t i = at + 8;
-    while (i < declaration.size() && IsHtmlSpace(declaration[i])) ++i;
-    if (i >= declaration.size() || declaration[i] != u'=') return {};
-    ++i;
-    while (i < declaration.size() && IsHtmlSpace(declaration[i])) ++i;
-    if (i >= declaration.size() || (declaration[i] != u'"' && declaration[i] != u'\'')) return {};
-    const char16_t quote = declaration[i++];
-    const std::size_t end = declaration.find(quote, i);
-    if (end == std::u16string_view::npos) return {};
-    return Lower(declaration.substr(i, end - i));
-}
-
 bool IsXhtmlPage(std::u16string_view page) {
     if (XmlDeclaration(page).empty()) return false;
     return page.find(u"http://www.w3.org/1999/xhtml") != std::u16string_view::npos;

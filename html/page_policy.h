@@ -15,11 +15,6 @@ namespace glyphveil {
 // 'unsafe-inline' off): a script block written into such a page never runs.
 bool ForbidsInlineScripts(std::u16string_view page);
 
-// The encoding an XML declaration at the very start of the page names
-// (<?xml version="1.0" encoding="iso-8859-1"?>, after a byte-order mark),
-// lower case, or empty.
-std::u16string XmlDeclaredEncoding(std::u16string_view page);
-
 // True for a page a browser reads as XML: an XML declaration at its start and
 // the XHTML namespace in it. (A file named .xhtml or .xht is one too; the
 // caller knows the name.)

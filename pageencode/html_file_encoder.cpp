@@ -8,7 +8,7 @@ namespace glyphveil {
 
 BatchResult EncodeHTMLFile(const QString& source, const QString& destination,
                            std::shared_ptr<RandomSource> random, const PageTextLook& look,
-                           const PageProgress& progress) {
+                           const PageProgress& progress, PageSource kinds) {
     return TransformPageFile(
         source, destination, [&](std::u16string& page, std::u16string_view guessedCharset) -> PageRewrite {
             if (look) look(page);
@@ -23,7 +23,8 @@ BatchResult EncodeHTMLFile(const QString& source, const QString& destination,
             return [&page, &random, xmlPage, &progress](const TextPieceSink& put) {
                 return StreamPageText(page, put, random, xmlPage, progress);
             };
-        });
+        },
+        kinds);
 }
 
 }  // namespace glyphveil

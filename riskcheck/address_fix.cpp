@@ -8,6 +8,7 @@
 
 #include "engine/tessaron_core.h"
 #include "riskcheck/flat_table.h"
+#include "riskcheck/replace_text.h"
 
 namespace glyphveil {
 namespace {
@@ -214,7 +215,7 @@ private:
 class FormMaker {
 public:
     explicit FormMaker(const AddressFixSettings& settings)
-        : plainType_(settings.plainEncodeType), draws_(std::make_shared<RandomSource>(0)), core_(draws_) {
+        : plainType_(settings.plainEncodeType), lineEnd_(settings.lineEnd), draws_(std::make_shared<RandomSource>(0)), core_(draws_) {
         RandomSource* random = settings.random.get();
         RandomSource clockSeeded;
         if (random == nullptr) random = &clockSeeded;
@@ -257,7 +258,9 @@ private:
             return link.size() >= 4 ? link.substr(3, link.size() - 4) : std::u16string();
         }
         core_.SetEncodeType(conversion == kReferences ? 2 : plainType_);
-        return core_.ConvertStrings(address);
+        std::u16string form = core_.ConvertStrings(address);
+        UseLineEnd(form, lineEnd_);
+        return form;
     }
 
     std::u16string Make(std::uint32_t id, std::u16string_view address, Pass pass, std::uint8_t context) {
@@ -278,6 +281,7 @@ private:
     }
 
     const int plainType_;
+    const std::u16string lineEnd_;
     std::shared_ptr<RandomSource> draws_;
     TessaronCore core_;
     std::uint64_t base_ = 0;

@@ -29,6 +29,7 @@ struct AddressFixSettings {
     std::shared_ptr<RandomSource> random;  // null: clock-seeded
     bool percentCodes = true;              // off: references only in link values
     bool numericReferencesOnly = false;    // a page read as XML
+    std::u16string lineEnd = u"\r\n";     // the page's own, for script blocks
 };
 
 // True for an item the address fix can take: made of address characters

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "frame/page_file.h"
 #include "frame/page_file_transform.h"
 #include "engine/engine_options.h"
 #include "html/charset_declaration.h"
@@ -45,6 +46,7 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
             // guessed is declared (an XML page's charset is its declaration's).
             if (!options.xmlPage && !guessedCharset.empty() && DeclareCharset(text, guessedCharset))
                 addresses = FindMailAddresses(text);  // the views moved with the text
+            options.lineEnd = PageLineEnd(text);
             leftAlone = AddressesLeftAlone(text).size();
             return [&text, &addresses, &options](const TextPieceSink& put) {
                 return FixTextInPieces(text, addresses, options, put);

@@ -8,8 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "frame/text_file.h"
-#include "platform/core/source_file.h"
+#include "frame/page_file.h"
 #include "html/html_lexer.h"
 #include "html/page_policy.h"
 #include "html/html_tag.h"
@@ -654,14 +653,10 @@ HarvestFileResult CheckHarvestersInFile(const QString& path) {
     HarvestFileResult result;
     // The same reader as /E and /FE: read once (a pipe or "-" works), devices
     // refused, the page's own declaration decides the encoding, line ends kept.
-    TextFileContent content;
-    {
-        std::string bytes;
-        QString reason;
-        if (!ReadWholeSource(path, bytes, &reason) || !DecodePageBytes(bytes, content, &reason)) {
-            result.error = path + QStringLiteral(": ") + reason;
-            return result;
-        }
+    PageFile content;
+    if (QString reason; !ReadPage(path, content, &reason, PageSource::FilesAndStreams)) {
+        result.error = path + QStringLiteral(": ") + reason;
+        return result;
     }
     result.ok = true;
     result.report = CheckHarvesters(content.text);

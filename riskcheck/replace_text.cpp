@@ -22,8 +22,21 @@ std::u16string cReplaceText::ReplaceText(std::u16string_view OrgText, std::u16st
 
 QString cReplaceText::ReplaceText(const QString& OrgText, const QString& String1,
                                   const QString& String2) const {
-    return QString::fromStdU16String(
-        ReplaceText(U16View(OrgText), U16View(String1), U16View(String2)));
+    return FromU16(ReplaceText(U16View(OrgText), U16View(String1), U16View(String2)));
+}
+
+void UseLineEnd(std::u16string& text, std::u16string_view lineEnd) {
+    if (lineEnd == u"\r\n" || text.find(u"\r\n") == std::u16string::npos) return;
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", from)) {
+        out.append(text, from, at - from);
+        out.append(lineEnd);
+        from = at + 2;
+    }
+    out.append(text, from, std::u16string::npos);
+    text = std::move(out);
 }
 
 }  // namespace glyphveil

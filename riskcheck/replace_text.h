@@ -15,4 +15,9 @@ public:
     QString ReplaceText(const QString& OrgText, const QString& String1, const QString& String2) const;
 };
 
+// text with each CR LF written as lineEnd instead. The script blocks a
+// conversion writes break their lines with CR LF; a page whose lines end in
+// LF or a lone CR gets its own line end in them, so it keeps one kind.
+void UseLineEnd(std::u16string& text, std::u16string_view lineEnd);
+
 }  // namespace glyphveil

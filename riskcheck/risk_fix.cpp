@@ -11,6 +11,7 @@
 #include "riskcheck/address_fix.h"
 #include "riskcheck/multi_replace.h"
 #include "riskcheck/page_contexts.h"
+#include "riskcheck/replace_text.h"
 #include "html/page_policy.h"
 #include "riskcheck/search_ma.h"
 #include "riskcheck/whole_link.h"
@@ -136,7 +137,8 @@ public:
           notice_(options.deletionText.empty() ? kDeletionText : options.deletionText),
           notes_(options.notes),
           reached_(options.reached),
-          plainType_(WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage)) {
+          plainType_(WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage)),
+          lineEnd_(options.lineEnd) {
         core_.SetNotConvertHTMLTag(true);
         core_.SetConvertINQuotes(true);
         core_.SetConvertTwoByte(true);
@@ -222,7 +224,8 @@ public:
             rules_.push_back({std::u16string(item), notice(std::u16string(notice_), std::u16string(item))});
             return;
         }
-        const ItemForms forms = ConvertItem(core_, item, plainType_);
+        ItemForms forms = ConvertItem(core_, item, plainType_);
+        UseLineEnd(forms.plain, lineEnd_);
         const std::u16string script = WithEscapedAtSign(item, kScriptAtSign);
         const std::u16string style = WithEscapedAtSign(item, kStyleAtSign);
         // By class: shown text, script, style sheet, references only, in a
@@ -272,7 +275,7 @@ public:
     // (FixAddressesInPieces); links to be written whole are written as for
     // the passes. False as soon as put is.
     bool ApplyAddressesInPieces(std::span<const std::u16string_view> items, int useHexCode, const FixedTextSink& put) {
-        const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_};
+        const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_, lineEnd_};
         if (!NeedsFinishing()) return FixAddressesInPieces(text_, items, atSignClasses_, settings, Tracked(text_, put));
         StartFinishing();
         return FixAddressesInPieces(hidden_, items, atSignClasses_, settings,
@@ -422,6 +425,7 @@ private:
     std::u16string WholeLinkBlock() {
         const WholeLink& link = links_[nextLink_++];
         std::u16string block = BuildScriptBlock(linkText_, *random_, AtSignCuts(linkText_));
+        UseLineEnd(block, lineEnd_);
         const std::u16string_view content = text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
         const bool shows = content.find_first_not_of(u" \t\r\n\f") != std::u16string_view::npos;
         if (shows && !ReadsAsAtSign(content)) {
@@ -492,6 +496,7 @@ private:
     bool percentCodes_ = true;
     bool numericOnly_ = false;
     const int plainType_;
+    const std::u16string lineEnd_;
     std::vector<std::uint8_t> atSignClasses_;  // empty for the delete method
     unsigned classesInUse_ = ~0u;
     std::vector<ReplacementRule> rules_;

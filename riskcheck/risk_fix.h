@@ -64,6 +64,9 @@ struct FixOptions {
     bool scriptWholeLink = true;
     std::shared_ptr<RandomSource> random;  // null: clock-seeded
     FixNotes* notes = nullptr;             // filled in when given
+    // The page's own line end (PageLineEnd): the lines of the script blocks
+    // a script method writes end with it.
+    std::u16string lineEnd = u"\r\n";
     // The page is read as XML (XHTML): numeric references only. Script
     // methods can't serve such a page (document.write does not work there);
     // the caller refuses them.

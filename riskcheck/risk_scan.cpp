@@ -58,7 +58,11 @@ std::vector<ScanItem> ListUnsafeItems(std::u16string_view text) {
 ScanOutcome ScanPage(const QString& fileName, const ScanProgress& progress) {
     ScanOutcome outcome;
     if (progress) progress(ScanStage::Reading);
-    if (!ReadTextFile(fileName, outcome.content, &outcome.error)) return outcome;
+    QString reason;
+    if (!ReadPage(fileName, outcome.content, &reason)) {
+        outcome.error = fileName + QStringLiteral(": ") + reason;
+        return outcome;
+    }
     outcome.ok = true;
     outcome.binary = LooksLikeBinary(outcome.content.text);
     if (progress) progress(ScanStage::Scanning);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/text_file.h"
+#include "frame/page_file.h"
 #include "riskcheck/search_ma.h"  // the detector and its file-name guard
 
 namespace glyphveil {
@@ -38,7 +38,7 @@ using ScanProgress = std::function<void(ScanStage stage)>;
 struct ScanOutcome {
     bool ok = false;
     QString error;  // when !ok: "<file>: <reason>"
-    TextFileContent content;
+    PageFile content;  // the page as read, with what it takes to write it back exactly
     std::vector<ScanItem> items;
     // The text holds NUL or other control characters no page holds: likely
     // not a page at all (LooksLikeBinary).
@@ -57,8 +57,9 @@ bool LooksLikeBinary(std::u16string_view text);
 // product.
 std::vector<ScanItem> ListUnsafeItems(std::u16string_view text);
 
-// Reads fileName as it stands (not resolved against any folder) and lists its
-// addresses. progress (may be empty) hears each stage as it starts; Listing
+// Reads fileName as it stands (not resolved against any folder) with the page
+// reader (its own charset, line ends and stray bytes kept; a regular file
+// only) and lists its addresses. progress (may be empty) hears each stage as it starts; Listing
 // only when there is something to list.
 ScanOutcome ScanPage(const QString& fileName, const ScanProgress& progress = {});
 

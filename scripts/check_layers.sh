@@ -23,7 +23,8 @@ TABLE = {
     "html":              (["engine"], "none"),
     "platform/core":     ([], CORE),
     "platform/gui":      (["platform/core"], GUI),
-    "frame":             (["platform/core"], CORE),
+    # The page reader reads a page's charset declaration with html/'s detector.
+    "frame":             (["platform/core", "html"], CORE),
     "desktop":           (["frame", "platform/core", "platform/gui"], GUI),
     "pageencode":        (LOGIC, CORE),
     "pageencode/window": (LOGIC + WIDGETS + ["pageencode"], GUI),

@@ -55,7 +55,9 @@ FrmFileEncrypt::Encoder DefaultEncoder(
         const PageProgress share = [&progress](std::size_t done, std::size_t total) {
             return progress(total == 0 ? kPermille : static_cast<int>(done * kPermille / total));
         };
-        return EncodeHTMLFile(source, destination, randomSource ? randomSource() : nullptr, {}, share);
+        // A name typed in the window is a file, never a FIFO to wait on.
+        return EncodeHTMLFile(source, destination, randomSource ? randomSource() : nullptr, {}, share,
+                              PageSource::RegularFilesOnly);
     };
 }
 

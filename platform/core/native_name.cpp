@@ -11,7 +11,10 @@ namespace glyphveil {
 QString FileNameFromNative(const QByteArray& bytes) {
     const std::u16string text =
         codec::DecodeUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    // Every unit is kept: QString::fromUtf16 (and fromStdU16String, which
+    // calls it) would take a leading U+FEFF for a byte-order mark and drop it,
+    // and the name would lead to another file.
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
 QByteArray NativeFileName(const QString& name) {

@@ -18,6 +18,16 @@ bool Fail(QString* reason, const QString& text) {
     return false;
 }
 
+SourceIdentity IdentityOf(const struct stat& st) {
+    SourceIdentity identity;
+    identity.regularFile = S_ISREG(st.st_mode);
+    identity.device = static_cast<std::uint64_t>(st.st_dev);
+    identity.inode = static_cast<std::uint64_t>(st.st_ino);
+    identity.size = static_cast<std::int64_t>(st.st_size);
+    identity.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return identity;
+}
+
 bool ReadDescriptor(int fd, std::size_t expected, std::string& bytes, QString* reason) {
     // Sized from a regular file's length so that it is read with one
     // allocation; a file that grows meanwhile (or a pipe) is read on to its end.
@@ -42,11 +52,17 @@ bool ReadDescriptor(int fd, std::size_t expected, std::string& bytes, QString* r
 
 }  // namespace
 
-bool ReadWholeSource(const QString& path, std::string& bytes, QString* reason) {
+bool ReadWholeSource(const QString& path, std::string& bytes, QString* reason, SourceIdentity* identity,
+                     SourceKinds kinds) {
     bytes.clear();
+    if (identity) *identity = SourceIdentity{};
     if (path.isEmpty()) return Fail(reason, QStringLiteral("no file name given"));
-    const bool standardInput = path == QStringLiteral("-");
-    int fd = standardInput ? STDIN_FILENO : ::open(NativeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool filesOnly = kinds == SourceKinds::RegularFilesOnly;
+    const bool standardInput = !filesOnly && path == QStringLiteral("-");
+    // Opening a FIFO without O_NONBLOCK waits for a writer; a regular file
+    // reads the same either way.
+    const int flags = O_RDONLY | O_CLOEXEC | (filesOnly ? O_NONBLOCK : 0);
+    int fd = standardInput ? STDIN_FILENO : ::open(NativeFileName(path).constData(), flags);
     if (fd < 0) return Fail(reason, SystemReason(errno));
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
@@ -54,11 +70,14 @@ bool ReadWholeSource(const QString& path, std::string& bytes, QString* reason) {
         Fail(reason, SystemReason(errno));
     } else if (S_ISDIR(st.st_mode)) {
         ok = Fail(reason, SystemReason(EISDIR));
+    } else if (filesOnly && !S_ISREG(st.st_mode)) {
+        ok = Fail(reason, QStringLiteral("not a regular file"));
     } else if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) && !::isatty(fd)) {
         // A device gives bytes without end (/dev/zero) or blocks of a disk:
         // neither is a page.
         ok = Fail(reason, QStringLiteral("not a regular file, pipe or terminal"));
     } else {
+        if (identity) *identity = IdentityOf(st);
         try {
             ok = ReadDescriptor(fd, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, bytes, reason);
         } catch (const std::bad_alloc&) {
@@ -71,6 +90,15 @@ bool ReadWholeSource(const QString& path, std::string& bytes, QString* reason) {
     }
     if (!standardInput) ::close(fd);
     return ok;
+}
+
+bool IdentifySource(const QString& path, SourceIdentity& identity, QString* reason) {
+    identity = SourceIdentity{};
+    if (path.isEmpty()) return Fail(reason, QStringLiteral("no file name given"));
+    struct stat st {};
+    if (::stat(NativeFileName(path).constData(), &st) != 0) return Fail(reason, SystemReason(errno));
+    identity = IdentityOf(st);
+    return true;
 }
 
 }  // namespace glyphveil

@@ -22,8 +22,11 @@
 #include "controls/form_setup.h"
 #include "desktop/execute.h"
 #include "frame/localised_text.h"
+#include "frame/u16_text.h"
 #include "frame/paths.h"
+#include "platform/core/atomic_file.h"
 #include "frame/setting_keys.h"
+#include "html/charset_declaration.h"
 #include "html/page_policy.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
@@ -44,7 +47,7 @@ MsgAnswer Ask(QWidget* owner, const QString& text, MsgIcon icon, MsgButtons butt
     return CurrentServices().messages->Show(owner, text, icon, buttons, LoadText(kTitle));
 }
 
-QString Unicode(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString Unicode(const std::u16string& text) { return FromU16(text); }
 
 // Hands progress texts to the window's thread at most ten times a second:
 // a line for each of half a million items would bury its event queue.
@@ -384,7 +387,7 @@ void FrmRiskCheck::ScanDone(ScanOutcome& outcome, std::vector<RiskItemEntry> ent
     ShowPage(items_->rowCount() == 0 ? 9 : 3);
 }
 
-void FrmRiskCheck::FixFile() {
+void FrmRiskCheck::FixFile(bool overwriteChanged) {
     lblHarvest_->clear();
     const std::vector<FixItem> items = items_->FixItems();
     FixOptions options;
@@ -393,6 +396,7 @@ void FrmRiskCheck::FixFile() {
     options.useHexCode = ReadNumber(SettingKey::UseHexCode, SettingReader::RiskChecker);
     options.scriptWholeLink = ReadFlag(SettingKey::ScriptWholeLink, SettingReader::RiskChecker);
     options.random = random_;
+    options.lineEnd = fileText_.LineEnd();
     // An XHTML page stays well-formed XML: numeric references only, no script.
     options.xmlPage = IsXhtmlFileName(txtFileName_->text().toStdU16String()) || IsXhtmlPage(fileText_.text);
     // The notice is for the page's readers (see DeletionTextFor).
@@ -401,20 +405,21 @@ void FrmRiskCheck::FixFile() {
 
     struct Result {
         bool written = false;
+        bool changedSinceScan = false;  // nothing written: the user is asked first
         QString error;
         FixCheckCounts counts;
         FixNotes notes;
     };
     auto result = std::make_shared<Result>();
     options.notes = &result->notes;
-    const TextFileContent source = fileText_;
+    const PageFile source = fileText_;
     // Taken here, as the language may change while the work runs.
     const QString fixingText = LoadText(744);
     const QString writingText = LoadText(1057);
     const QString checkingText = LoadText(745);
     StartWork(
-        [this, items, options, destination, source, result, fixingText, writingText,
-         checkingText](const std::atomic<bool>& cancelled) {
+        [this, items, options, destination, source, result, fixingText, writingText, checkingText,
+         overwriteChanged](const std::atomic<bool>& cancelled) {
             auto progress = [this](const QString& text) {
                 QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[21], text); }, Qt::QueuedConnection);
             };
@@ -426,11 +431,27 @@ void FrmRiskCheck::FixFile() {
                 if (throttle.Due()) progress(fixingText.arg(checked).arg(total ? done * 100 / total : 100));
             };
             progress(fixingText.arg(checked).arg(0));
-            const std::u16string fixed = FixText(source.text, items, fixOptions);
+            // As /E does: the fixed page's bytes differ, so a charset the
+            // browser only guessed is declared (an XML page's is its declaration's).
+            std::u16string declared;
+            std::u16string_view page = source.text;
+            if (!options.xmlPage && !source.GuessedCharset().empty()) {
+                declared = source.text;
+                if (DeclareCharset(declared, source.GuessedCharset())) page = declared;
+            }
+            const std::u16string fixed = FixText(page, items, fixOptions);
             // Once stopped, nothing is written: the destination stays as it was.
             if (cancelled.load()) return;
+            // Overwriting a page someone changed after the scan would drop
+            // their change without a word; checked right before the write.
+            if (!overwriteChanged && SameExistingFile(source.path, destination) && !PageUnchangedOnDisk(source)) {
+                result->changedSinceScan = true;
+                return;
+            }
             progress(writingText);
-            result->written = WriteTextFile(destination, fixed, source.encoding, &result->error, source.oddTrailingByte);
+            QString reason;
+            result->written = WritePage(destination, source, fixed, &reason);
+            if (!result->written) result->error = destination + QStringLiteral(": ") + reason;
             if (!result->written || cancelled.load()) return;
             // Read back what was written, as a harvester would find it.
             progress(checkingText);
@@ -444,6 +465,10 @@ void FrmRiskCheck::FixFile() {
                 result->counts.fixed = static_cast<int>(fixedItems.size());
         },
         [this, result] {
+            if (result->changedSinceScan) {
+                AskOverwriteChanged();
+                return;
+            }
             FixDone(result->written, result->error, result->counts, result->notes);
             // The user should know why a script method wrote references.
             if (result->written && result->notes.inlineScriptsForbidden)
@@ -489,6 +514,31 @@ void FrmRiskCheck::FixDone(bool written, const QString& error, const FixCheckCou
     cmd_[2]->setEnabled(true);
 }
 
+void FrmRiskCheck::AskOverwriteChanged() {
+    SetWorking(false);
+    SetProgress(lbl_[21], QString());
+    const QString question = LoadText(705).arg(fileText_.path).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (Ask(this, question, MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes) {
+        FixFile(true);
+        return;
+    }
+    // Nothing was written; Next on the file page scans the file as it is now.
+    ShowPage(1);
+    cmd_[0]->setEnabled(true);
+}
+
+void FrmRiskCheck::ReportUnreadableFile() {
+    const QString fileName = txtFileName_->text();
+    if (fileName.isEmpty()) return;
+    const QString problem = PageFileProblem(fileName);
+    if (problem.isEmpty()) return;
+    // The user named a file to check; saying nothing would leave them
+    // wondering why nothing happens. The name stays in the box to correct.
+    ShowPage(1);
+    cmd_[0]->setEnabled(true);
+    Ask(this, LoadText(1062) + fileName + QStringLiteral(": ") + problem, MsgIcon::Warning);
+}
+
 void OpenRiskCheckerModal(QWidget* owner) {
     FrmRiskCheck window(owner);
     window.exec();
@@ -499,6 +549,8 @@ FrmRiskCheck* OpenRiskCheckerOn(const QString& fileName) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->SetFileName(fileName);
+    // After the window is up, so the message has its owner on screen.
+    QMetaObject::invokeMethod(window, &FrmRiskCheck::ReportUnreadableFile, Qt::QueuedConnection);
     return window;
 }
 

@@ -80,7 +80,8 @@ QWidget* FrmRiskCheck::BuildPage(int index) {
             lbl_[4] = Label(frame, 4, LoadText(1032));
             lbl_[4]->setWordWrap(false);
             txtFileName_ = Named(new QLineEdit(frame), QStringLiteral("TxtFileName"));
-            txtFileName_->setMaxLength(260);
+            // No length limit of its own: a path longer than a Windows path
+            // is an ordinary path here, and a cut one names another file.
             AcceptFileDrops(txtFileName_);
             lbl_[4]->setBuddy(txtFileName_);
             auto* browse = Named(new QPushButton(LoadText(1033), frame), QStringLiteral("CmdFrame01"));

@@ -279,6 +279,18 @@ TEST_F(BatchProcessTest, FileNamesKeepTheirBytes) {
     EXPECT_NE(Shell(QStringLiteral("test -e \"$(printf 'out\\357\\277\\275.html')\"")).exitCode, 0);
 }
 
+// A name that begins with U+FEFF (bytes EF BB BF) names that file, not the
+// one without the mark: /E reads and rewrites exactly it.
+TEST_F(BatchProcessTest, NameBeginningWithByteOrderMarkIsThatFile) {
+    ASSERT_EQ(Shell(QStringLiteral("printf '<p>bom@example.jp</p>\\n' > \"$(printf '\\357\\273\\277page.html')\"")).exitCode, 0);
+    const ProcessResult r = Shell(QStringLiteral("B=\"$(printf '\\357\\273\\277page.html')\"; \"$G\" /E \"$B\" \"$B\""));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Read("page.html"), QByteArray(kPage));
+    const QByteArray marked = Read(QString(QChar(0xFEFF)) + "page.html");
+    EXPECT_TRUE(marked.startsWith("<p>")) << marked.toStdString();
+    EXPECT_FALSE(marked.contains("bom@example.jp")) << marked.toStdString();
+}
+
 // An in-place rewrite by root keeps the file's owner, group and mode.
 TEST_F(BatchProcessTest, InPlaceRewriteKeepsOwnerGroupAndMode) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";

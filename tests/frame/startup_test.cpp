@@ -81,10 +81,16 @@ const StartupCase kCases[] = {
      std::nullopt,
      {RunKind::RiskChecker, "", "", "/x/My Files/page.htm"}},
     {"BareNameFoundOpensRiskChecker", {"page.htm"}, std::nullopt, {RunKind::RiskChecker, "", "", "page.htm"}},
-    {"MissingFileFallsBackToMainWindow", {"missing.htm"}, 1, {RunKind::MainWindow}},
-    {"MissingFileFallsBackToLauncher", {"missing.htm"}, 0, {RunKind::Launcher}},
-    {"LowerCaseSwitchIsNoSwitch", {"/b"}, std::nullopt, {RunKind::Launcher}},
-    {"LowerCaseBatchIsNoSwitch", {"/fe", "a.htm", "b.htm"}, 0, {RunKind::Launcher}},
+    // A name that leads nowhere goes to the risk checker, which says why it
+    // can't be read, instead of silently opening another window.
+    {"MissingFileOpensRiskCheckerToSaySo", {"missing.htm"}, 0, {RunKind::RiskChecker, "", "", "missing.htm"}},
+    {"LongPathIsNotCut",
+     {"/" + QString(300, 'd') + "/page.htm"},
+     std::nullopt,
+     {RunKind::RiskChecker, "", "", "/" + QString(300, 'd') + "/page.htm"}},
+    {"LowerCaseSwitchIsNoSwitch", {"/b"}, std::nullopt, {RunKind::RiskChecker, "", "", "/b"}},
+    {"LowerCaseBatchIsNoSwitch", {"/fe", "a.htm", "b.htm"}, 0, {RunKind::RiskChecker, "", "", "/fe a.htm b.htm"}},
+    {"EmptyArgumentOpensLauncher", {""}, 0, {RunKind::Launcher}},
     {"Help", {"--help"}, std::nullopt, {RunKind::Help}},
     {"Version", {"--version", "x"}, std::nullopt, {RunKind::Version}},
 };

@@ -57,6 +57,30 @@ const QByteArray kPage =
     "<html><body>\r\n<a href=\"mailto:me@example.org\">me@example.org</a>\r\n"
     "<input value=\"me@example.org\"> again me@example.org\r\n</body></html>";
 
+// Script output types write their blocks with the page's own line end, so an
+// LF page gets no CR and a lone-CR page no LF (whole links and plain text alike).
+TEST_F(FixHTMLFileTest, ScriptBlocksEndTheirLinesAsThePageDoes) {
+    const struct {
+        const char* lineEnd;
+        const char* foreign;
+    } cases[] = {{"\n", "\r"}, {"\r", "\n"}, {"\r\n", nullptr}};
+    for (const auto& c : cases) {
+        const QByteArray end(c.lineEnd);
+        Write("in.html", "<p>" + end + "<a href=\"mailto:me@example.org\">me@example.org</a> or you@example.jp" + end);
+        BatchFixOptions options;
+        options.encodeType = 5;
+        ASSERT_TRUE(Fix(Path("in.html"), "out.html", 1, options).ok);
+        const QByteArray out = Read("out.html");
+        EXPECT_TRUE(out.contains("<script")) << out.toStdString();
+        EXPECT_TRUE(out.startsWith("<p>" + end)) << out.toStdString();
+        if (c.foreign) {
+            EXPECT_FALSE(out.contains(c.foreign)) << out.toStdString();
+        } else {
+            EXPECT_EQ(out.count("\r"), out.count("\r\n")) << out.toStdString();
+        }
+    }
+}
+
 TEST_F(FixHTMLFileTest, RewritesTheSameFileInPlace) {
     Write("page.htm", kPage);
     const BatchResult result = Fix(Path("page.htm"), Path("page.htm"));

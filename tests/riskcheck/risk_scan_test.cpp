@@ -57,7 +57,7 @@ TEST(RiskScanTest, ScanPageReportsStagesAndReadFailures) {
     const ScanOutcome outcome = ScanPage(path, [&](ScanStage s) { stages.push_back(s); });
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(stages, (std::vector<ScanStage>{ScanStage::Reading, ScanStage::Scanning, ScanStage::Listing}));
-    EXPECT_EQ(outcome.content.text, u"<p>ab@cd.jp</p>");
+    EXPECT_EQ(outcome.content.text, u"<p>ab@cd.jp</p>\r\n");  // read as it stands
     EXPECT_EQ(Texts(outcome.items), std::vector<std::u16string>{u"ab@cd.jp"});
 
     stages.clear();

@@ -2,6 +2,7 @@
 #include "pageencode/window/frm_file_encrypt.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -411,6 +412,22 @@ TEST_F(FrmFileEncryptTest, TheRealRoutineWritesThePageAndAMissingSourceLeavesNot
     EXPECT_EQ(fakes_.messages.boxes.back().icon, MsgIcon::Warning);
     EXPECT_TRUE(fakes_.messages.boxes.back().text.contains(QStringLiteral("missing.html")));
     EXPECT_FALSE(QFile::exists(Path("never.html")));
+}
+
+// A FIFO or a device typed as the source is refused at once, as /FE refuses
+// a device: the work never waits for a writer nor reads without end.
+TEST_F(FrmFileEncryptTest, TheRealRoutineRefusesFifosAndDevices) {
+    Open({});
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+    for (const QString& source : {Path("fifo"), QStringLiteral("/dev/zero")}) {
+        Source()->setText(source);
+        Destination()->setText(Path("never.html"));
+        StartAndWait();
+        EXPECT_EQ(fakes_.messages.boxes.back().icon, MsgIcon::Warning);
+        EXPECT_TRUE(fakes_.messages.boxes.back().text.contains(QStringLiteral("not a regular file")))
+            << fakes_.messages.boxes.back().text.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("never.html")));
+    }
 }
 
 }  // namespace

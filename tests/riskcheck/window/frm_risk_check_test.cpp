@@ -134,7 +134,6 @@ TEST_F(RiskCheckTest, OpensOnTheWelcomePageWithFixedTexts) {
     EXPECT_FALSE(Cmd(0)->isEnabled());
     EXPECT_TRUE(Cmd(1)->isDefault());
     EXPECT_EQ(Lbl(0)->text(), kTitle);
-    EXPECT_EQ(Box("TxtFileName")->maxLength(), 260);
     EXPECT_TRUE(Find<QRadioButton>(QStringLiteral("OptFrame05(1)"))->isChecked());
     EXPECT_FALSE(Find<QCheckBox>(QStringLiteral("ChkFrame04"))->isChecked());
     EXPECT_FALSE(form_.windowFlags() & Qt::WindowMaximizeButtonHint);
