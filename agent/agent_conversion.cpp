@@ -5,7 +5,8 @@
 #include "frame/ini_control.h"
 #include "frame/setting_keys.h"
 #include "frame/u16_text.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/detect/search_ma.h"
+#include "riskcheck/fix/reveal_text.h"
 
 namespace glyphveil {
 
@@ -30,7 +31,7 @@ QString ConvertForAgent(const QString& text, const AgentOptions& options) {
     engine.SetEncodeType(options.encodeType);
     engine.SetUseHexCode(options.useHexCode);
     // FromU16 keeps every unit: a text that begins with U+FEFF keeps it.
-    return FromU16(engine.ConvertStrings(U16View(text)));
+    return FromU16(ConvertWithOutputType(engine, U16View(text)));
 }
 
 bool HoldsMailAddress(const QString& text) {

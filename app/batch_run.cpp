@@ -18,8 +18,8 @@
 #include "frame/setting_keys.h"
 #include "pageencode/page_encoder.h"
 #include "platform/core/native_name.h"
-#include "riskcheck/batch_fix.h"
-#include "riskcheck/check_command.h"
+#include "riskcheck/fix/batch_fix.h"
+#include "riskcheck/harvest/check_command.h"
 
 namespace glyphveil {
 

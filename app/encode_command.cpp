@@ -9,6 +9,7 @@
 #include "engine/random_source.h"
 #include "engine/tessaron_core.h"
 #include "frame/u16_text.h"
+#include "riskcheck/fix/reveal_text.h"
 
 namespace glyphveil {
 namespace {
@@ -112,7 +113,7 @@ EncodeCommandResult RunEncodeCommand(const QStringList& args, const QByteArray& 
     engine.SetConvertINQuotes(settings.engine.convertINQuotes);
     engine.SetInsertBRTag(settings.engine.insertBRTag);
     engine.SetConvertTwoByte(settings.engine.convertTwoByte);
-    const std::u16string out = engine.ConvertStrings(U16View(source), U16View(settings.noScriptText));
+    const std::u16string out = ConvertWithOutputType(engine, U16View(source), U16View(settings.noScriptText));
     return {0, FromU16(out).toUtf8(), QString()};
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "frame/startup.h"
-#include "riskcheck/batch_fix.h"
+#include "riskcheck/fix/batch_fix.h"
 
 namespace glyphveil {
 

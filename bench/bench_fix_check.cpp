@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "frame/text_file.h"
-#include "riskcheck/fix_check.h"
-#include "riskcheck/risk_fix.h"
-#include "riskcheck/risk_item_model.h"
-#include "riskcheck/risk_scan.h"
+#include "riskcheck/harvest/fix_check.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/fix/risk_item_model.h"
+#include "riskcheck/fix/risk_scan.h"
 
 namespace {
 

@@ -42,12 +42,12 @@
 
 #include "frame/ini_control.h"
 #include "pageencode/page_encoder.h"
-#include "riskcheck/batch_fix.h"
-#include "riskcheck/harvest_check.h"
-#include "riskcheck/multi_replace.h"
-#include "riskcheck/risk_fix.h"
-#include "riskcheck/risk_scan.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/fix/batch_fix.h"
+#include "riskcheck/harvest/harvest_check.h"
+#include "riskcheck/replace/multi_replace.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/fix/risk_scan.h"
+#include "riskcheck/detect/search_ma.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "frame/ini_control.h"
+#include "frame/output_types.h"
 #include "frame/localised_text.h"
 #include "desktop/system_font.h"
 
@@ -110,6 +111,14 @@ void FillList(QComboBox* list, int firstText, int lastText) {
     for (int n = firstText; n <= lastText; ++n) list->addItem(LoadText(n));
 }
 
+void FillOutputTypeList(QComboBox* list, int firstText) {
+    list->clear();
+    for (const int type : kListedOutputTypes)
+        list->addItem(LoadText(type == kListedOutputTypes.back() ? 823 : firstText + type));
+}
+
+int SelectedOutputType(const QComboBox* list) { return OutputTypeOfListIndex(list->currentIndex()); }
+
 void ApplyInterfaceFont(QWidget* form, const QString& family) {
     if (family.isEmpty()) return;
     SetFamily(form, family);
@@ -193,6 +202,25 @@ void SettingsBinding::BindCheck(QCheckBox* box, SettingKey key, SettingReader re
 
 void SettingsBinding::BindIndex(QComboBox* list, SettingKey key, SettingReader reader) {
     BindIndex(list, SectionOf(key), NameOf(key), DefaultNumber(key, reader));
+}
+
+void SettingsBinding::BindOutputType(QComboBox* list, SettingKey key, SettingReader reader) {
+    const QPointer<QComboBox> control(list);
+    const QString section = SectionOf(key);
+    const QString name = NameOf(key);
+    const int defaultIndex = ListIndexOfOutputType(DefaultNumber(key, reader));
+    bindings_.push_back({
+        [=](const cIniControl& settings) {
+            if (!control) return;
+            const int type = ReadChecked(settings, section, name, OutputTypeOfListIndex(defaultIndex),
+                                         [](int v) { return ListIndexOfOutputType(v) >= 0; });
+            control->setCurrentIndex(ListIndexOfOutputType(type) < control->count() ? ListIndexOfOutputType(type)
+                                                                                       : -1);
+        },
+        [=](const cIniControl& settings) {
+            return !control || settings.WriteInt(section, name, SelectedOutputType(control));
+        },
+    });
 }
 
 void SettingsBinding::BindIndex(QListWidget* list, SettingKey key, SettingReader reader) {

@@ -60,6 +60,12 @@ void SetCaption(QObject* target, const QString& text);
 bool SetCaptions(QWidget* form, std::initializer_list<Caption> captions);
 // Replaces the items of list with the texts firstText..lastText in order.
 void FillList(QComboBox* list, int firstText, int lastText);
+// Fills an output-type list in the order of kListedOutputTypes: the texts
+// firstText to firstText + 4 for the types 0 to 4, then text 823 (reveal on
+// gesture, type 6).
+void FillOutputTypeList(QComboBox* list, int firstText);
+// The output type the list's selection stands for (-1 for none).
+int SelectedOutputType(const QComboBox* list);
 
 // ---- Font -----------------------------------------------------------------
 
@@ -96,6 +102,10 @@ public:
     void BindIndex(QComboBox* list, SettingKey key, SettingReader reader);
     void BindIndex(QListWidget* list, SettingKey key, SettingReader reader);
     void BindCheckMark(QAction* item, SettingKey key, SettingReader reader);
+    // An output-type list (FillOutputTypeList): the setting holds the output
+    // type, the list shows its place in kListedOutputTypes; a stored type no
+    // list shows gives the reader's default.
+    void BindOutputType(QComboBox* list, SettingKey key, SettingReader reader);
 
     void Load() const;
     // Writes every binding whose control still exists; false when a write failed.

@@ -4,10 +4,9 @@
 
 namespace glyphveil {
 
-// The values of the EncodeType option. The main window's output-type list
-// offers kNormal to kScriptMixed in this order, so a list index is a value.
-// Plain enumerators, not an enum class: the option is a stored integer that
-// may hold any value (above kScriptNamed it behaves like kScriptNamed).
+// The values of the EncodeType option. Plain enumerators, not an enum class:
+// the option is a stored integer that may hold any value (above kEncodeReveal
+// it behaves like kScriptNamed).
 enum EncodeTypeValue : std::int32_t {
     kEncodeNormal = 0,       // every converted character a numeric reference
     kEncodeNamed = 1,        // named references where there is a name
@@ -15,10 +14,20 @@ enum EncodeTypeValue : std::int32_t {
     kEncodeScript = 3,       // characters plain (but '@'), written by a script block
     kEncodeScriptMixed = 4,  // mixed code, written by a script block
     kEncodeScriptNamed = 5,  // named references, written by a script block
+    // Mail links and addresses revealed on a person's gesture (reveal_link.h).
+    // A page or text routine serves it (riskcheck/reveal_text.h), since it
+    // needs the address detector; the engine alone converts like kScriptNamed.
+    kEncodeReveal = 6,
 };
 
 // The largest output type the program offers (the command line's --type).
-inline constexpr std::int32_t kLastEncodeType = kEncodeScriptNamed;
+inline constexpr std::int32_t kLastEncodeType = kEncodeReveal;
+
+// What a stored output type is served as: above kEncodeReveal it behaves
+// like kEncodeScriptNamed, as every value above the last one always did.
+inline constexpr std::int32_t EffectiveEncodeType(std::int32_t encodeType) {
+    return encodeType > kEncodeReveal ? kEncodeScriptNamed : encodeType;
+}
 
 // The first output type written by a script block; every larger value is one too.
 inline constexpr std::int32_t kFirstScriptEncodeType = kEncodeScript;

@@ -46,6 +46,10 @@ public:
 
     void InitializeProperty();
 
+    // The instance's random source, for output made beside the conversion
+    // (a reveal link's key) that must follow the same seed.
+    const std::shared_ptr<RandomSource>& Random() const { return random_; }
+
 private:
     // The pass, the character rules, the code forms and the script block live
     // in their own files (conversion_pass, character_rule, character_encoder,

@@ -5,7 +5,7 @@
 
 #include "html/html_lexer.h"
 #include "pageencode/page_encoder.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/detect/search_ma.h"
 
 namespace glyphveil {
 namespace {

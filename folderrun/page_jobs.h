@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "folderrun/folder_run.h"
-#include "riskcheck/batch_fix.h"
+#include "riskcheck/fix/batch_fix.h"
 
 namespace glyphveil {
 

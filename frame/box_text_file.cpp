@@ -3,17 +3,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
-
-#include "frame/text_file.h"
-#include "frame/u16_text.h"
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
+
+#include "frame/page_file.h"
+#include "frame/u16_text.h"
 
 namespace glyphveil {
 namespace {
@@ -23,51 +19,22 @@ bool Fail(QString* error, const QString& path, const QString& reason) {
     return false;
 }
 
+// What a name that isn't a regular file is, so the user hears why it wasn't
+// opened; empty when it is a regular file or can't be looked at.
+QString KindOfOtherFile(const QString& fileName) {
 #ifdef Q_OS_UNIX
-QString KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return QStringLiteral("a folder");
-    if (S_ISFIFO(mode)) return QStringLiteral("a named pipe");
-    if (S_ISCHR(mode)) return QStringLiteral("a character device");
-    if (S_ISBLK(mode)) return QStringLiteral("a block device");
-    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
-}
-#endif
-
-QString NotRegular(const QString& kind) {
-    return QStringLiteral("is %1, not a text file; only regular files can be opened").arg(kind);
-}
-
-// Opens fileName for reading only when it is a regular file. The kind is
-// checked on the opened descriptor, so nothing swapped in after a check can
-// slip through; opening without blocking keeps a pipe with no writer from
-// holding the window before the check has even run.
-bool OpenRegularFile(const QString& fileName, QFile& file, QString* error) {
-#ifdef Q_OS_UNIX
-    const QByteArray path = QFile::encodeName(fileName);
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Fail(error, fileName, QString::fromLocal8Bit(std::strerror(errno)));
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const QString kind = KindOf(info.st_mode);
-        ::close(fd);
-        return Fail(error, fileName, NotRegular(kind));
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Fail(error, fileName, file.errorString());
-    }
-    return true;
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0) return QString();
+    if (S_ISREG(info.st_mode)) return QString();
+    if (S_ISDIR(info.st_mode)) return QStringLiteral("a folder");
+    if (S_ISFIFO(info.st_mode)) return QStringLiteral("a named pipe");
+    if (S_ISCHR(info.st_mode)) return QStringLiteral("a character device");
+    if (S_ISBLK(info.st_mode)) return QStringLiteral("a block device");
+    if (S_ISSOCK(info.st_mode)) return QStringLiteral("a socket");
 #else
-    const QFileInfo info(fileName);
-    if (info.exists() && !info.isFile())
-        return Fail(error, fileName,
-                    NotRegular(info.isDir() ? QStringLiteral("a folder")
-                                            : QStringLiteral("not a regular file")));
-    file.setFileName(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return Fail(error, fileName, file.errorString());
-    return true;
+    if (QFileInfo(fileName).isDir()) return QStringLiteral("a folder");
 #endif
+    return QString();
 }
 
 }  // namespace
@@ -84,20 +51,37 @@ std::string LoneLineFeedsToCrLf(std::string_view bytes) {
 
 bool ReadTextFileForBox(const QString& fileName, QString& text, QString* error) {
     if (fileName.isEmpty()) return Fail(error, fileName, QStringLiteral("no file name given"));
-    QFile file;
-    if (!OpenRegularFile(fileName, file, error)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return Fail(error, fileName, file.errorString());
-    const std::string_view raw(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    // A UTF-16 file is taken as it stands (its units are not bytes of lines).
-    const bool utf16 = raw.substr(0, 2) == std::string_view("\xFF\xFE", 2) ||
-                       raw.substr(0, 2) == std::string_view("\xFE\xFF", 2);
-    const TextFileContent content =
-        DecodeTextFileBytes(utf16 ? std::string(raw) : LoneLineFeedsToCrLf(raw));
-    // A UTF-16 file's mark is no part of what the user sees or converts.
-    std::u16string_view units = content.text;
-    if (utf16 && !units.empty() && units.front() == u'\uFEFF') units.remove_prefix(1);
-    text = FromU16(units);
+    // Decoded by the one page reader, as a browser decodes the file: its mark,
+    // else its own charset declaration, else its bytes.
+    PageFile page;
+    QString reason;
+    if (!ReadPage(fileName, page, &reason, PageSource::RegularFilesOnly)) {
+        const QString kind = KindOfOtherFile(fileName);
+        if (!kind.isEmpty())
+            reason = QStringLiteral("is %1, not a text file; only regular files can be opened").arg(kind);
+        return Fail(error, fileName, reason);
+    }
+    std::u16string_view units = page.text;
+    // A mark is no part of what the user sees or converts.
+    if (!units.empty() && units.front() == u'\uFEFF') units.remove_prefix(1);
+    // Lines as a box takes them: every kind of line end ends a line and
+    // becomes CR LF; empty lines before the first text and the break after
+    // the last line go.
+    while (!units.empty() && (units.front() == u'\r' || units.front() == u'\n')) units.remove_prefix(1);
+    std::u16string shown;
+    shown.reserve(units.size() + units.size() / 16);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit == u'\r' || unit == u'\n') {
+            if (unit == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n') ++i;
+            shown += u"\r\n";
+            continue;
+        }
+        // A byte that is no part of a character shows as the browser shows it.
+        shown += (unit >= 0xDC80 && unit <= 0xDCFF) ? u'\uFFFD' : unit;
+    }
+    if (shown.ends_with(u"\r\n")) shown.resize(shown.size() - 2);
+    text = FromU16(shown);
     return true;
 }
 

@@ -6,15 +6,16 @@
 
 namespace glyphveil {
 
-// Reads a text file the user picked (or dropped) to show in a text box. It is
-// decoded as ReadTextFile does, with two differences that a person opening a
-// file expects: a lone LF ends a line too (the norm for files made on Linux),
-// so empty lines at the start and the break after the last line go whatever
-// the file's line ends; a UTF-16 file loses its mark (U+FEFF), which no one
-// typed; and only a regular file is read. A named pipe, a
-// device or a folder is refused before any read, because reading one would
-// block the window or never end. Returns false with a readable *error
-// ("<file>: <reason>").
+// Reads a text file the user picked (or dropped) to show in a text box,
+// through the page reader, so a page is decoded as a browser decodes it (its
+// mark, else its own <meta charset> or XML declaration, else its bytes), and
+// a byte that is no part of a character shows as U+FFFD, as a browser shows
+// it. Two differences from the page a person opening a file expects: a lone
+// LF ends a line too (the norm for files made on Linux), so the box holds
+// CR LF line ends whatever the file's; and a mark (U+FEFF) is dropped, which
+// no one typed. Only a regular file is read: a named pipe, a device or a
+// folder is refused before any read, because reading one would block the
+// window or never end. Returns false with a readable *error ("<file>: <reason>").
 bool ReadTextFileForBox(const QString& fileName, QString& text, QString* error);
 
 // The line-end half on bytes: every LF not preceded by CR becomes CR LF. Safe

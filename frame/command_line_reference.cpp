@@ -46,7 +46,8 @@ constexpr std::array kForms{
     CommandLineForm{"--type N",
                     "with --encode: output type 0 numeric references, 1 named,\n"
                     "2 mixed code (default), 3 script, 4 script with mixed code,\n"
-                    "5 script with named references"},
+                    "5 script with named references, 6 mail links and addresses\n"
+                    "revealed only on a person's gesture (pointer, touch, keyboard)"},
     CommandLineForm{"--hex N",
                     "with --encode: number form 0 decimal (default), 1 with percent\n"
                     "codes in links, 2 hexadecimal, 3 any of them at random"},
@@ -55,7 +56,7 @@ constexpr std::array kForms{
     CommandLineForm{"--in-quotes", "with --encode: convert link values in quotes (with --keep-tags)"},
     CommandLineForm{"--br", "with --encode: add <br /> at every line break"},
     CommandLineForm{"--no-two-byte", "with --encode: leave characters Shift_JIS writes in two bytes"},
-    CommandLineForm{"--noscript TEXT", "with --encode and a script type: what browsers without scripts show"},
+    CommandLineForm{"--noscript TEXT", "with --encode and a script type (3 to 6): what browsers without scripts show"},
     CommandLineForm{"(nothing)", "open the task launcher (or the main window, when its box says so)"},
     CommandLineForm{"--help", "show this help and exit"},
     CommandLineForm{"--version", "show the version and exit"},

@@ -21,7 +21,7 @@ constexpr SettingInfo kInfos[] = {
     {SettingKey::ConvertINQuotes, kMain, "ConvertINQuotes", SettingType::Number, 0, 1, 0},
     {SettingKey::InsertBRTag, kMain, "InsertBRTag", SettingType::Number, 0, 1, 0},
     {SettingKey::ConvertTwoByteWord, kMain, "ConvertTwoByteWord", SettingType::Number, 0, 1, 1},
-    {SettingKey::EncodeType, kMain, "EncodeType", SettingType::Number, 0, 4, 2},
+    {SettingKey::EncodeType, kMain, "EncodeType", SettingType::Number, 0, 6, 2},
     {SettingKey::UseHexCode, kMain, "UseHexCode", SettingType::Number, 0, 3, 0},
     {SettingKey::RealTimeEncoding, kMain, "RealTimeEncoding", SettingType::Number, 0, 1, 0},
     {SettingKey::MakeTagAutoEncoding, kMain, "MakeTag.AutoEncoding", SettingType::Boolean, 0, 1, 1},
@@ -33,7 +33,7 @@ constexpr SettingInfo kInfos[] = {
     {SettingKey::AgentEnabled, kAgent, "Enabled", SettingType::Boolean, 0, 1, 1},
     {SettingKey::AgentAutoConvert, kAgent, "AutoConvert", SettingType::Boolean, 0, 1, 0},
     // JavaScript: the clipboard agent writes what reference-decoding harvesters can't read.
-    {SettingKey::AgentEncodeType, kAgent, "EncodeType", SettingType::Number, 0, 4, 3},
+    {SettingKey::AgentEncodeType, kAgent, "EncodeType", SettingType::Number, 0, 6, 3},
     // Decimal references with percent codes in links.
     {SettingKey::AgentUseHexCode, kAgent, "UseHexCode", SettingType::Number, 0, 3, 1},
     {SettingKey::AgentConvertTwoByteWord, kAgent, "ConvertTwoByteWord", SettingType::Number, 0, 1, 1},

@@ -19,7 +19,7 @@ enum class SettingKey {
     ConvertINQuotes,      // Setting.Main: main window check box, 0/1
     InsertBRTag,          // Setting.Main: main window check box, 0/1
     ConvertTwoByteWord,   // Setting.Main: 0/1 (the agent reads it as a Boolean)
-    EncodeType,           // Setting.Main: default output type, list index 0..4
+    EncodeType,           // Setting.Main: default output type 0..6 (the lists show 0..4 and 6)
     UseHexCode,           // Setting.Main: default number form, list index 0..3
     RealTimeEncoding,     // Setting.Main: main window check box, 0/1
     MakeTagAutoEncoding,  // Setting.Main: check mark of the tag menu's last item

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "riskcheck/search_ma.h"
+#include "riskcheck/detect/search_ma.h"
 
 namespace {
 

@@ -20,12 +20,14 @@
 #include <QVBoxLayout>
 
 #include "controls/browse_for_folders.h"
+#include "engine/engine_options.h"
 #include "controls/form_setup.h"
 #include "controls/preview_page.h"
 #include "controls/rframe.h"
 #include "controls/text_box.h"
 #include "frame/background_task.h"
 #include "frame/localised_text.h"
+#include "frame/output_types.h"
 #include "frame/paths.h"
 #include "frame/text_file.h"
 #include "frame/u16_text.h"
@@ -45,11 +47,15 @@ constexpr int kButtonWidthTwips = 1215;
 // after; the result page's instruction is the completion message, set when
 // the tag is made.
 constexpr int kFirstPageText = 951;
-// The Combo's items, the index being the engine's output type, then each
-// type's explanation.
+// The Combo's items for the output types 0 to 4, then each one's
+// explanation; reveal on gesture (the last item) has texts 823 and 824.
 constexpr int kFirstEncodeType = 970;
-constexpr int kEncodeTypeCount = 5;
 constexpr int kFirstEncodeTypeExplanation = 975;
+
+QString EncodeTypeExplanation(int type) {
+    if (type == kEncodeReveal) return LoadText(824);
+    return type >= 0 && type <= kEncodeScriptMixed ? LoadText(kFirstEncodeTypeExplanation + type) : QString();
+}
 constexpr int kFirstStyleOption = 980;
 
 // Labels show CR LF as one line break.
@@ -100,7 +106,7 @@ FrmCreMA::FrmCreMA(Setup setup, QWidget* owner)
         if (opt03_[i]->isChecked())
             img03_->setPixmap(LinkStyleSample(static_cast<LinkStyle>(i), font()));
 
-    settings_.BindIndex(combo_, SettingKey::EncodeType, SettingReader::MailTagWizard);
+    settings_.BindOutputType(combo_, SettingKey::EncodeType, SettingReader::MailTagWizard);
     settings_.Load();
 
     setMinimumSize(TwipsSize(kWidthTwips, kHeightTwips, this));
@@ -231,15 +237,13 @@ QWidget* FrmCreMA::BuildEncodeTypePage() {
     frame->SetCaption(QString());
     auto* column = new QVBoxLayout(frame);
     combo_ = Named(new QComboBox(frame), QStringLiteral("Combo"));
-    FillList(combo_, kFirstEncodeType, kFirstEncodeType + kEncodeTypeCount - 1);
+    FillOutputTypeList(combo_, kFirstEncodeType);
     lbl21_ = Named(WrappedLabel(QString(), frame), ArrayName(QStringLiteral("Lbl"), 21));
     lbl21_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(combo_);
     column->addWidget(lbl21_, 1);
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        lbl21_->setText(index >= 0 && index < kEncodeTypeCount
-                            ? LabelText(LoadText(kFirstEncodeTypeExplanation + index))
-                            : QString());
+        lbl21_->setText(LabelText(EncodeTypeExplanation(OutputTypeOfListIndex(index))));
     });
     combo_->setCurrentIndex(-1);  // the stored type is chosen next, which shows its text
     return frame;
@@ -335,7 +339,7 @@ WizardChoices FrmCreMA::Choices() const {
     choices.folder = txtFolder_->text();
     choices.fileName = txtFileName_->text();
     choices.address = txt02_->text();
-    choices.encodeType = combo_->currentIndex();
+    choices.encodeType = SelectedOutputType(combo_);
     choices.style = ChosenStyle();
     choices.linkText = BoxText(txt04_);
     return choices;

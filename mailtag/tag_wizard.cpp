@@ -9,14 +9,16 @@
 #include "frame/localised_text.h"
 #include "frame/u16_text.h"
 #include "mailtag/mail_tag.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/detect/search_ma.h"
+#include "riskcheck/fix/reveal_text.h"
 
 namespace glyphveil {
 namespace {
 
 QString Convert(TessaronCore& core, const QString& text) {
-    // The wizard never adds a text for browsers without scripts.
-    return FromU16(core.ConvertStrings(U16View(text), {}));
+    // The wizard never adds a text for browsers without scripts (a reveal
+    // link gets the string table's).
+    return FromU16(ConvertWithOutputType(core, U16View(text)));
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ void FrmMain::CaptionControls() {
     noScriptFrame_->setTitle(
         noScriptFrame_->title().remove(QRegularExpression(QStringLiteral("\\(&\\w\\)"))).remove(u'&'));
     FillList(numberFormList_, 171, 174);
-    FillList(outputTypeList_, 181, 185);
+    FillOutputTypeList(outputTypeList_, 181);
     // A new window shows no choice until the settings give one.
     numberFormList_->setCurrentIndex(-1);
     outputTypeList_->setCurrentIndex(-1);
@@ -217,7 +217,7 @@ void FrmMain::BindSettings() {
     settings_.BindCheck(convertInQuotesBox_, SettingKey::ConvertINQuotes, reader);
     settings_.BindCheck(insertBrBox_, SettingKey::InsertBRTag, reader);
     settings_.BindCheck(convertTwoByteBox_, SettingKey::ConvertTwoByteWord, reader);
-    settings_.BindIndex(outputTypeList_, SettingKey::EncodeType, reader);
+    settings_.BindOutputType(outputTypeList_, SettingKey::EncodeType, reader);
     settings_.BindIndex(numberFormList_, SettingKey::UseHexCode, reader);
     settings_.BindCheck(realTimeBox_, SettingKey::RealTimeEncoding, reader);
     settings_.BindCheckMark(autoConvertItem_, SettingKey::MakeTagAutoEncoding, reader);

@@ -14,6 +14,7 @@
 #include "controls/text_box.h"
 #include "engine/engine_options.h"
 #include "frame/localised_text.h"
+#include "frame/output_types.h"
 #include "mainwindow/frm_main.h"
 #include "platform/core/clipboard.h"
 #include "platform/gui/services.h"
@@ -21,9 +22,10 @@
 namespace glyphveil {
 namespace {
 
-// The list's index is the output type; the script types take a text for
-// browsers without scripts.
-bool IsScriptType(int index) { return IsScriptEncodeType(index); }
+// The list's index stands for an output type (kListedOutputTypes); the
+// script types, reveal on gesture among them, take a text for browsers
+// without scripts.
+bool IsScriptType(int index) { return IsScriptEncodeType(OutputTypeOfListIndex(index)); }
 
 constexpr int kNoPreview = 198;
 
@@ -35,7 +37,7 @@ MainConversionOptions FrmMain::CurrentOptions() const {
     options.convertInQuotes = convertInQuotesBox_->isChecked();
     options.insertBrTag = insertBrBox_->isChecked();
     options.convertTwoByte = convertTwoByteBox_->isChecked();
-    options.encodeType = outputTypeList_->currentIndex();
+    options.encodeType = SelectedOutputType(outputTypeList_);
     options.useHexCode = numberFormList_->currentIndex();
     return options;
 }

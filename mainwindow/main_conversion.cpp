@@ -3,6 +3,7 @@
 
 #include "engine/tessaron_core.h"
 #include "frame/u16_text.h"
+#include "riskcheck/fix/reveal_text.h"
 
 namespace glyphveil {
 
@@ -15,7 +16,7 @@ QString ConvertMainText(const MainConversionOptions& options, const QString& sou
     if (!options.convertTwoByte) engine.SetConvertTwoByte(false);
     engine.SetEncodeType(options.encodeType);
     engine.SetUseHexCode(options.useHexCode);
-    return FromU16(engine.ConvertStrings(U16View(source), U16View(noScriptText)));
+    return FromU16(ConvertWithOutputType(engine, U16View(source), U16View(noScriptText)));
 }
 
 }  // namespace glyphveil

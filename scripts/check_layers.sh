@@ -18,6 +18,10 @@ CORE = "core"
 GUI = "gui"
 LOGIC = ["engine", "html", "frame", "platform/core"]
 WIDGETS = ["controls", "desktop", "platform/gui"]
+RISK = ["riskcheck/detect", "riskcheck/replace", "riskcheck/fix", "riskcheck/harvest"]
+# What converting a text takes: the detector, and the fix that writes
+# reveal-on-gesture links (riskcheck/fix/reveal_text.h).
+CONVERT = ["riskcheck/detect", "riskcheck/fix"]
 TABLE = {
     "engine":            ([], "none"),
     "html":              (["engine"], "none"),
@@ -28,19 +32,24 @@ TABLE = {
     "desktop":           (["frame", "platform/core", "platform/gui"], GUI),
     "pageencode":        (LOGIC, CORE),
     "pageencode/window": (LOGIC + WIDGETS + ["pageencode"], GUI),
+    # The risk checker's logic, a folder a job; detect and replace stand alone.
     "riskcheck":         (LOGIC, CORE),
-    "riskcheck/window":  (LOGIC + WIDGETS + ["riskcheck"], GUI),
-    "folderrun":         (LOGIC + ["riskcheck", "pageencode"], CORE),
+    "riskcheck/detect":  (LOGIC, CORE),
+    "riskcheck/replace": (LOGIC, CORE),
+    "riskcheck/fix":     (LOGIC + ["riskcheck/detect", "riskcheck/replace"], CORE),
+    "riskcheck/harvest": (LOGIC + ["riskcheck/detect", "riskcheck/replace"], CORE),
+    "riskcheck/window":  (LOGIC + WIDGETS + RISK, GUI),
+    "folderrun":         (LOGIC + RISK + ["pageencode"], CORE),
     "controls":          (["frame", "platform/core", "desktop", "platform/gui"], GUI),
     "about":             (LOGIC + WIDGETS, GUI),
-    "mailtag":           (LOGIC + WIDGETS + ["riskcheck"], GUI),
-    "mainwindow":        (LOGIC + WIDGETS + ["riskcheck", "mailtag"], GUI),
+    "mailtag":           (LOGIC + WIDGETS + CONVERT, GUI),
+    "mainwindow":        (LOGIC + WIDGETS + CONVERT + ["mailtag"], GUI),
     "agent/bgstart":     ([], CORE),
-    "agent":             (LOGIC + ["riskcheck", "agent/bgstart"], CORE),
-    "agent/window":      (LOGIC + WIDGETS + ["riskcheck", "agent"], GUI),
+    "agent":             (LOGIC + CONVERT + ["agent/bgstart"], CORE),
+    "agent/window":      (LOGIC + WIDGETS + CONVERT + ["agent"], GUI),
     "launcher":          (LOGIC + WIDGETS, GUI),
     # The batch switches: everything that runs without a display.
-    "app/batch":         (LOGIC + ["riskcheck", "pageencode", "folderrun"], CORE),
+    "app/batch":         (LOGIC + RISK + ["pageencode", "folderrun"], CORE),
     # Start-up and the windows' wiring: may reach every folder.
     "app":               (["*"], GUI),
 }

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  python3 chromium xvfb xauth fonts-vlgothic
+  python3 chromium chromium-driver python3-selenium xvfb xauth fonts-vlgothic
   qt6-translations-l10n python3-html5lib librsvg2-bin
   xclip xdotool x11-utils trayer libx11-dev
   libwayland-dev libwayland-bin qt6-wayland

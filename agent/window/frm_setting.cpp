@@ -140,17 +140,17 @@ void FrmSetting::Load() {
     // Within the dialog's laid-out width: the note wraps, the dialog keeps its size.
     agentNote_->setMaximumWidth(TwipsToPixels(5175 - 360, this));
     FillList(cboCode_, 171, 174);
-    FillList(combo_, 181, 185);
+    FillOutputTypeList(combo_, 181);
     FillList(cboAgentCode_, 171, 174);
-    FillList(cboAgentType_, 181, 185);
+    FillOutputTypeList(cboAgentType_, 181);
     ApplyInterfaceFont(this);
     chk_->setChecked(autostart_->ShortcutExists());
     // An entry an older version wrote lacks TryExec: bring it up to date, so
     // that removing the program later doesn't leave a failing log-in item.
     if (chk_->isChecked() && !autostart_->ShortcutIsCurrent()) autostart_->CreateShortcut();
-    binding_.BindIndex(combo_, SettingKey::EncodeType, SettingReader::SettingsDialog);
+    binding_.BindOutputType(combo_, SettingKey::EncodeType, SettingReader::SettingsDialog);
     binding_.BindIndex(cboCode_, SettingKey::UseHexCode, SettingReader::SettingsDialog);
-    binding_.BindIndex(cboAgentType_, SettingKey::AgentEncodeType, SettingReader::SettingsDialog);
+    binding_.BindOutputType(cboAgentType_, SettingKey::AgentEncodeType, SettingReader::SettingsDialog);
     binding_.BindIndex(cboAgentCode_, SettingKey::AgentUseHexCode, SettingReader::SettingsDialog);
     binding_.BindCheck(chkAgentTwoByte_, SettingKey::AgentConvertTwoByteWord, SettingReader::SettingsDialog);
     binding_.Load();

@@ -30,11 +30,12 @@
 #include "html/page_policy.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/gui/services.h"
-#include "riskcheck/fix_check.h"
-#include "riskcheck/harvest_check.h"
-#include "riskcheck/risk_item_model.h"
-#include "riskcheck/risk_fix.h"
-#include "riskcheck/risk_scan.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/fix/risk_item_model.h"
+#include "riskcheck/fix/risk_scan.h"
+#include "riskcheck/harvest/fix_check.h"
+#include "riskcheck/harvest/harvest_check.h"
+#include "riskcheck/fix/reveal_text.h"
 #include "riskcheck/window/dlg_add_risk_check.h"
 #include "riskcheck/window/risk_check_texts.h"
 
@@ -63,6 +64,14 @@ public:
 private:
     std::chrono::steady_clock::time_point last_{};
 };
+
+// The index of the chosen fix method option: 0 normal codes, 1 JavaScript,
+// 2 delete, 3 reveal on gesture.
+int ChosenMethod(const std::array<QRadioButton*, 4>& options) {
+    for (int i = 0; i < 4; ++i)
+        if (options[static_cast<std::size_t>(i)]->isChecked()) return i;
+    return 1;
+}
 
 }  // namespace
 
@@ -100,7 +109,7 @@ FrmRiskCheck::FrmRiskCheck(QWidget* owner)
     setFixedSize(TwipsSize(7200, 5400, this));
 
     ApplyInterfaceFont(this);
-    ShowPage(0);
+    ShowPage(RiskPage::Welcome);
 }
 
 FrmRiskCheck::~FrmRiskCheck() {
@@ -110,90 +119,69 @@ FrmRiskCheck::~FrmRiskCheck() {
 
 void FrmRiskCheck::SetFileName(const QString& fileName) { txtFileName_->setText(fileName); }
 
-void FrmRiskCheck::ShowPage(int page) {
-    currentPage_ = page;
-    pages_->setCurrentIndex(page);
+void FrmRiskCheck::ShowPage(RiskPage page) {
+    currentPage_ = static_cast<int>(page);
+    pages_->setCurrentIndex(currentPage_);
 }
 
 // ---- Buttons ----------------------------------------------------------------
 
 void FrmRiskCheck::OnNext() {
-    switch (currentPage_) {
-        case 0:
-            ShowPage(1);
-            cmd_[0]->setEnabled(true);
-            txtFileName_->setFocus();
-            break;
-        case 1:
-            if (txtFileName_->text().isEmpty()) {
-                Ask(this, LoadText(1045), MsgIcon::Warning);
-                txtFileName_->setFocus();
-                return;
-            }
-            ShowPage(2);
-            ScanFile();
-            break;
-        case 3:
-            if (CheckedCount() > 0) {
-                ShowPage(4);
-            } else if (Ask(this, LoadText(1046),
-                           MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
-                reject();
-            }
-            break;
-        case 4:
-            if (!chkFrame04_->isChecked() && txtSavePath_->text().isEmpty()) {
-                Ask(this, LoadText(1047), MsgIcon::Warning);
-                return;
-            }
-            if (!chkFrame04_->isChecked() && txtSaveName_->text().isEmpty()) {
-                Ask(this, LoadText(1048), MsgIcon::Warning);
-                return;
-            }
-            ShowPage(5);
-            break;
-        case 5: {
-            RiskCheckChoices choices;
-            choices.fileName = txtFileName_->text();
-            choices.checkedItems = CheckedCount();
-            choices.overwrite = chkFrame04_->isChecked();
-            choices.savePath = txtSavePath_->text();
-            choices.saveName = txtSaveName_->text();
-            choices.method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
-            // The box shows CR LF as one line break.
-            txtSettings_->setPlainText(RiskCheckSummary(choices).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            ShowPage(6);
-            break;
-        }
-        case 6:
-            ShowPage(7);
-            FixFile();
-            break;
-        case 8:
+    RiskPageState state;
+    state.fileNameEmpty = txtFileName_->text().isEmpty();
+    state.checkedItems = CheckedCount();
+    state.overwrite = chkFrame04_->isChecked();
+    state.savePathEmpty = txtSavePath_->text().isEmpty();
+    state.saveNameEmpty = txtSaveName_->text().isEmpty();
+    const RiskNext next = NextFrom(Page(), state);
+    switch (next.action) {
+        case RiskNext::Action::Stay:
+            return;
+        case RiskNext::Action::Warn:
+            Ask(this, LoadText(next.text), MsgIcon::Warning);
+            if (next.page == RiskPage::File) txtFileName_->setFocus();
+            return;
+        case RiskNext::Action::AskToQuit:
+            if (Ask(this, LoadText(next.text), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) reject();
+            return;
+        case RiskNext::Action::Close:
             closing_ = true;
             close();
-            break;
-        case 9:
-            ShowPage(3);
-            break;
-        default:
+            return;
+        case RiskNext::Action::Go:
             break;
     }
+    if (next.work == RiskNext::Work::Summarise) ShowSummary();
+    ShowPage(next.page);
+    cmd_[0]->setEnabled(next.page != RiskPage::Welcome);
+    if (next.page == RiskPage::File) txtFileName_->setFocus();
+    if (next.work == RiskNext::Work::Scan) ScanFile();
+    if (next.work == RiskNext::Work::Fix) FixFile();
+}
+
+void FrmRiskCheck::ShowSummary() {
+    RiskCheckChoices choices;
+    choices.fileName = txtFileName_->text();
+    choices.checkedItems = CheckedCount();
+    choices.overwrite = chkFrame04_->isChecked();
+    choices.savePath = txtSavePath_->text();
+    choices.saveName = txtSaveName_->text();
+    choices.method = ChosenMethod(optFrame05_);
+    // The box shows CR LF as one line break.
+    txtSettings_->setPlainText(RiskCheckSummary(choices).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void FrmRiskCheck::OnBack() {
-    int target = currentPage_ - 1;
-    if (currentPage_ == 9 || currentPage_ == 3) target = 1;
+    const std::optional<RiskPage> target = BackFrom(Page());
+    if (!target) return;
     // After a failed write the user picks another destination.
-    if (currentPage_ == 8) target = 4;
-    if (currentPage_ == 8 && writeFailed_) {
+    if (Page() == RiskPage::Done && writeFailed_) {
         writeFailed_ = false;
         cmd_[1]->setEnabled(true);
     }
-    if (target < 0) return;
-    ShowPage(target);
-    cmd_[0]->setEnabled(target != 0);
-    if (target == 1) txtFileName_->setFocus();
+    ShowPage(*target);
+    cmd_[0]->setEnabled(*target != RiskPage::Welcome);
+    if (*target == RiskPage::File) txtFileName_->setFocus();
 }
 
 void FrmRiskCheck::reject() {
@@ -228,12 +216,12 @@ void FrmRiskCheck::StopWorkAndClose() {
     if (cancel_->load() || !ConfirmClose()) return;
     cancel_->store(true);
     cmd_[2]->setEnabled(false);
-    SetProgress(currentPage_ == 2 ? lbl_[7] : lbl_[21], LoadText(748));
+    SetProgress(Page() == RiskPage::Scanning ? lbl_[7] : lbl_[21], LoadText(748));
 }
 
 bool FrmRiskCheck::ConfirmClose() {
-    if (currentPage_ == 8 || currentPage_ == 9) return true;
-    const QString question = LoadText(currentPage_ <= 2 ? 1049 : 1050);
+    if (ClosesWithoutAsking(Page())) return true;
+    const QString question = LoadText(Page() <= RiskPage::Scanning ? 1049 : 1050);
     return Ask(this, question, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
@@ -369,7 +357,7 @@ void FrmRiskCheck::ScanDone(ScanOutcome& outcome, std::vector<RiskItemEntry> ent
     SetWorking(false);
     if (!outcome.ok) {
         // Nothing was read: the user picks another file on page 1.
-        ShowPage(1);
+        ShowPage(RiskPage::File);
         Ask(this, LoadText(1062) + outcome.error, MsgIcon::Warning);
         txtFileName_->setFocus();
         return;
@@ -377,22 +365,27 @@ void FrmRiskCheck::ScanDone(ScanOutcome& outcome, std::vector<RiskItemEntry> ent
     // An image or archive has "addresses" too, and rewriting it would ruin it.
     if (outcome.binary &&
         Ask(this, LoadText(746).arg(txtFileName_->text()), MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes) {
-        ShowPage(1);
+        ShowPage(RiskPage::File);
         txtFileName_->setFocus();
         return;
     }
     fileText_ = std::move(outcome.content);
     items_->SetEntries(std::move(entries));
     lbl_[9]->setText(ScanResultText(items_->rowCount()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    ShowPage(items_->rowCount() == 0 ? 9 : 3);
+    ShowPage(items_->rowCount() == 0 ? RiskPage::NoItems : RiskPage::Items);
 }
 
 void FrmRiskCheck::FixFile(bool overwriteChanged) {
     lblHarvest_->clear();
     const std::vector<FixItem> items = items_->FixItems();
     FixOptions options;
-    const int method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
-    options.method = static_cast<FixMethod>(method);
+    const int method = ChosenMethod(optFrame05_);
+    // Reveal on gesture is the JavaScript method with its own output type.
+    options.method = method == 3 ? FixMethod::JavaScript : static_cast<FixMethod>(method);
+    if (method == 3) {
+        options.plainEncodeType = kEncodeReveal;
+        options.revealTexts = DefaultRevealTexts();
+    }
     options.useHexCode = ReadNumber(SettingKey::UseHexCode, SettingReader::RiskChecker);
     options.scriptWholeLink = ReadFlag(SettingKey::ScriptWholeLink, SettingReader::RiskChecker);
     options.random = random_;
@@ -481,12 +474,13 @@ void FrmRiskCheck::FixFile(bool overwriteChanged) {
 void FrmRiskCheck::FixDone(bool written, const QString& error, const FixCheckCounts& counts, const FixNotes& notes) {
     SetWorking(false);
     writeFailed_ = !written;
-    const int method = optFrame05_[0]->isChecked() ? 0 : optFrame05_[2]->isChecked() ? 2 : 1;
+    const int method = ChosenMethod(optFrame05_);
     if (written) {
         SetProgress(lbl_[21], LoadText(1027));
         lbl_[22]->setText(LoadText(1027));
         lbl_[23]->setText(LoadText(1028).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        QString harvest = HarvestCheckText(counts.fixed, counts.readable, method);
+        QString harvest =
+            HarvestCheckText(counts.fixed, counts.readable, method, counts.scriptOnly, counts.gestureOnly);
         if (notes.keptInTags > 0) {
             QStringList kept;
             for (const std::u16string& item : notes.itemsKeptInTags) kept << Unicode(item);
@@ -494,7 +488,7 @@ void FrmRiskCheck::FixDone(bool written, const QString& error, const FixCheckCou
         }
         lblHarvest_->setText(harvest.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         cmdFrame08_->setVisible(true);
-        ShowPage(8);
+        ShowPage(RiskPage::Done);
         cmd_[0]->setEnabled(false);
         cmd_[2]->setEnabled(false);
         cmd_[1]->setEnabled(true);
@@ -508,7 +502,7 @@ void FrmRiskCheck::FixDone(bool written, const QString& error, const FixCheckCou
     lbl_[23]->setText(LoadText(1061).arg(error));
     lblHarvest_->clear();
     cmdFrame08_->setVisible(false);
-    ShowPage(8);
+    ShowPage(RiskPage::Done);
     cmd_[0]->setEnabled(true);
     cmd_[1]->setEnabled(false);
     cmd_[2]->setEnabled(true);
@@ -523,7 +517,7 @@ void FrmRiskCheck::AskOverwriteChanged() {
         return;
     }
     // Nothing was written; Next on the file page scans the file as it is now.
-    ShowPage(1);
+    ShowPage(RiskPage::File);
     cmd_[0]->setEnabled(true);
 }
 
@@ -534,7 +528,7 @@ void FrmRiskCheck::ReportUnreadableFile() {
     if (problem.isEmpty()) return;
     // The user named a file to check; saying nothing would leave them
     // wondering why nothing happens. The name stays in the box to correct.
-    ShowPage(1);
+    ShowPage(RiskPage::File);
     cmd_[0]->setEnabled(true);
     Ask(this, LoadText(1062) + fileName + QStringLiteral(": ") + problem, MsgIcon::Warning);
 }

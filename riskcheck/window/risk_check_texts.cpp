@@ -2,7 +2,7 @@
 #include "riskcheck/window/risk_check_texts.h"
 
 #include "frame/localised_text.h"
-#include "riskcheck/risk_scan.h"
+#include "riskcheck/fix/risk_scan.h"
 
 namespace glyphveil {
 
@@ -21,6 +21,8 @@ QString RiskCheckSummary(const RiskCheckChoices& choices) {
         method = LoadText(1063);
     else if (choices.method == 2)
         method = LoadText(1064);
+    else if (choices.method == 3)
+        method = LoadText(826);
     else
         method = LoadText(1065);
     const QString destination = choices.overwrite ? choices.fileName + LoadText(1066)
@@ -30,11 +32,17 @@ QString RiskCheckSummary(const RiskCheckChoices& choices) {
            QStringLiteral("\r\n") + method;
 }
 
-QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int method) {
+QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int method, int scriptOnly,
+                         int gestureOnly) {
     const QString lineEnd = QStringLiteral("\r\n");
     QString text = LoadText(1071).arg(fixed) + lineEnd;
     for (int level = 0; level < 3; ++level)
         text += LoadText(1072 + level).arg(readable[static_cast<std::size_t>(level)]) + lineEnd;
+    const bool scriptMethod = method == 1 || method == 3;
+    if (scriptMethod) {
+        text += LoadText(827).arg(scriptOnly) + lineEnd;
+        text += LoadText(828).arg(gestureOnly) + lineEnd;
+    }
     if (readable[0] > 0)
         text += LoadText(1075);
     else if (readable[1] > 0)
@@ -44,7 +52,9 @@ QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int meth
         text += LoadText(method == 0 ? 1076 : 743);
     else if (readable[2] > 0)
         text += LoadText(1077);
-    else if (method == 1)
+    else if (method == 3 && scriptOnly == 0)
+        text += LoadText(829);
+    else if (scriptMethod)
         text += LoadText(1078);
     else
         text += LoadText(1079);

@@ -13,7 +13,7 @@ struct RiskCheckChoices {
     bool overwrite = false;
     QString savePath;  // TxtSavePath
     QString saveName;  // TxtSaveName
-    int method = 1;    // OptFrame05 index
+    int method = 1;    // OptFrame05 index (3: reveal on gesture)
 };
 
 // The destination the fix writes: the source when overwriting, else the
@@ -26,7 +26,10 @@ QString RiskCheckSummary(const RiskCheckChoices& choices);
 // The completion page's account of the check of the written file: of fixed
 // items, how many H1, H2 and H3 still read (each including the weaker
 // ones), and what that means.
-QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int method);
+// With a script method (1, 3) it also names the items only a browser that
+// runs the scripts reads (H4) and those revealed only on a person's gesture.
+QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int method, int scriptOnly = 0,
+                         int gestureOnly = 0);
 
 // A scan item's reason as the list shows it, in the interface's language
 // (the scan names its reasons by fixed Japanese texts).

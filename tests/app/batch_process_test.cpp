@@ -210,7 +210,7 @@ TEST_F(BatchProcessTest, EncodeConvertsStandardInput) {
         QStringList args;
         const char* says;
     } bad[] = {
-        {{"--encode", "--type", "6"}, "--type takes a number from 0 to 5"},
+        {{"--encode", "--type", "7"}, "--type takes a number from 0 to 6"},
         {{"--encode", "--hex", "x"}, "--hex takes a number from 0 to 3"},
         {{"--encode", "--type"}, "--type needs a value"},
         {{"--encode", "--colour"}, "unknown option '--colour'"},

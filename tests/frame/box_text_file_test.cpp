@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Text files opened into a text box: any line end counts, only regular files.
+// Text files opened into a text box: decoded as a browser decodes them, any
+// line end counts, only regular files.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -30,6 +31,11 @@ TEST_F(BoxTextFileTest, EveryKindOfLineEndEndsALine) {
         {"UTF-8 mark then LF lines", "\xEF\xBB\xBF\nabc\n", "abc"},
         {"an empty line kept at the end", "a\n\n", "a\r\n"},
         {"code page 932 stays whole", "\x82\xA0\n\x83\x5C\n", QStringLiteral("あ\r\nソ")},
+        // Decoded as a browser decodes the page: its declaration first, and
+        // a stray byte in a UTF-8 page doesn't turn the page into mojibake.
+        {"UTF-8 page with one stray byte", "<p>\xE3\x81\x82\xE3\x81\x84 \xA9 x@example.jp</p>", QStringLiteral("<p>あい \uFFFD x@example.jp</p>")},
+        {"declared Shift_JIS", "<meta charset=\"shift_jis\"><p>\x82\xA0</p>", QStringLiteral("<meta charset=\"shift_jis\"><p>あ</p>")},
+        {"declared UTF-8, cut mid-character", "<meta charset=\"utf-8\">\xE3\x81\x82\xE3\x81", QStringLiteral("<meta charset=\"utf-8\">あ\uFFFD\uFFFD")},
         {"empty file", "", ""},
     };
     for (const Case& c : cases) {
@@ -41,14 +47,14 @@ TEST_F(BoxTextFileTest, EveryKindOfLineEndEndsALine) {
     }
 }
 
-TEST_F(BoxTextFileTest, Utf16FilesKeepTheirUnitsButNotTheirMark) {
-    // Big-endian too: a 0x0A byte inside its units is no line end of bytes.
-    for (const QByteArray& bytes : {QByteArray("\xFF\xFE\x61\x00\x0A\x00", 6),
-                                    QByteArray("\xFE\xFF\x00\x61\x00\x0A", 6)}) {
+TEST_F(BoxTextFileTest, Utf16FilesLoseTheirMarkAndEndLinesLikeAnyOther) {
+    // Big-endian too: a 0x0A byte inside a unit is no line end.
+    for (const QByteArray& bytes : {QByteArray("\xFF\xFE\x61\x00\x0A\x00\x0A\x01", 8),
+                                    QByteArray("\xFE\xFF\x00\x61\x00\x0A\x01\x0A", 8)}) {
         const QString path = Write(QStringLiteral("u16.txt"), bytes);
         QString text;
         ASSERT_TRUE(ReadTextFileForBox(path, text, nullptr));
-        EXPECT_EQ(text, QStringLiteral("a\n"));
+        EXPECT_EQ(text, QStringLiteral("a\r\n\u010A"));
     }
 }
 

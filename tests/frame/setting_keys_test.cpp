@@ -64,7 +64,7 @@ TEST_F(SettingKeysTest, ValuesThatDontParseOrFitGiveTheDefault) {
         int main;   // main window
         int agent;  // clipboard agent
     } cases[] = {
-        {"4", 4, 4}, {"7", 2, 3}, {"9", 2, 3}, {"-1", 2, 3}, {"\"0\"", 2, 3}, {"", 2, 3}, {"1.5", 2, 3},
+        {"4", 4, 4}, {"5", 5, 5}, {"6", 6, 6}, {"7", 2, 3}, {"9", 2, 3}, {"-1", 2, 3}, {"\"0\"", 2, 3}, {"", 2, 3}, {"1.5", 2, 3},
     };
     for (const Case& c : cases) {
         Store(QByteArray("[Setting.Main]\nEncodeType=") + c.stored + "\n[Setting.Agent]\nEncodeType=" + c.stored + "\n");

@@ -179,10 +179,14 @@ TEST_F(TagWizardTest, OpensOnTheWelcomePageWithTheStoredOutputType) {
     EXPECT_TRUE(Opt01(0)->isChecked());
     EXPECT_TRUE(Opt03(0)->isChecked());
     EXPECT_FALSE(Find<QLabel>(QStringLiteral("Img03"))->pixmap().isNull());
-    EXPECT_EQ(Combo()->count(), 5);
+    // Types 0 to 4, then reveal on gesture (type 6) as the last entry.
+    EXPECT_EQ(Combo()->count(), 6);
     Combo()->setCurrentIndex(3);
     EXPECT_EQ(Lbl(21)->text(), QStringLiteral("JavaScriptを使用するコードに変換します。\n"
                                               "そのため、古いブラウザでは表示できない可能性があります。"));
+    Combo()->setCurrentIndex(5);
+    EXPECT_EQ(Combo()->currentText(), QStringLiteral("操作したときに表示"));
+    EXPECT_TRUE(Lbl(21)->text().startsWith(QStringLiteral("閲覧者がリンクにポインターを合わせるか")));
 }
 
 // Each page's Next and Back: the box shown (if any), the answer given, the

@@ -2,6 +2,8 @@
 // The wizard's rules without a window: page order, checks, closing, paths.
 #include <gtest/gtest.h>
 
+#include "engine/engine_options.h"
+#include "engine/random_source.h"
 #include "mailtag/tag_wizard.h"
 
 namespace glyphveil {
@@ -91,6 +93,32 @@ TEST(TagWizardRulesTest, SavePathAddsOneSlashAndNoExtension) {
 TEST(TagWizardRulesTest, OpeningTagHasNoClassAndKeepsTheAddressAsTyped) {
     EXPECT_EQ(OpeningMailTag(QStringLiteral("a \"b\"@c")),
               QStringLiteral("<a href=\"mailto:a \"b\"@c\">"));
+}
+
+// Reveal on gesture: the tag holds no address in any style; a link that
+// shows the address shows the caption instead, one that shows the user's
+// text keeps it (as text, or as HTML).
+TEST(TagWizardRulesTest, RevealOnGestureHidesTheAddressInEveryStyle) {
+    const struct {
+        LinkStyle style;
+        const char* shown;
+    } cases[] = {
+        {LinkStyle::Address, "data-reveal-text="},
+        {LinkStyle::TextWithoutTags, ">Write &lt;us&gt;</a>"},
+        {LinkStyle::TextWithTags, "><b>Write</b> <i>us</i></a>"},
+    };
+    for (const auto& c : cases) {
+        WizardChoices choices;
+        choices.address = QStringLiteral("taro@example.jp");
+        choices.encodeType = kEncodeReveal;
+        choices.style = c.style;
+        choices.linkText = c.style == LinkStyle::TextWithTags ? QStringLiteral("<b>Write</b> <i>us</i>")
+                                                              : QStringLiteral("Write <us>");
+        const QString tag = ConvertWizardTag(choices, [] { return std::make_shared<RandomSource>(4); });
+        EXPECT_FALSE(tag.contains(QStringLiteral("example.jp"))) << tag.toStdString();
+        EXPECT_TRUE(tag.contains(QStringLiteral("data-reveal-mail="))) << tag.toStdString();
+        EXPECT_TRUE(tag.contains(QLatin1String(c.shown))) << tag.toStdString();
+    }
 }
 
 }  // namespace

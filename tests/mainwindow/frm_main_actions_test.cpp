@@ -84,6 +84,24 @@ TEST_F(FrmMainActionsTest, ConvertOnDemandHidesTheFrameAndUsesTheNoScriptText) {
         << BoxText(Text2()).toStdString();
 }
 
+// The last entry of the output-type list is reveal on gesture (type 6): it
+// takes the no-script text too, and is stored as 6.
+TEST_F(FrmMainActionsTest, TheLastOutputTypeRevealsOnGesture) {
+    OpenDecimal();
+    ASSERT_EQ(Combo()->count(), 6);
+    Combo()->setCurrentIndex(5);
+    EXPECT_EQ(Combo()->currentText(), LoadText(823));
+    EXPECT_TRUE(CmdNoScript()->isEnabled());
+    Click(CmdNoScript());
+    NoScript()->setPlainText(QStringLiteral("no scripts here"));
+    Type(Text1(), QStringLiteral("Mail a.b@example.com"));
+    Click(Cmd(0));
+    const QString result = BoxText(Text2());
+    EXPECT_TRUE(result.contains(QStringLiteral("data-reveal-mail"))) << result.toStdString();
+    EXPECT_TRUE(result.contains(QStringLiteral("<noscript>no scripts here</noscript>"))) << result.toStdString();
+    EXPECT_FALSE(result.contains(QStringLiteral("example.com"))) << result.toStdString();
+}
+
 TEST_F(FrmMainActionsTest, RealTimeConversionFollowsTheSourceOnly) {
     Store(QStringLiteral("RealTimeEncoding"), QStringLiteral("1"));
     OpenDecimal();

@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
-#include "riskcheck/address_fix.h"
-#include "riskcheck/multi_replace.h"
-#include "riskcheck/risk_fix.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/fix/address_fix.h"
+#include "riskcheck/replace/multi_replace.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/detect/search_ma.h"
 #include "tests/riskcheck/page_reading.h"
 
 namespace glyphveil {

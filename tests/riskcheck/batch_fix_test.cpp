@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include "frame/ini_control.h"
-#include "riskcheck/batch_fix.h"
-#include "riskcheck/risk_fix.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/fix/batch_fix.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/detect/search_ma.h"
 #include "tests/riskcheck/page_reading.h"
 
 namespace glyphveil {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "riskcheck/fix_check.h"
+#include "riskcheck/harvest/fix_check.h"
 
 namespace glyphveil {
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 #include <unordered_map>
 
-#include "riskcheck/flat_table.h"
+#include "riskcheck/replace/flat_table.h"
 
 namespace glyphveil {
 namespace {

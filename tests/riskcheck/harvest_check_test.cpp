@@ -8,8 +8,8 @@
 
 #include "engine/random_source.h"
 #include "engine/tessaron_core.h"
-#include "riskcheck/check_command.h"
-#include "riskcheck/harvest_check.h"
+#include "riskcheck/harvest/check_command.h"
+#include "riskcheck/harvest/harvest_check.h"
 
 namespace glyphveil {
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <random>
 
-#include "riskcheck/multi_replace.h"
-#include "riskcheck/replace_text.h"
+#include "riskcheck/replace/multi_replace.h"
+#include "riskcheck/replace/replace_text.h"
 
 namespace glyphveil {
 namespace {

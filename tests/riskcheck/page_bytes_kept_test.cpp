@@ -13,7 +13,7 @@
 #include "frame/text_file.h"
 #include "html/charset_declaration.h"
 #include "pageencode/page_encoder.h"
-#include "riskcheck/batch_fix.h"
+#include "riskcheck/fix/batch_fix.h"
 #include "tests/riskcheck/page_reading.h"
 
 namespace glyphveil {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <random>
 
-#include "riskcheck/replace_text.h"
+#include "riskcheck/replace/replace_text.h"
 
 namespace glyphveil {
 namespace {

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <regex>
 
-#include "riskcheck/risk_fix.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/detect/search_ma.h"
 #include "tests/riskcheck/page_reading.h"
 
 namespace glyphveil {

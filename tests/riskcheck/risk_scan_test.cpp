@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "frame/localised_text.h"
-#include "riskcheck/risk_scan.h"
+#include "riskcheck/fix/risk_scan.h"
 
 namespace glyphveil {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "agent/agent_conversion.h"
 #include "engine/engine_options.h"
-#include "riskcheck/harvest_check.h"
-#include "riskcheck/risk_fix.h"
-#include "riskcheck/risk_scan.h"
-#include "riskcheck/search_ma.h"
+#include "riskcheck/harvest/harvest_check.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/fix/risk_scan.h"
+#include "riskcheck/detect/search_ma.h"
 
 namespace glyphveil {
 namespace {

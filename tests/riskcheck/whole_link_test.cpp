@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "riskcheck/risk_fix.h"
-#include "riskcheck/whole_link.h"
+#include "riskcheck/fix/risk_fix.h"
+#include "riskcheck/fix/whole_link.h"
 #include "tests/riskcheck/page_reading.h"
 
 namespace glyphveil {

@@ -72,7 +72,7 @@ TEST_F(FrmSettingTest, OpensWithTheDialogsDefaultsAndOkWritesBothAndTheEntry) {
     EXPECT_EQ(Find<QGroupBox>(form, "RFrame1")->title(), "既定の出力設定(&D)");
     auto* combo = Find<QComboBox>(form, "Combo");
     auto* code = Find<QComboBox>(form, "CboCode");
-    EXPECT_EQ(combo->count(), 5);
+    EXPECT_EQ(combo->count(), 6);  // types 0 to 4, then reveal on gesture (6)
     EXPECT_EQ(code->count(), 4);
     EXPECT_EQ(combo->currentText(), "混合コード");
     EXPECT_EQ(code->currentText(), "10進数(&#)コード");
@@ -134,6 +134,32 @@ TEST_F(FrmSettingTest, ANoteSaysWhenTheDesktopHidesTheClipboardFromTheAgent) {
         EXPECT_TRUE(note->text().contains("glyphveil --encode"));
     }
     RememberAgentClipboardRoad(ClipboardRoad::Qt);
+}
+
+// The output-type lists show types 0 to 4 and then 6 (reveal on gesture):
+// the index is mapped to the type, never stored as it is; a stored type no
+// list shows (5, or above 6) opens with the default.
+TEST_F(FrmSettingTest, OutputTypeListsMapTheirLastEntryToRevealOnGesture) {
+    const struct {
+        const char* stored;
+        int shown;
+    } cases[] = {{"6", 5}, {"4", 4}, {"5", 2}, {"7", 2}};
+    for (const auto& c : cases) {
+        settings.WriteINI("Setting.Main", "EncodeType", c.stored);
+        FrmSetting form(nullptr, &autostart, settings);
+        EXPECT_EQ(Find<QComboBox>(form, "Combo")->currentIndex(), c.shown) << c.stored;
+    }
+    {
+        FrmSetting form(nullptr, &autostart, settings);
+        Find<QComboBox>(form, "Combo")->setCurrentIndex(5);
+        Find<QComboBox>(form, "CboAgentType")->setCurrentIndex(5);
+        Find<QPushButton>(form, "Cmd(0)")->click();
+    }
+    EXPECT_EQ(settings.ReadINI("Setting.Main", "EncodeType", "?"), "6");
+    EXPECT_EQ(settings.ReadINI("Setting.Agent", "EncodeType", "?"), "6");
+    const QString converted = ConvertForAgent(QStringLiteral("taro@example.jp"), settings);
+    EXPECT_TRUE(converted.contains(u"data-reveal-mail")) << converted.toStdString();
+    EXPECT_FALSE(converted.contains(u"taro")) << converted.toStdString();
 }
 
 TEST_F(FrmSettingTest, CancelWritesNothingAndLeavesTheEntry) {

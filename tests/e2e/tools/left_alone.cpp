@@ -7,7 +7,7 @@
 
 #include "frame/text_file.h"
 #include "platform/core/text_codec.h"
-#include "riskcheck/risk_fix.h"
+#include "riskcheck/fix/risk_fix.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;

@@ -347,6 +347,32 @@ TEST_F(RiskCheckTest, FixWritesTheDestinationAndChecksIt) {
     EXPECT_EQ(fakes_.messages.boxes.size(), messages);
 }
 
+// The fourth method writes links revealed on a person's gesture, and the
+// completion page counts them apart from what a script-running reader gets.
+TEST_F(RiskCheckTest, RevealOnGestureIsTheLastMethodAndItsOwnClass) {
+    ScanTo();
+    Next();
+    Box("TxtSavePath")->setText(dir_.path());
+    Box("TxtSaveName")->setText(QStringLiteral("out.html"));
+    Next();
+    ASSERT_EQ(form_.CurrentPage(), 5);
+    Find<QRadioButton>(QStringLiteral("OptFrame05(3)"))->setChecked(true);
+    EXPECT_TRUE(Lbl(16)->isVisible());  // it needs JavaScript too
+    Next();
+    EXPECT_TRUE(Find<QPlainTextEdit>(QStringLiteral("txtSettings"))
+                    ->toPlainText()
+                    .endsWith(QStringLiteral("修正方法：人が操作したときに表示するリンク（JavaScript使用）")));
+    Next();
+    ASSERT_EQ(form_.CurrentPage(), 8);
+    const QByteArray out = Read(dir_.filePath(QStringLiteral("out.html")));
+    EXPECT_TRUE(out.contains("data-reveal-mail")) << out.toStdString();
+    EXPECT_FALSE(out.contains("@example.jp")) << out.toStdString();
+    const QString check = Find<QLabel>(QStringLiteral("LblHarvest"))->text();
+    EXPECT_TRUE(check.contains(QStringLiteral("(H4)：0 項目"))) << check.toStdString();
+    EXPECT_TRUE(check.contains(QStringLiteral("人が操作したときだけ表示 (どの収集プログラムも読めない)：2 項目")))
+        << check.toStdString();
+}
+
 // A page read as XML has no document.write: the script method writes numeric
 // references there, and the completion page says why.
 TEST_F(RiskCheckTest, XhtmlPagesGetReferencesInsteadOfScripts) {
