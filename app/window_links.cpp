@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "about/frm_tutrial.h"
+#include "agent/agent_platform.h"
 #include "agent/window/frm_setting.h"
 #include "launcher/frm_menu.h"
 #include "launcher/frm_ver.h"
@@ -53,6 +54,7 @@ void RegisterWindowLinks() {
     launcher.openAbout = ShowAboutDialog;
     launcher.openVersion = ShowVersionDialog;
     launcher.openSettings = OpenSettingsDialog;
+    launcher.agentCantWatch = [] { return ClipboardRoadIsPartial(RememberedAgentClipboardRoad()); };
     SetLauncherLinks(launcher);
 }
 

@@ -106,7 +106,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # platform plugins, which no library links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n, fonts-noto-cjk | fonts-vlgothic | fonts-ipafont-gothic")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
+# Qt's Wayland plugin lets the windows and the clipboard agent's notification
+# prompt run natively on Wayland (without it they use XWayland).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n, qt6-wayland, fonts-noto-cjk | fonts-vlgothic | fonts-ipafont-gothic")
 set(CPACK_GENERATOR DEB)
 include(CPack)

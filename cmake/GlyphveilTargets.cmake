@@ -12,9 +12,11 @@ function(glyphveil_library name)
   target_link_libraries(${name} PUBLIC ${ARG_USES} PRIVATE ${ARG_LINK})
   if(GLYPHVEIL_STRICT_WARNINGS)
     # The program's own code; tests are left out (GoogleTest's macros name
-    # their own parameters and would shadow ours).
+    # their own parameters and would shadow ours), and so is the generated C
+    # glue, to which the C++-only warnings don't apply.
     target_compile_options(${name} PRIVATE
-      -Wshadow -Wnon-virtual-dtor -Wformat=2 -Wimplicit-fallthrough -Wold-style-cast)
+      -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> -Wformat=2 -Wimplicit-fallthrough
+      $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>)
   endif()
 endfunction()
 

@@ -181,8 +181,8 @@ void FrmMenu::FitToTexts() {
     // keeps its size while the selection moves.
     const QString shown = lblDescription_->text();
     QString longest = shown;
-    for (const TaskTexts& task : kTasks) {
-        const QString text = LoadText(task.description);
+    for (int task = 0; task < TaskCount; ++task) {
+        const QString text = Description(task);
         if (text.size() > longest.size()) longest = text;
     }
     // The list shows every task's whole name (the English ones are longer).
@@ -201,6 +201,16 @@ void FrmMenu::FitToTexts() {
     setFixedSize(width, height);
 }
 
+QString FrmMenu::Description(int task) const {
+    QString text = LoadText(kTasks[task].description);
+    // The settings hold the clipboard agent's switches: where the desktop
+    // hides the clipboard from it, that is said here, with what works instead.
+    constexpr int kAgentCantWatch = 1110;
+    if (task == Settings && links_.agentCantWatch && links_.agentCantWatch())
+        text += QStringLiteral("\r\n") + LoadText(kAgentCantWatch);
+    return text;
+}
+
 int FrmMenu::SelectedTask() const {
     const QList<QListWidgetItem*> selected = list_->selectedItems();
     return selected.isEmpty() ? -1 : list_->row(selected.front());
@@ -208,7 +218,7 @@ int FrmMenu::SelectedTask() const {
 
 void FrmMenu::ShowDescription() {
     const int task = SelectedTask();
-    lblDescription_->setText(LoadText(task < 0 ? kFirstDescription : kTasks[task].description));
+    lblDescription_->setText(task < 0 ? LoadText(kFirstDescription) : Description(task));
 }
 
 void FrmMenu::OnSelectionChanged() {

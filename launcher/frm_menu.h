@@ -62,6 +62,9 @@ private:
     void FitToTexts();
     bool HasWindow(int task) const;
     int SelectedTask() const;
+    // The text shown for a task (its description, and the settings task a
+    // note on the clipboard agent where it applies).
+    QString Description(int task) const;
     void Start(int task);
     void ShowHelp();
     void ShowSelectionMessage();

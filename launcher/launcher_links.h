@@ -21,6 +21,9 @@ struct LauncherLinks {
     Opener openAbout;
     Opener openVersion;
     Opener openSettings;
+    // True where the desktop shows the clipboard agent no copies (a Wayland
+    // session without data-control): the settings task then says so.
+    std::function<bool()> agentCantWatch;
 };
 
 // The links launchers opened from now on use.

@@ -34,5 +34,9 @@ python3 scripts/bench_whole_process.py --glyphveil "$build/app/glyphveil" \
 echo "== clipboard agent (idle CPU, copy-to-prompt time)"
 cmake --build "$build" --target glyphveil bgstart
 python3 bench/agent_bench.py --glyphveil "$build/app/glyphveil" --out "$out"
+echo "== clipboard agent on Wayland (headless sway: idle CPU, copy-to-question time)"
+cmake --build "$build" --target glyphveil_test_notifications
+python3 bench/agent_wayland_bench.py --glyphveil "$build/app/glyphveil" \
+  --notification-server "$build/tests/agent/desktop/glyphveil_test_notifications" --out "$out"
 echo "== folder runs (5,000 generated pages: shell loop of single runs, --jobs 1, --jobs 2)"
 python3 bench/folder_run_bench.py --glyphveil "$build/app/glyphveil" --out "$out"

@@ -9,6 +9,8 @@ packages=(
   python3 chromium chromium-driver python3-selenium xvfb xauth fonts-vlgothic
   qt6-translations-l10n python3-html5lib librsvg2-bin
   xclip xdotool x11-utils trayer libx11-dev
+  libwayland-dev libwayland-bin qt6-wayland
+  sway xwayland wl-clipboard dbus-daemon x11-xserver-utils
   desktop-file-utils appstream dpkg-dev file
   lintian devscripts
 )

@@ -2,11 +2,12 @@
 #include "agent/window/agent_run.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
@@ -20,8 +21,13 @@
 #include "agent/window/frm_agent.h"
 #include "agent/window/frm_agent_sub.h"
 #include "controls/application_look.h"
+#include "frame/ini_control.h"
 #include "frame/localised_text.h"
 #include "frame/setting_keys.h"
+#include "platform/core/clipboard.h"
+#include "platform/gui/desktop_notifier.h"
+#include "platform/gui/services.h"
+#include "platform/gui/wayland_clipboard.h"
 
 namespace glyphveil {
 namespace {
@@ -67,11 +73,8 @@ void EndOnSignals(QObject* context, const std::function<void()>& end) {
 
 }  // namespace
 
-int RunAgent(int argc, char** argv, bool quit) {
+int RunAgent(int argc, char** argv, bool quit, ClipboardRoad road) {
     if (quit) return AskRunningAgentToQuit(argc, argv);
-
-    const AgentPlatformChoice choice = ChooseAgentPlatform(QProcessEnvironment::systemEnvironment());
-    if (!choice.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", choice.platform);
 
     QApplication app(argc, argv);
     // The agent's windows are hidden most of the time; it ends by its menu.
@@ -94,19 +97,50 @@ int RunAgent(int argc, char** argv, bool quit) {
     SetLanguageFromSetting(ReadNumber(SettingKey::Language, SettingReader::StartUp));
     SetUpApplicationLook(app);
 
-    FrmAgent agent;
-    agent.Load();
-    const QString platform = QGuiApplication::platformName();
-    if (!choice.clipboardWatchable || !PlatformWatchesClipboard(platform))
-        Say("this Wayland session lets no background program read the clipboard, and no "
-            "XWayland display is available: copied texts can't be watched");
-    if (PlatformNotifiesClipboardChanges(platform)) {
-        agent.Watcher().UseChangeNotices(true);
-        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &agent,
-                         [&agent] { agent.Watcher().ClipboardChanged(); });
+    Clipboard* clipboard = CurrentServices().clipboard;
+    std::unique_ptr<WaylandClipboard> wayland;
+    if (road == ClipboardRoad::WaylandDataControl) {
+        QString why;
+        wayland = WaylandClipboard::Connect(&why);
+        if (wayland) {
+            clipboard = wayland.get();
+        } else {
+            Say(qPrintable(QStringLiteral("cannot watch the Wayland clipboard: ") + why));
+            road = ClipboardRoad::None;
+        }
     }
+    // A Wayland platform leaves the Qt clipboard to the focused program.
+    if (road == ClipboardRoad::Qt && QGuiApplication::platformName().startsWith(u"wayland"))
+        road = ClipboardRoad::None;
 
-    FrmAgentSub sub;
+    DBusDesktopNotifier notifier;
+    FrmAgent agent(Settings(), clipboard);
+    agent.Load();
+    // In a Wayland session the compositor places every window, XWayland's
+    // too: a prompt can't stand at the corner there.
+    const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                                qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland" ||
+                                QGuiApplication::platformName().startsWith(u"wayland");
+    if (waylandSession)
+        agent.SetPromptStyle(notifier.SupportsActions() ? FrmAgent::PromptStyle::Notification
+                                                        : FrmAgent::PromptStyle::Window,
+                             &notifier);
+    if (ClipboardRoadIsPartial(road)) {
+        // Said once where the user looks: an agent started at log-in has
+        // nobody reading its stderr.
+        Say("this Wayland session shows the clipboard to no background program (no data-control "
+            "protocol, as on GNOME): texts copied in Wayland programs can't be watched; convert "
+            "them in the main window or with glyphveil --encode");
+        notifier.Notify(QStringLiteral("Glyphveil"), LoadText(1110).remove(u'\r'));
+    }
+    // A notice may come while the program ends, after the agent has gone.
+    const QPointer<FrmAgent> watching(&agent);
+    if (clipboard->WatchChanges([watching] {
+            if (watching) watching->Watcher().ClipboardChanged();
+        }))
+        agent.Watcher().UseChangeNotices(true);
+
+    FrmAgentSub sub(nullptr, &notifier);
     QObject::connect(&sub, &FrmAgentSub::unloaded, &app, &QCoreApplication::quit);
     QObject::connect(&instance, &AgentInstance::quitRequested, &sub, [&] {
         sub.Unload();

@@ -42,6 +42,9 @@ public:
     int IconId() const { return 0; }
     // Where the icon stands on the screen (empty when not shown or unknown).
     QRect Geometry() const;
+    // The desktop shows menu on the icon by itself from now on (true), or
+    // the program must pop it up on a click (false).
+    bool HandOverMenu(QMenu* menu) { return backend_->HandOverMenu(menu); }
 
 signals:
     void MouseMove(int Id);

@@ -5,13 +5,16 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 #include "agent/poll_timer.h"
 #include "controls/form_setup.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
+#include "platform/gui/desktop_notifier.h"
 #include "platform/gui/services.h"
 
 namespace glyphveil {
@@ -112,6 +115,10 @@ void FrmAgent::Load() {
 }
 
 void FrmAgent::Unload() {
+    if (notification_) {
+        notifier_->Withdraw(notification_);
+        notification_ = 0;
+    }
     slide_->stop();
     hide();
     watcher_->Unload();
@@ -133,7 +140,50 @@ QPoint FrmAgent::ShownPosition() const {
     return {corner.x(), icon.bottom() + 1};
 }
 
+namespace {
+
+// A button label without its access key ("&Yes", "はい(&Y)"): notification
+// buttons have none.
+QString WithoutAccessKey(QString label) {
+    static const QRegularExpression kParenthesised(QStringLiteral("\\(&.\\)"));
+    label.remove(kParenthesised);
+    return label.remove(u'&');
+}
+
+}  // namespace
+
+void FrmAgent::SetPromptStyle(PromptStyle style, DesktopNotifier* notifier) {
+    style_ = style;
+    notifier_ = notifier;
+    if (style_ != PromptStyle::Window) return;
+    // An ordinary window the desktop places; its title is what the user sees.
+    slide_->stop();
+    hide();
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Glyphveil"));
+}
+
+bool FrmAgent::AskByNotification() {
+    if (!notifier_) return false;
+    const QList<DesktopNotifier::Action> actions{{QStringLiteral("yes"), WithoutAccessKey(LoadText(402))},
+                                                 {QStringLiteral("no"), WithoutAccessKey(LoadText(403))}};
+    notification_ = notifier_->Ask(QStringLiteral("Glyphveil"), LoadText(401).remove(u'\r'), actions,
+                                   [this](const QString& key) {
+                                       notifier_->Withdraw(std::exchange(notification_, 0u));
+                                       // Closed without a button counts as No.
+                                       watcher_->Answer(key == u"yes" ? 0 : 1);
+                                   });
+    return notification_ != 0;
+}
+
 void FrmAgent::ShowPrompt() {
+    // The notification service may have gone since start: the window asks then.
+    if (style_ == PromptStyle::Notification && AskByNotification()) return;
+    if (style_ != PromptStyle::Slide) {
+        show();
+        raise();
+        return;
+    }
     slide_->stop();
     // Re-based on the work area each time: the panel may have moved.
     if (!isVisible()) move(HiddenPosition());
@@ -143,6 +193,14 @@ void FrmAgent::ShowPrompt() {
 }
 
 void FrmAgent::HidePrompt() {
+    if (notification_) {
+        notifier_->Withdraw(notification_);
+        notification_ = 0;
+    }
+    if (style_ != PromptStyle::Slide) {
+        hide();
+        return;
+    }
     slide_->stop();
     if (!isVisible()) return;
     Slide(HiddenPosition(), true);

@@ -14,6 +14,7 @@ class QPushButton;
 namespace glyphveil {
 
 class Clipboard;
+class DesktopNotifier;
 class PollTimer;
 class cIniControl;
 
@@ -48,6 +49,14 @@ public:
     void ShowPrompt() override;
     void HidePrompt() override;
 
+    // How the prompt shows itself. On Wayland a window can't place itself at
+    // the screen's corner or stay above others: there the prompt is a desktop
+    // notification with Yes and No buttons where the desktop shows buttons,
+    // else a small ordinary window.
+    enum class PromptStyle { Slide, Notification, Window };
+    void SetPromptStyle(PromptStyle style, DesktopNotifier* notifier = nullptr);
+    PromptStyle Style() const { return style_; }
+
     // Length of one slide; tests set 0 (an instant move).
     static void SetSlideMilliseconds(int ms);
 
@@ -63,6 +72,7 @@ public:
 
 private:
     void Slide(const QPoint& to, bool hideAtEnd);
+    bool AskByNotification();
 
     std::unique_ptr<PollTimer> ownTimer_;
     std::unique_ptr<AgentWatcher> watcher_;
@@ -71,6 +81,9 @@ private:
     QPropertyAnimation* slide_;
     std::function<QRect()> keepClear_;
     int left_ = 0;
+    PromptStyle style_ = PromptStyle::Slide;
+    DesktopNotifier* notifier_ = nullptr;
+    unsigned notification_ = 0;  // the notification asking now
 };
 
 }  // namespace glyphveil

@@ -57,6 +57,7 @@ FrmAgentSub::~FrmAgentSub() = default;
 void FrmAgentSub::Load(FrmAgent* agent) {
     agent_ = agent;
     tray_->SetTrayTip(QStringLiteral("Glyphveil"));
+    menuHandedOver_ = tray_->HandOverMenu(popup_);
     tray_->SetInTray(true);
     enabled_->setText(LoadText(404));
     autoConvert_->setText(LoadText(405));
@@ -92,7 +93,8 @@ void FrmAgentSub::Unload() {
 }
 
 void FrmAgentSub::OnMouseDown(int, int) {
-    if (popup_->isVisible()) return;
+    // Where the desktop shows the menu itself, a click opens nothing more.
+    if (menuHandedOver_ || popup_->isVisible()) return;
     popup_->popup(QCursor::pos());
 }
 

@@ -63,6 +63,7 @@ private:
     DesktopNotifier* notifier_;
     FrmAgent* agent_ = nullptr;
     bool loaded_ = false;
+    bool menuHandedOver_ = false;
 };
 
 }  // namespace glyphveil

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "agent/agent_platform.h"
 #include "agent/autostart.h"
 #include "controls/rframe.h"
 #include "frame/ini_control.h"
@@ -76,6 +77,10 @@ void FrmSetting::Build() {
     inAgentFrame->addWidget(chkAgentTwoByte_);
     auto* start = Named(new QPushButton(this), ArrayName(QStringLiteral("Cmd"), 2));
     start->setMinimumWidth(TwipsToPixels(3255, this));
+    // Where the desktop shows the agent no copies, said where its switches are.
+    agentNote_ = Named(new QLabel(this), QStringLiteral("LblAgentNote"));
+    agentNote_->setWordWrap(true);
+    agentNote_->setVisible(ClipboardRoadIsPartial(RememberedAgentClipboardRoad()));
     auto* line = Named(new QFrame(this), ArrayName(QStringLiteral("Lin"), 0));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);  // one sunken line draws both colours
@@ -106,6 +111,7 @@ void FrmSetting::Build() {
     form->addLayout(frameRow);
     form->addLayout(agentFrameRow);
     form->addLayout(startRow);
+    form->addWidget(agentNote_);
     form->addWidget(line);
     form->addLayout(buttons);
     form->setSizeConstraint(QLayout::SetFixedSize);
@@ -129,6 +135,10 @@ void FrmSetting::Load() {
                        {ArrayName(QStringLiteral("Lbl"), 2), 801},
                        {ArrayName(QStringLiteral("Lbl"), 3), 802},
                        {QStringLiteral("ChkAgentTwoByte"), 803}});
+    constexpr int kAgentCantWatch = 1110;
+    agentNote_->setText(LoadText(kAgentCantWatch).remove(u'\r'));
+    // Within the dialog's laid-out width: the note wraps, the dialog keeps its size.
+    agentNote_->setMaximumWidth(TwipsToPixels(5175 - 360, this));
     FillList(cboCode_, 171, 174);
     FillOutputTypeList(combo_, 181);
     FillList(cboAgentCode_, 171, 174);

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 
 namespace glyphveil {
 
@@ -42,6 +43,7 @@ private:
     QComboBox* cboAgentType_;
     QComboBox* cboAgentCode_;
     QCheckBox* chkAgentTwoByte_;
+    QLabel* agentNote_;
 };
 
 // Opens the settings dialog modally over owner (the main window's and the

@@ -38,4 +38,12 @@ bool QtClipboard::SetText(const QString& text) {
     return true;
 }
 
+bool QtClipboard::WatchChanges(std::function<void()> onChange) {
+    QClipboard* board = SystemClipboard();
+    const QString platform = QGuiApplication::platformName();
+    if (!board || (platform != u"xcb" && platform != u"windows")) return false;
+    QObject::connect(board, &QClipboard::dataChanged, board, std::move(onChange));
+    return true;
+}
+
 }  // namespace glyphveil

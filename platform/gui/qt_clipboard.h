@@ -11,6 +11,8 @@ public:
     QString GetText() override;
     void Clear() override;
     bool SetText(const QString& text) override;
+    // True on X11 (XFixes tells of every new owner) and Windows.
+    bool WatchChanges(std::function<void()> onChange) override;
 };
 
 }  // namespace glyphveil

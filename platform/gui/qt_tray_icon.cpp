@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <QGuiApplication>
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 #include "platform/gui/tray_icon.h"
@@ -38,6 +40,12 @@ void QtTrayIcon::SetTip(const QString& tip) { impl_->icon.setToolTip(tip); }
 void QtTrayIcon::Remove() { impl_->icon.hide(); }
 
 QRect QtTrayIcon::Geometry() { return impl_->icon.isVisible() ? impl_->icon.geometry() : QRect(); }
+
+bool QtTrayIcon::HandOverMenu(QMenu* menu) {
+    if (!QGuiApplication::platformName().startsWith(u"wayland")) return false;
+    impl_->icon.setContextMenu(menu);
+    return true;
+}
 
 void QtTrayIcon::SetClickHandler(std::function<void(Click)> onClick) {
     impl_->onClick = std::move(onClick);

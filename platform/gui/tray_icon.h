@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QMenu;
+
 namespace glyphveil {
 
 // One icon in the desktop's notification area, with its clicks.
@@ -22,6 +24,13 @@ public:
     virtual void SetClickHandler(std::function<void(Click)> onClick) = 0;
     // Where the shown icon stands on the screen; empty when unknown.
     virtual QRect Geometry() { return {}; }
+    // Gives the menu to the desktop, which then shows it on the icon by
+    // itself; true when it does. On Wayland a program can't pop a menu up at
+    // the pointer, so the StatusNotifierItem host shows it there.
+    virtual bool HandOverMenu(QMenu* menu) {
+        (void)menu;
+        return false;
+    }
 };
 
 // QSystemTrayIcon (StatusNotifierItem or the X11 system tray).
@@ -35,6 +44,7 @@ public:
     void Remove() override;
     void SetClickHandler(std::function<void(Click)> onClick) override;
     QRect Geometry() override;
+    bool HandOverMenu(QMenu* menu) override;
 
 private:
     struct Impl;

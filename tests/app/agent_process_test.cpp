@@ -4,7 +4,10 @@
 // starting the glyphveil beside it. The agent runs on the offscreen platform
 // here; the desktop-labelled test drives it on a real X server.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -165,6 +168,53 @@ TEST_F(AgentProcessTest, BgStartStartsTheGlyphveilBesideItWithTheAgentSwitch) {
     ASSERT_TRUE(bgstart.waitForFinished(10000));
     EXPECT_EQ(bgstart.exitCode(), 1);
     EXPECT_TRUE(bgstart.readAllStandardError().startsWith("bgstart: cannot start "));
+}
+
+// An X server that takes the connection and never says a word: its port
+// listens, nobody accepts. The display number found free is in display.
+class SilentXServer {
+public:
+    SilentXServer() {
+        for (int number = 150; number < 250 && fd_ < 0; ++number) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(6000 + number));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 4) == 0) {
+                fd_ = fd;
+                display = QStringLiteral("127.0.0.1:%1").arg(number);
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~SilentXServer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    QString display;
+
+private:
+    int fd_ = -1;
+};
+
+// A Wayland display whose socket is gone and an X server that doesn't
+// answer: the agent and the windows say so in one line and end with 2,
+// where the toolkit would abort.
+TEST_F(AgentProcessTest, NoDisplayThatOpensGivesOneLineAndExitTwo) {
+    SilentXServer silent;
+    ASSERT_FALSE(silent.display.isEmpty());
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("WAYLAND_DISPLAY", dir.filePath("run/no-such-wayland-socket"));
+    env.insert("DISPLAY", silent.display);
+    for (const QStringList& args : {QStringList{"/B"}, QStringList{}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Result r = Run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("glyphveil: cannot open a display: ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(silent.display.toUtf8())) << r.err.toStdString();
+    }
 }
 
 }  // namespace

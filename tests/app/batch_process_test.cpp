@@ -314,7 +314,7 @@ TEST_F(BatchProcessTest, WindowRunsWithoutDisplaySayWhatToDo) {
         SCOPED_TRACE(arg);
         const ProcessResult r = Run({arg});
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.err, "glyphveil: no display; /FE, /E and --check work without one, see --help\n");
+        EXPECT_EQ(r.err, "glyphveil: no display; /FE, /E, --check and --encode work without one, see --help\n");
     }
 }
 

@@ -315,6 +315,20 @@ TEST_F(FrmMenuTest, HelpOpensTheDocumentOrSaysItIsMissing) {
     EXPECT_EQ(fakes_.messages.boxes[1].text, LoadText(870));
 }
 
+// Where the desktop shows the clipboard agent no copies, the settings task
+// (which holds the agent's switches) says so, with what works instead.
+TEST_F(FrmMenuTest, TheSettingsTaskTellsWhenTheDesktopHidesTheClipboardFromTheAgent) {
+    LauncherLinks links = RecordingLinks();
+    links.agentCantWatch = [] { return true; };
+    SetLauncherLinks(links);
+    Open();
+    Select(7);
+    EXPECT_EQ(Description()->text(), LoadText(337) + "\r\n" + LoadText(1110));
+    EXPECT_TRUE(Description()->text().contains("glyphveil --encode"));
+    Select(1);
+    EXPECT_EQ(Description()->text(), LoadText(332));
+}
+
 TEST_F(FrmMenuTest, TasksWithoutTheirWindowAreDisabledAndNeverCrash) {
     LauncherLinks partial = RecordingLinks();
     partial.openTagWizard = nullptr;

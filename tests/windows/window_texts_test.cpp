@@ -30,6 +30,7 @@
 #include <memory>
 
 #include "about/frm_tutrial.h"
+#include "agent/agent_platform.h"
 #include "agent/window/frm_agent.h"
 #include "agent/window/frm_agent_sub.h"
 #include "agent/window/frm_setting.h"
@@ -101,6 +102,14 @@ const WindowCase kWindows[] = {
     {"RiskCheckItem", [](const QString&) { return Make<DlgAddRiskCheck>(); }},
     {"PageEncoding", [](const QString&) { return Make<FrmFileEncrypt>(); }},
     {"Settings", [](const QString&) { return Make<FrmSetting>(); }},
+    {"SettingsOnADesktopHidingTheClipboard",
+     [](const QString&) {
+         // GNOME on Wayland: the dialog says the agent can't see copies there.
+         RememberAgentClipboardRoad(ClipboardRoad::XWaylandOnly);
+         auto dialog = Make<FrmSetting>();
+         RememberAgentClipboardRoad(ClipboardRoad::Qt);
+         return dialog;
+     }},
     {"AgentPrompt",
      [](const QString&) {
          FrmAgent::SetSlideMilliseconds(0);

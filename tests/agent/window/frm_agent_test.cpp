@@ -175,8 +175,85 @@ public:
         notices.append(title + u'|' + text);
         return true;
     }
+    bool SupportsActions() override { return true; }
+    unsigned Ask(const QString&, const QString& text, const QList<Action>& buttons,
+                 std::function<void(const QString&)> onAnswer) override {
+        asked.append(text);
+        actions = buttons;
+        answer = std::move(onAnswer);
+        return ++lastId;
+    }
+    void Withdraw(unsigned id) override {
+        withdrawn.append(id);
+        answer = nullptr;
+    }
+    // The user presses a button ("" closes the notification without one).
+    void Press(const QString& key) {
+        auto onAnswer = std::exchange(answer, nullptr);
+        ASSERT_TRUE(onAnswer);
+        onAnswer(key);
+    }
     QStringList notices;
+    QStringList asked;
+    QList<Action> actions;
+    QList<unsigned> withdrawn;
+    std::function<void(const QString&)> answer;
+    unsigned lastId = 0;
 };
+
+// On Wayland the prompt can't place itself: a notification with Yes and No
+// asks instead (closing it counts as No), or, without a notification
+// service that shows buttons, an ordinary window.
+TEST_F(FrmAgentTest, OnWaylandANotificationWithButtonsAsksOrElseAnOrdinaryWindow) {
+    FakeNotifier notifier;
+    FrmAgent agent(settings, &clipboard, &timer);
+    agent.Load();
+    agent.SetPromptStyle(FrmAgent::PromptStyle::Notification, &notifier);
+    timer.Fire();
+    const struct {
+        const char* copied;
+        const char* key;
+        bool converted;
+    } answers[] = {{"taro@example.jp", "yes", true}, {"jiro@example.org", "no", false}, {"goro@example.net", "", false}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.key);
+        clipboard.text = QString::fromUtf8(a.copied);
+        timer.Fire();
+        EXPECT_FALSE(agent.isVisible());
+        ASSERT_TRUE(notifier.answer);
+        notifier.Press(QString::fromUtf8(a.key));
+        EXPECT_FALSE(agent.Watcher().PromptShown());
+        EXPECT_EQ(clipboard.text->contains("document.write"), a.converted);
+        timer.Fire();
+        EXPECT_FALSE(notifier.answer) << "the answered text is not asked about again";
+    }
+    // Answered notifications are taken off the screen (some desktops keep them).
+    EXPECT_EQ(notifier.withdrawn, (QList<unsigned>{1, 2, 3}));
+    notifier.withdrawn.clear();
+    EXPECT_TRUE(notifier.asked[0].startsWith("クリップボード中"));
+    ASSERT_EQ(notifier.actions.size(), 2);
+    EXPECT_EQ(notifier.actions[0], DesktopNotifier::Action("yes", "はい"));
+    EXPECT_EQ(notifier.actions[1], DesktopNotifier::Action("no", "いいえ"));
+
+    // Another copy while it asks: the notification is withdrawn, nothing converted.
+    clipboard.text = QStringLiteral("shiro@example.jp");
+    timer.Fire();
+    const unsigned asking = notifier.lastId;
+    clipboard.text = QStringLiteral("a newer text");
+    timer.Fire();
+    EXPECT_EQ(notifier.withdrawn, QList<unsigned>{asking});
+    EXPECT_EQ(*clipboard.text, "a newer text");
+
+    agent.SetPromptStyle(FrmAgent::PromptStyle::Window);
+    clipboard.text = QStringLiteral("rokuro@example.jp");
+    timer.Fire();
+    EXPECT_TRUE(agent.isVisible());
+    EXPECT_FALSE(agent.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(agent.windowTitle(), "Glyphveil");
+    agent.findChild<QPushButton*>("Cmd(1)")->click();
+    EXPECT_FALSE(agent.isVisible());
+    EXPECT_EQ(*clipboard.text, "rokuro@example.jp");
+}
 
 TEST_F(FrmAgentTest, WithoutANotificationAreaTheUserGetsADesktopNotificationOnce) {
     FrmAgentSub::SetNoTrayNoticeMilliseconds(0);

@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "agent/agent_conversion.h"
+#include "agent/agent_platform.h"
 #include "agent/autostart.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
@@ -116,6 +118,22 @@ TEST_F(FrmSettingTest, TheAgentsFrameShowsWhatTheAgentConvertsWith) {
     const QString converted = ConvertForAgent(mail, settings);
     EXPECT_FALSE(converted.contains(u"document.write"));
     EXPECT_TRUE(converted.contains(u"&#")) << converted.toStdString();
+}
+
+// Where the desktop shows the agent no copies (GNOME on Wayland), the dialog
+// with the agent's switches says so, with what works instead.
+TEST_F(FrmSettingTest, ANoteSaysWhenTheDesktopHidesTheClipboardFromTheAgent) {
+    for (const ClipboardRoad road : {ClipboardRoad::Qt, ClipboardRoad::WaylandDataControl,
+                                     ClipboardRoad::XWaylandOnly, ClipboardRoad::None}) {
+        RememberAgentClipboardRoad(road);
+        FrmSetting form(nullptr, &autostart, settings);
+        form.show();
+        auto* note = Find<QLabel>(form, "LblAgentNote");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisible(), ClipboardRoadIsPartial(road)) << static_cast<int>(road);
+        EXPECT_TRUE(note->text().contains("glyphveil --encode"));
+    }
+    RememberAgentClipboardRoad(ClipboardRoad::Qt);
 }
 
 // The output-type lists show types 0 to 4 and then 6 (reveal on gesture):
