@@ -36,9 +36,7 @@ QFrame* Line(const QString& name, QPalette::ColorRole role, QWidget* parent) {
 
 }  // namespace
 
-QString TutorialText() {
-    return LoadText(kText);
-}
+QString TutorialText() { return LoadText(kText); }
 
 FrmTutrial::FrmTutrial(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

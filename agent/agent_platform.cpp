@@ -10,14 +10,18 @@ QString NoDisplay(const QProcessEnvironment& env, bool waylandTried, bool waylan
                   bool xTried) {
     QStringList why;
     if (waylandTried) {
-        const QString name = env.value(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
-        why << (waylandAnswered ? QStringLiteral("the Wayland display \"%1\" needs Qt's Wayland platform "
-                                                 "plugin, which is not installed or doesn't load (Debian: qt6-wayland)")
-                                : QStringLiteral("the Wayland display \"%1\" doesn't answer"))
+        const QString name =
+            env.value(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        why << (waylandAnswered
+                    ? QStringLiteral(
+                          "the Wayland display \"%1\" needs Qt's Wayland platform "
+                          "plugin, which is not installed or doesn't load (Debian: qt6-wayland)")
+                    : QStringLiteral("the Wayland display \"%1\" doesn't answer"))
                    .arg(name);
     }
     if (xTried)
-        why << QStringLiteral("the X display \"%1\" doesn't answer").arg(env.value(QStringLiteral("DISPLAY")));
+        why << QStringLiteral("the X display \"%1\" doesn't answer")
+                   .arg(env.value(QStringLiteral("DISPLAY")));
     if (why.isEmpty()) return QStringLiteral("no display") + QLatin1String(kWithoutDisplay);
     return QStringLiteral("cannot open a display: ") + why.join(QStringLiteral(", and ")) +
            QLatin1String(kWithoutDisplay);
@@ -34,10 +38,12 @@ PlatformChoice Choose(const QProcessEnvironment& env, const DisplayProbes& probe
         const DisplayProbes::Wayland wayland = probes.wayland();
         if (!wayland.connects || !probes.qtPluginLoads(QStringLiteral("wayland")))
             return {{}, ClipboardRoad::None, NoDisplay(env, true, wayland.connects, false)};
-        return {{}, wayland.dataControl ? ClipboardRoad::WaylandDataControl : ClipboardRoad::None, {}};
+        return {
+            {}, wayland.dataControl ? ClipboardRoad::WaylandDataControl : ClipboardRoad::None, {}};
     }
     if (chosen.startsWith(u"xcb")) {
-        if (!xNamed || !probes.xAnswers()) return {{}, ClipboardRoad::Qt, NoDisplay(env, false, false, xNamed)};
+        if (!xNamed || !probes.xAnswers())
+            return {{}, ClipboardRoad::Qt, NoDisplay(env, false, false, xNamed)};
         return {};
     }
     if (!chosen.isEmpty()) return {};
@@ -47,15 +53,19 @@ PlatformChoice Choose(const QProcessEnvironment& env, const DisplayProbes& probe
         if (wayland.connects) {
             const bool plugin = probes.qtPluginLoads(QStringLiteral("wayland"));
             if (agent && wayland.dataControl) {
-                if (plugin) return {QByteArrayLiteral("wayland"), ClipboardRoad::WaylandDataControl, {}};
-                if (xNamed && probes.xAnswers()) return {QByteArrayLiteral("xcb"), ClipboardRoad::WaylandDataControl, {}};
+                if (plugin)
+                    return {QByteArrayLiteral("wayland"), ClipboardRoad::WaylandDataControl, {}};
+                if (xNamed && probes.xAnswers())
+                    return {QByteArrayLiteral("xcb"), ClipboardRoad::WaylandDataControl, {}};
             } else if (agent) {
                 // A background program sees X11 copies at least through XWayland.
-                if (xNamed && probes.xAnswers()) return {QByteArrayLiteral("xcb"), ClipboardRoad::XWaylandOnly, {}};
+                if (xNamed && probes.xAnswers())
+                    return {QByteArrayLiteral("xcb"), ClipboardRoad::XWaylandOnly, {}};
                 if (plugin) return {QByteArrayLiteral("wayland"), ClipboardRoad::None, {}};
             } else {
                 if (plugin) return {QByteArrayLiteral("wayland"), ClipboardRoad::Qt, {}};
-                if (xNamed && probes.xAnswers()) return {QByteArrayLiteral("xcb"), ClipboardRoad::Qt, {}};
+                if (xNamed && probes.xAnswers())
+                    return {QByteArrayLiteral("xcb"), ClipboardRoad::Qt, {}};
             }
             return {{}, ClipboardRoad::None, NoDisplay(env, true, true, xNamed)};
         }

@@ -23,8 +23,8 @@ struct DisplayProbes {
         bool connects = false;
         bool dataControl = false;
     };
-    std::function<Wayland()> wayland;                        // WAYLAND_DISPLAY
-    std::function<bool()> xAnswers;                          // DISPLAY
+    std::function<Wayland()> wayland;                   // WAYLAND_DISPLAY
+    std::function<bool()> xAnswers;                     // DISPLAY
     std::function<bool(const QString&)> qtPluginLoads;  // "wayland", "xcb"
 };
 

@@ -9,7 +9,8 @@
 
 namespace glyphveil {
 
-DesktopAutostart::DesktopAutostart(QString programFolder) : programFolder_(std::move(programFolder)) {
+DesktopAutostart::DesktopAutostart(QString programFolder)
+    : programFolder_(std::move(programFolder)) {
     if (!programFolder_.endsWith(u'/')) programFolder_.append(u'/');
 }
 

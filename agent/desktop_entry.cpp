@@ -39,7 +39,8 @@ bool WriteDesktopEntry(const QString& path, const DesktopEntry& entry) {
     text += QStringLiteral("Exec=") + EscapeDesktopValue(command.join(u' ')) + u'\n';
     if (!entry.workingFolder.isEmpty())
         text += QStringLiteral("Path=") + EscapeDesktopValue(entry.workingFolder) + u'\n';
-    if (!entry.icon.isEmpty()) text += QStringLiteral("Icon=") + EscapeDesktopValue(entry.icon) + u'\n';
+    if (!entry.icon.isEmpty())
+        text += QStringLiteral("Icon=") + EscapeDesktopValue(entry.icon) + u'\n';
     text += QStringLiteral("Terminal=false\n");
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
@@ -90,11 +91,20 @@ QString EscapeDesktopValue(const QString& value) {
     QString out;
     for (QChar c : value) {
         switch (c.unicode()) {
-            case '\\': out.append(QStringLiteral("\\\\")); break;
-            case '\n': out.append(QStringLiteral("\\n")); break;
-            case '\t': out.append(QStringLiteral("\\t")); break;
-            case '\r': out.append(QStringLiteral("\\r")); break;
-            default: out.append(c);
+            case '\\':
+                out.append(QStringLiteral("\\\\"));
+                break;
+            case '\n':
+                out.append(QStringLiteral("\\n"));
+                break;
+            case '\t':
+                out.append(QStringLiteral("\\t"));
+                break;
+            case '\r':
+                out.append(QStringLiteral("\\r"));
+                break;
+            default:
+                out.append(c);
         }
     }
     // A leading space would be trimmed by readers.

@@ -68,7 +68,8 @@ QString UserGuideLine() {
 
 // A script reading our stderr relies on exactly one line per failure or notice.
 void PrintLine(const QString& programName, QString message) {
-    message.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    message.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
     Print(stderr, programName + QStringLiteral(": ") + message + QLatin1Char('\n'));
 }
 
@@ -81,24 +82,24 @@ int RunBatch(const RunRequest& request, const QString& programName) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     // Settings are read here, before a folder run starts its threads.
-    const std::optional<int> folderExit = RunFolderBatch(
-        request, {BatchFixOptionsFromSettings(), SeedFromEnvironment()},
-        [&programName](const QString& message) { PrintLine(programName, message); });
+    const std::optional<int> folderExit =
+        RunFolderBatch(request, {BatchFixOptionsFromSettings(), SeedFromEnvironment()},
+                       [&programName](const QString& message) { PrintLine(programName, message); });
     if (folderExit) return *folderExit;
     // Without both names the routines would do nothing (or write into a
     // folder) and a script would take the silence for success.
     if (request.source.isEmpty() || request.destination.isEmpty()) {
         PrintLine(programName,
-                     QStringLiteral("%1 needs a source file and a destination file (see --help)")
-                         .arg(switchName));
+                  QStringLiteral("%1 needs a source file and a destination file (see --help)")
+                      .arg(switchName));
         return 2;
     }
     BatchResult result;
     try {
-        result = pageEncode ? EncodeHTMLFile(request.source, request.destination,
-                                            RandomFromEnvironment())
-                            : FixHTMLFile(request.source, request.destination, BatchFixOptionsFromSettings(),
-                                          RandomFromEnvironment());
+        result = pageEncode
+                     ? EncodeHTMLFile(request.source, request.destination, RandomFromEnvironment())
+                     : FixHTMLFile(request.source, request.destination,
+                                   BatchFixOptionsFromSettings(), RandomFromEnvironment());
     } catch (const std::bad_alloc&) {
         result = BatchResult::Failure(QStringLiteral("%1 failed: out of memory").arg(switchName));
     } catch (const std::exception& e) {
@@ -109,9 +110,8 @@ int RunBatch(const RunRequest& request, const QString& programName) {
         if (!result.notice.isEmpty()) PrintLine(programName, result.notice);
         return 0;
     }
-    PrintLine(programName, result.error.isEmpty()
-                                  ? QStringLiteral("%1 failed").arg(switchName)
-                                  : result.error);
+    PrintLine(programName,
+              result.error.isEmpty() ? QStringLiteral("%1 failed").arg(switchName) : result.error);
     return 1;
 }
 
@@ -131,8 +131,11 @@ int RunWithoutWindows(const RunRequest& request, const QString& programName) {
         case RunKind::Check: {
             // The findings are data for scripts: UTF-8 whatever the locale,
             // page by page as they are checked.
-            const auto print = [](const QString& text) { std::fputs(text.toUtf8().constData(), stdout); };
-            const CheckCommandResult result = RunCheckCommand(request.arguments, programName, print);
+            const auto print = [](const QString& text) {
+                std::fputs(text.toUtf8().constData(), stdout);
+            };
+            const CheckCommandResult result =
+                RunCheckCommand(request.arguments, programName, print);
             print(result.out);
             std::fflush(stdout);
             Print(stderr, result.err);
@@ -140,10 +143,12 @@ int RunWithoutWindows(const RunRequest& request, const QString& programName) {
         }
         case RunKind::Encode: {
             QFile in;
-            const QByteArray input = in.open(stdin, QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+            const QByteArray input =
+                in.open(stdin, QIODevice::ReadOnly) ? in.readAll() : QByteArray();
             const EncodeCommandResult result =
                 RunEncodeCommand(request.arguments, input, RandomFromEnvironment(), programName);
-            std::fwrite(result.out.constData(), 1, static_cast<std::size_t>(result.out.size()), stdout);
+            std::fwrite(result.out.constData(), 1, static_cast<std::size_t>(result.out.size()),
+                        stdout);
             std::fflush(stdout);
             Print(stderr, result.err);
             return result.exitCode;

@@ -36,11 +36,15 @@ const std::span<const EncodeOption> Options() {
         {"--type", "N", kEncodeNormal, kLastEncodeType,
          [](EncodeSettings& s, int n, const QString&) { s.engine.encodeType = n; }},
         {"--hex", "N", kHexDecimal, kHexRandom,
-         [](EncodeSettings& s, int n, const QString&) { s.engine.useHexCode = static_cast<std::int16_t>(n); }},
+         [](EncodeSettings& s, int n, const QString&) {
+             s.engine.useHexCode = static_cast<std::int16_t>(n);
+         }},
         {"--keep-tags", nullptr, 0, 0,
          [](EncodeSettings& s, int, const QString&) { s.engine.notConvertHTMLTag = true; }},
         {"--tags-only", nullptr, 0, 0,
-         [](EncodeSettings& s, int, const QString&) { s.engine.onlyConvertHTMLTagElements = true; }},
+         [](EncodeSettings& s, int, const QString&) {
+             s.engine.onlyConvertHTMLTagElements = true;
+         }},
         {"--in-quotes", nullptr, 0, 0,
          [](EncodeSettings& s, int, const QString&) { s.engine.convertINQuotes = true; }},
         {"--br", nullptr, 0, 0,
@@ -66,7 +70,8 @@ EncodeCommandResult Failure(int code, const QString& programName, const QString&
 }  // namespace
 
 EncodeCommandResult RunEncodeCommand(const QStringList& args, const QByteArray& input,
-                                     std::shared_ptr<RandomSource> random, const QString& programName) {
+                                     std::shared_ptr<RandomSource> random,
+                                     const QString& programName) {
     EncodeSettings settings;
     // The main window's defaults: its lists start at the settings' defaults.
     settings.engine.encodeType = kEncodeMixed;
@@ -74,14 +79,16 @@ EncodeCommandResult RunEncodeCommand(const QStringList& args, const QByteArray& 
     for (qsizetype i = 0; i < args.size(); ++i) {
         const EncodeOption* option = Find(args[i]);
         if (option == nullptr)
-            return Failure(2, programName, QStringLiteral("unknown option '%1' (see --help)").arg(args[i]));
+            return Failure(2, programName,
+                           QStringLiteral("unknown option '%1' (see --help)").arg(args[i]));
         int number = 0;
         QString text;
         if (option->valueName != nullptr) {
             if (i + 1 >= args.size())
-                return Failure(2, programName,
-                               QStringLiteral("%1 needs a value (%1 %2)").arg(QLatin1String(option->name),
-                                                                              QLatin1String(option->valueName)));
+                return Failure(
+                    2, programName,
+                    QStringLiteral("%1 needs a value (%1 %2)")
+                        .arg(QLatin1String(option->name), QLatin1String(option->valueName)));
             text = args[++i];
             if (QLatin1String(option->valueName) == QLatin1String("N")) {
                 bool ok = false;
@@ -101,7 +108,8 @@ EncodeCommandResult RunEncodeCommand(const QStringList& args, const QByteArray& 
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString source = decoder.decode(input);
     if (decoder.hasError())
-        return Failure(1, programName, QStringLiteral("standard input is not UTF-8 text; nothing was converted"));
+        return Failure(1, programName,
+                       QStringLiteral("standard input is not UTF-8 text; nothing was converted"));
     // A byte-order mark marks the encoding; it is no part of the text.
     if (source.startsWith(QChar(0xFEFF))) source.remove(0, 1);
 
@@ -113,7 +121,8 @@ EncodeCommandResult RunEncodeCommand(const QStringList& args, const QByteArray& 
     engine.SetConvertINQuotes(settings.engine.convertINQuotes);
     engine.SetInsertBRTag(settings.engine.insertBRTag);
     engine.SetConvertTwoByte(settings.engine.convertTwoByte);
-    const std::u16string out = ConvertWithOutputType(engine, U16View(source), U16View(settings.noScriptText));
+    const std::u16string out =
+        ConvertWithOutputType(engine, U16View(source), U16View(settings.noScriptText));
     return {0, FromU16(out).toUtf8(), QString()};
 }
 

@@ -23,6 +23,7 @@ struct EncodeCommandResult {
 // script gets the same kind of output on every machine. random: null for a
 // clock-seeded source.
 EncodeCommandResult RunEncodeCommand(const QStringList& args, const QByteArray& input,
-                                     std::shared_ptr<RandomSource> random, const QString& programName);
+                                     std::shared_ptr<RandomSource> random,
+                                     const QString& programName);
 
 }  // namespace glyphveil

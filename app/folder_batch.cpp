@@ -31,17 +31,19 @@ bool IsFolder(const QString& path) {
 // The progress line lives on a terminal only: in a log or a pipe it would
 // be a pile of carriage returns.
 class ProgressLine {
-  public:
+public:
     explicit ProgressLine(bool shown) : shown_(shown) { clock_.start(); }
 
     void Update(const FolderRunTotals& totals) {
         if (!shown_ || (drawn_ && sinceDrawn_.isValid() && sinceDrawn_.elapsed() < 200)) return;
         sinceDrawn_.start();
         drawn_ = true;
-        std::fputs(("\r" + FolderProgressLine(totals, static_cast<double>(clock_.elapsed()) / 1000.0) + "\x1b[K")
-                       .toUtf8()
-                       .constData(),
-                   stderr);
+        std::fputs(
+            ("\r" + FolderProgressLine(totals, static_cast<double>(clock_.elapsed()) / 1000.0) +
+             "\x1b[K")
+                .toUtf8()
+                .constData(),
+            stderr);
         std::fflush(stderr);
     }
     // Before any other line goes to the terminal.
@@ -53,7 +55,7 @@ class ProgressLine {
         sinceDrawn_.invalidate();
     }
 
-  private:
+private:
     bool shown_;
     bool drawn_ = false;
     QElapsedTimer clock_;
@@ -109,8 +111,8 @@ std::optional<int> RunFolderBatch(const RunRequest& request, const FolderBatchSe
         // A mirror over its own source's folder would write into the source.
         const QString sourceReal = QFileInfo(plan.sourceRoot).canonicalFilePath();
         const QString destinationReal = QFileInfo(plan.destinationRoot).canonicalFilePath();
-        if (!destinationReal.isEmpty() &&
-            (sourceReal.startsWith(destinationReal + u'/') || destinationReal == QStringLiteral("/"))) {
+        if (!destinationReal.isEmpty() && (sourceReal.startsWith(destinationReal + u'/') ||
+                                           destinationReal == QStringLiteral("/"))) {
             printFailure(LoadText(863).arg(plan.destinationRoot, plan.sourceRoot));
             return 2;
         }
@@ -133,7 +135,8 @@ std::optional<int> RunFolderBatch(const RunRequest& request, const FolderBatchSe
     }
     const WalkResult walk = WalkFolder(plan.sourceRoot, rules);
 
-    const PageJob job = pageEncode ? MakeEncodePageJob(settings.fixedSeed) : MakeFixPageJob(settings.fix, settings.fixedSeed);
+    const PageJob job = pageEncode ? MakeEncodePageJob(settings.fixedSeed)
+                                   : MakeFixPageJob(settings.fix, settings.fixedSeed);
     ProgressLine progress(::isatty(STDERR_FILENO) == 1);
     bool firstItem = true;
     if (o.json) OutJson(QStringLiteral("{\"pages\":["));
@@ -142,7 +145,8 @@ std::optional<int> RunFolderBatch(const RunRequest& request, const FolderBatchSe
     hooks.reported = [&](const FolderItemOutcome& outcome, const FolderRunTotals&) {
         const bool listed = outcome.page || !outcome.result.ok;
         if (o.json && listed) {
-            OutJson((firstItem ? QStringLiteral("\n") : QStringLiteral(",\n")) + FolderJsonItem(outcome));
+            OutJson((firstItem ? QStringLiteral("\n") : QStringLiteral(",\n")) +
+                    FolderJsonItem(outcome));
             firstItem = false;
         }
         if (!outcome.result.ok) {
@@ -156,7 +160,9 @@ std::optional<int> RunFolderBatch(const RunRequest& request, const FolderBatchSe
     };
     const FolderRunTotals totals = RunFolder(walk, plan, job, hooks);
     progress.Clear();
-    if (o.json) OutJson(QStringLiteral("\n],\"summary\":") + FolderJsonSummary(totals, plan.dryRun) + QStringLiteral("}\n"));
+    if (o.json)
+        OutJson(QStringLiteral("\n],\"summary\":") + FolderJsonSummary(totals, plan.dryRun) +
+                QStringLiteral("}\n"));
     std::fflush(stdout);
     std::fputs((FolderSummaryLine(totals, plan.dryRun) + u'\n').toUtf8().constData(), stderr);
     std::fflush(stderr);

@@ -46,7 +46,8 @@ DisplayProbes LookingProbes() {
 int RunInteractive(const RunRequest& request, int argc, char** argv) {
     // "/B --quit" ends the running agent: a word over a local socket, no
     // window, so it works without a display (over ssh, from a logout script).
-    const bool agentQuit = request.kind == RunKind::Agent && argc > 2 && std::strcmp(argv[2], "--quit") == 0;
+    const bool agentQuit =
+        request.kind == RunKind::Agent && argc > 2 && std::strcmp(argv[2], "--quit") == 0;
     if (agentQuit) return RunAgent(argc, argv, true);
     const bool agent = request.kind == RunKind::Agent;
     ClipboardRoad road = ClipboardRoad::Qt;
@@ -56,7 +57,8 @@ int RunInteractive(const RunRequest& request, int argc, char** argv) {
     // the Wayland plugin, deserves one line saying why.
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const DisplayProbes probes = LookingProbes();
-    const PlatformChoice choice = agent ? ChooseAgentPlatform(env, probes) : ChooseWindowPlatform(env, probes);
+    const PlatformChoice choice =
+        agent ? ChooseAgentPlatform(env, probes) : ChooseWindowPlatform(env, probes);
     if (!choice.error.isEmpty()) {
         std::fprintf(stderr, "glyphveil: %s\n", qPrintable(choice.error));
         return 2;

@@ -68,7 +68,11 @@ void BM_CompletionCheck(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(CountReadableFixedItems(w.report, w.items));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CompletionCheck)->Arg(10'000)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompletionCheck)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(500'000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CompletionPairwise(benchmark::State& state) {
     const Work w = MakeWork(state.range(0));
@@ -112,7 +116,8 @@ void BM_FillItemModel(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<RiskItemModel::Entry> entries;
         entries.reserve(texts.size());
-        for (const std::u16string& t : texts) entries.push_back({QString::fromStdU16String(t), reason, true});
+        for (const std::u16string& t : texts)
+            entries.push_back({QString::fromStdU16String(t), reason, true});
         RiskItemModel model;
         model.SetEntries(std::move(entries));
         benchmark::DoNotOptimize(model.CheckedCount());
@@ -146,7 +151,8 @@ void BM_ScanToCompletion(benchmark::State& state) {
         options.random = std::make_shared<RandomSource>(1);
         const std::u16string fixed = FixText(scanned.content.text, items, options);
         QString error;
-        if (!WriteTextFile(out, fixed, scanned.content.encoding, &error)) state.SkipWithError("write failed");
+        if (!WriteTextFile(out, fixed, scanned.content.encoding, &error))
+            state.SkipWithError("write failed");
         const HarvestFileResult check = CheckHarvestersInFile(out);
         std::vector<std::u16string_view> views;
         for (const FixItem& item : items) views.push_back(item.text);

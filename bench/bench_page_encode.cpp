@@ -25,7 +25,8 @@ constexpr char16_t kBlock[] =
     u"&copy;2024 Example Ltd. お問い合わせは平日 9:00&ndash;17:00 まで。</p>\r\n"
     u"<!-- reviewed by web@example.com -->\r\n"
     u"<script>if (a < b && c > d) { show(\"x@y\"); }</script>\r\n"
-    u"<p><img src=\"logo.png\" alt=\"Logo\" width=\"40\"> <a href=\"https://www.example.com/a/b?q=1#top\">"
+    u"<p><img src=\"logo.png\" alt=\"Logo\" width=\"40\"> <a "
+    u"href=\"https://www.example.com/a/b?q=1#top\">"
     u"Home</a></p>\r\n</div>\r\n";
 
 std::u16string MakePage(std::size_t units) {
@@ -42,7 +43,8 @@ const std::u16string& Page(std::size_t megabytes) {
 
 void SetUnits(benchmark::State& state, std::size_t units) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * units));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * units * sizeof(char16_t)));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * units * sizeof(char16_t)));
 }
 
 void BM_LexHtml(benchmark::State& state) {
@@ -99,7 +101,8 @@ void BM_EncodeHTMLFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["file_MB"] = static_cast<double>(size) / (1 << 20);
     state.counters["peak_rss_x_file"] = static_cast<double>(peak) / static_cast<double>(size);
-    state.counters["peak_growth_x_file"] = static_cast<double>(peak - before) / static_cast<double>(size);
+    state.counters["peak_growth_x_file"] =
+        static_cast<double>(peak - before) / static_cast<double>(size);
 }
 BENCHMARK(BM_EncodeHTMLFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -45,8 +45,10 @@ struct RealTimeWindow {
     RealTimeWindow() {
         App();
         Settings().INIFilename = folder.filePath(QStringLiteral("bench.ini"));
-        Settings().WriteINI(setting::kMain, QStringLiteral("EncodeType"), QString::number(kEncodeMixed));
-        Settings().WriteINI(setting::kMain, QStringLiteral("RealTimeEncoding"), QStringLiteral("1"));
+        Settings().WriteINI(setting::kMain, QStringLiteral("EncodeType"),
+                            QString::number(kEncodeMixed));
+        Settings().WriteINI(setting::kMain, QStringLiteral("RealTimeEncoding"),
+                            QStringLiteral("1"));
         window = std::make_unique<FrmMain>();
         window->show();
         text1 = window->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));

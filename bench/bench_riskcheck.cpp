@@ -57,8 +57,10 @@ constexpr std::size_t kPageBytes = 10 * 1024 * 1024;
 constexpr int kDistinctAddresses = 5000;
 
 std::u16string Address(int i) {
-    static const char16_t* kLocal[] = {u"info", u"sales", u"t.yamada", u"support-desk", u"webmaster", u"k_sato"};
-    static const char16_t* kDomain[] = {u"example.co.jp", u"mail.example.com", u"example.ne.jp", u"host.example.org"};
+    static const char16_t* kLocal[] = {u"info",         u"sales",     u"t.yamada",
+                                       u"support-desk", u"webmaster", u"k_sato"};
+    static const char16_t* kDomain[] = {u"example.co.jp", u"mail.example.com", u"example.ne.jp",
+                                        u"host.example.org"};
     std::u16string a = kLocal[i % 6];
     for (char c : std::to_string(i)) a += static_cast<char16_t>(c);
     a += u'@';
@@ -81,10 +83,12 @@ const Page& TestPage() {
             u"\u30e1\u30fc\u30eb\u3067\u3069\u3046\u305e\u3002 Thank you! &amp; 100% sure.</p>\r\n";
         std::size_t bytes = 0;
         for (int row = 0; bytes < kPageBytes; ++row) {
-            const std::u16string& a = p.addresses[static_cast<std::size_t>(row) % kDistinctAddresses];
+            const std::u16string& a =
+                p.addresses[static_cast<std::size_t>(row) % kDistinctAddresses];
             std::u16string block = u"<tr><td>Member " + std::u16string(1, u'A' + row % 26) +
                                    u"</td><td><a href=\"mailto:" + a + u"\">" + a + u"</a></td>" +
-                                   u"<td><input type=\"hidden\" value=\"" + a + u"\"></td></tr>\r\n" + filler;
+                                   u"<td><input type=\"hidden\" value=\"" + a +
+                                   u"\"></td></tr>\r\n" + filler;
             if (row % 3 == 0) block += u"<p>Write to " + a + u". We answer within a day.</p>\r\n";
             bytes += QString::fromStdU16String(block).toUtf8().size();
             p.text += block;
@@ -95,20 +99,24 @@ const Page& TestPage() {
     return page;
 }
 
-QString TempPath(const char* name) { return QDir::temp().filePath(QStringLiteral("glyphveil-bench-%1").arg(name)); }
+QString TempPath(const char* name) {
+    return QDir::temp().filePath(QStringLiteral("glyphveil-bench-%1").arg(name));
+}
 
 QString BenchPageFile() {
     static const QString path = [] {
         const QString p = TempPath("page.htm");
         QFile f(p);
-        if (f.open(QIODevice::WriteOnly)) f.write(TestPage().utf8.data(), static_cast<qint64>(TestPage().utf8.size()));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(TestPage().utf8.data(), static_cast<qint64>(TestPage().utf8.size()));
         return p;
     }();
     return path;
 }
 
 void SetPageBytes(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(TestPage().utf8.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(TestPage().utf8.size()));
 }
 
 void BM_SearchMailAddress(benchmark::State& state) {
@@ -161,11 +169,16 @@ void BM_ReplaceAllInOrder(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ReplaceAllInOrder(TestPage().text, rules).size());
     SetPageBytes(state);
 }
-BENCHMARK(BM_ReplaceAllInOrder)->UseRealTime()->Arg(5)->Arg(kDistinctAddresses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllInOrder)
+    ->UseRealTime()
+    ->Arg(5)
+    ->Arg(kDistinctAddresses)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceSequentially(benchmark::State& state) {
     const auto rules = RulesFor(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(ReplaceSequentially(TestPage().text, rules).size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReplaceSequentially(TestPage().text, rules).size());
     SetPageBytes(state);
 }
 BENCHMARK(BM_ReplaceSequentially)->UseRealTime()->Arg(5)->Unit(benchmark::kMillisecond);
@@ -207,7 +220,8 @@ void BM_FixHTMLFile(benchmark::State& state) {
     Settings().INIFilename = TempPath("none.ini");  // defaults
     const QString out = TempPath("fixed.htm");
     for (auto _ : state)
-        if (!FixHTMLFile(BenchPageFile(), out, BatchFixOptions{}).ok) state.SkipWithError("FixHTMLFile failed");
+        if (!FixHTMLFile(BenchPageFile(), out, BatchFixOptions{}).ok)
+            state.SkipWithError("FixHTMLFile failed");
     QFile::remove(out);
     SetPageBytes(state);
 }
@@ -231,7 +245,9 @@ const std::u16string& ShapePage(int shape) {
     auto number = [](std::size_t i, int width) {
         std::u16string digits;
         for (char c : std::to_string(i)) digits += static_cast<char16_t>(c);
-        return std::u16string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(digits.size()))), u'0') +
+        return std::u16string(
+                   static_cast<std::size_t>(std::max(0, width - static_cast<int>(digits.size()))),
+                   u'0') +
                digits;
     };
     switch (shape) {
@@ -239,7 +255,8 @@ const std::u16string& ShapePage(int shape) {
             page = TestPage().text;
             break;
         case kOnePerLine:
-            for (std::size_t i = 0; page.size() < kPageBytes; ++i) page += u"u" + number(i, 8) + u"@example.jp<br>\n";
+            for (std::size_t i = 0; page.size() < kPageBytes; ++i)
+                page += u"u" + number(i, 8) + u"@example.jp<br>\n";
             break;
         case kAtRepeated:
             for (std::size_t i = 0; i < kPageBytes / 2; ++i) page += u"a@";
@@ -252,7 +269,8 @@ const std::u16string& ShapePage(int shape) {
 }
 
 const char* ShapeName(int shape) {
-    static const char* kNames[] = {"distinct-5000", "one-per-line", "at-repeated", "one-address-1m"};
+    static const char* kNames[] = {"distinct-5000", "one-per-line", "at-repeated",
+                                   "one-address-1m"};
     return kNames[shape];
 }
 
@@ -272,7 +290,8 @@ void BM_FixShape(benchmark::State& state) {
     }
     state.SetLabel(ShapeName(static_cast<int>(state.range(0))));
     state.counters["items"] = static_cast<double>(items);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(page.size()));
 }
 BENCHMARK(BM_FixShape)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -280,12 +299,16 @@ void BM_EncodeShape(benchmark::State& state) {
     const std::u16string& page = ShapePage(static_cast<int>(state.range(0)));
     const auto random = std::make_shared<RandomSource>(1);
     for (auto _ : state)
-        StreamPageText(page, [](std::u16string_view piece) {
-            benchmark::DoNotOptimize(piece.data());
-            return true;
-        }, random);
+        StreamPageText(
+            page,
+            [](std::u16string_view piece) {
+                benchmark::DoNotOptimize(piece.data());
+                return true;
+            },
+            random);
     state.SetLabel(ShapeName(static_cast<int>(state.range(0))));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(page.size()));
 }
 BENCHMARK(BM_EncodeShape)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -345,7 +368,8 @@ int main(int argc, char** argv) {
         QFile f(QString::fromStdString(arg.substr(13)));
         const std::string& bytes = TestPage().utf8;
         const bool ok = f.open(QIODevice::WriteOnly) &&
-                        f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+                        f.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                            static_cast<qint64>(bytes.size());
         if (!ok) std::fprintf(stderr, "cannot write %s\n", arg.substr(13).c_str());
         return ok ? 0 : 1;
     }

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     const long size = std::ftell(in);
     std::fseek(in, 0, SEEK_SET);
     auto* source = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size) + 4));
-    if (!source || std::fread(source, 1, static_cast<std::size_t>(size), in) != static_cast<std::size_t>(size))
+    if (!source ||
+        std::fread(source, 1, static_cast<std::size_t>(size), in) != static_cast<std::size_t>(size))
         return 1;
     std::fclose(in);
     std::memset(source + size, 0, 4);
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
             code = ((code & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
             p += 3;
         } else {
-            code = ((code & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            code = ((code & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) |
+                   (p[3] & 0x3F);
             p += 4;
         }
         if (code < 0x10000) {

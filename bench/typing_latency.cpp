@@ -89,7 +89,7 @@ void RunUntil(const std::function<bool()>& done) {
 struct TypingRun {
     QString what;
     Stats keys;
-    Stats cpu;  // the window thread's processor time per key
+    Stats cpu;            // the window thread's processor time per key
     double complete = 0;  // ms from the last key until the result is complete
     bool correct = false;
 };
@@ -137,8 +137,7 @@ TypingRun Type(FrmMain& window, const QString& what, const QString& source, int 
     run.keys = Summarise(latencies);
     run.cpu = Summarise(cpu);
     run.complete = Ms(completeAt - lastKey);
-    run.correct = BoxText(text1).size() == source.size() + keys &&
-                  BoxText(text2).size() > 0;
+    run.correct = BoxText(text1).size() == source.size() + keys && BoxText(text2).size() > 0;
     return run;
 }
 
@@ -175,8 +174,10 @@ BlockRun Blocking(FrmMain& window, const QString& what, const std::function<void
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto start = Clock::now();
     act();
-    RunUntil([&] { return window.IsResultCurrent() && !window.findChild<QPlainTextEdit*>(
-                                                           QStringLiteral("Text1"))->isReadOnly(); });
+    RunUntil([&] {
+        return window.IsResultCurrent() &&
+               !window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->isReadOnly();
+    });
     run.total = Ms(Clock::now() - start);
     stop = true;
     // The last ping needs the event loop to be answered.
@@ -202,15 +203,20 @@ int main(int argc, char** argv) {
     QString realTime = QStringLiteral("1");  // 0: what the source box alone costs
     QString only;  // one run by its name ("1 MB", "paste 10 MB", ...), for looking closer
     for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--out") == 0) out = QString::fromLocal8Bit(argv[++i]);
-        else if (qstrcmp(argv[i], "--keys") == 0) keys = QByteArray(argv[++i]).toInt();
-        else if (qstrcmp(argv[i], "--only") == 0) only = QString::fromLocal8Bit(argv[++i]);
-        else if (qstrcmp(argv[i], "--real-time") == 0) realTime = QString::fromLocal8Bit(argv[++i]);
+        if (qstrcmp(argv[i], "--out") == 0)
+            out = QString::fromLocal8Bit(argv[++i]);
+        else if (qstrcmp(argv[i], "--keys") == 0)
+            keys = QByteArray(argv[++i]).toInt();
+        else if (qstrcmp(argv[i], "--only") == 0)
+            only = QString::fromLocal8Bit(argv[++i]);
+        else if (qstrcmp(argv[i], "--real-time") == 0)
+            realTime = QString::fromLocal8Bit(argv[++i]);
     }
     const auto wanted = [&](const QString& what) { return only.isEmpty() || what == only; };
     QTemporaryDir folder;
     Settings().INIFilename = folder.filePath(QStringLiteral("bench.ini"));
-    Settings().WriteINI(setting::kMain, QStringLiteral("EncodeType"), QString::number(kEncodeMixed));
+    Settings().WriteINI(setting::kMain, QStringLiteral("EncodeType"),
+                        QString::number(kEncodeMixed));
     Settings().WriteINI(setting::kMain, QStringLiteral("RealTimeEncoding"), realTime);
     FrmMain window;
     window.show();
@@ -222,18 +228,21 @@ int main(int argc, char** argv) {
         const char* what;
         qsizetype size;
         bool oneLine;
-    } sizes[] = {{"10 KB", 10 * 1024, false}, {"100 KB", 100 * 1024, false},
-                 {"1 MB", 1024 * 1024, false}, {"100 KB one line", 100 * 1024, true}};
+    } sizes[] = {{"10 KB", 10 * 1024, false},
+                 {"100 KB", 100 * 1024, false},
+                 {"1 MB", 1024 * 1024, false},
+                 {"100 KB one line", 100 * 1024, true}};
     for (const auto& s : sizes) {
         if (!wanted(QString::fromLatin1(s.what))) continue;
         std::fprintf(stderr, "typing at %s...\n", s.what);
-        typing.push_back(Type(window, QString::fromLatin1(s.what), Source(s.size, s.oneLine),
-                              keys, 80));
+        typing.push_back(
+            Type(window, QString::fromLatin1(s.what), Source(s.size, s.oneLine), keys, 80));
         const TypingRun& r = typing.back();
         std::fprintf(stderr,
                      "  median %.1f ms, p95 %.1f ms, worst %.1f ms, result after %.1f ms; "
                      "window thread CPU per key median %.1f ms, worst %.1f ms\n",
-                     r.keys.median, r.keys.p95, r.keys.worst, r.complete, r.cpu.median, r.cpu.worst);
+                     r.keys.median, r.keys.p95, r.keys.worst, r.complete, r.cpu.median,
+                     r.cpu.worst);
     }
 
     const QString big = Source(10 * 1024 * 1024, false);
@@ -264,16 +273,22 @@ int main(int argc, char** argv) {
                 "result after", "cpu/key", "cpu worst");
     for (size_t i = 0; i < typing.size(); ++i) {
         const TypingRun& r = typing[i];
-        std::printf("%-18s %7.1fms %7.1fms %7.1fms %12.1fms %8.1fms %8.1fms%s\n", qPrintable(r.what),
-                    r.keys.median, r.keys.p95, r.keys.worst, r.complete, r.cpu.median, r.cpu.worst,
-                    r.correct ? "" : "  (keys lost)");
-        json += QStringLiteral("    {\"text\": \"%1\", \"median_ms\": %2, \"p95_ms\": %3, "
-                               "\"worst_ms\": %4, \"complete_ms\": %5, \"keys_arrived\": %6, "
-                               "\"cpu_per_key_median_ms\": %8, \"cpu_per_key_worst_ms\": %9}%7\n")
-                    .arg(r.what).arg(r.keys.median).arg(r.keys.p95).arg(r.keys.worst)
-                    .arg(r.complete).arg(r.correct ? "true" : "false")
+        std::printf("%-18s %7.1fms %7.1fms %7.1fms %12.1fms %8.1fms %8.1fms%s\n",
+                    qPrintable(r.what), r.keys.median, r.keys.p95, r.keys.worst, r.complete,
+                    r.cpu.median, r.cpu.worst, r.correct ? "" : "  (keys lost)");
+        json += QStringLiteral(
+                    "    {\"text\": \"%1\", \"median_ms\": %2, \"p95_ms\": %3, "
+                    "\"worst_ms\": %4, \"complete_ms\": %5, \"keys_arrived\": %6, "
+                    "\"cpu_per_key_median_ms\": %8, \"cpu_per_key_worst_ms\": %9}%7\n")
+                    .arg(r.what)
+                    .arg(r.keys.median)
+                    .arg(r.keys.p95)
+                    .arg(r.keys.worst)
+                    .arg(r.complete)
+                    .arg(r.correct ? "true" : "false")
                     .arg(i + 1 < typing.size() ? "," : "")
-                    .arg(r.cpu.median).arg(r.cpu.worst);
+                    .arg(r.cpu.median)
+                    .arg(r.cpu.worst);
     }
     json += QStringLiteral("  ],\n  \"blocking\": [\n");
     std::printf("\n%-18s %12s %14s %12s %14s\n", "action", "ping median", "longest block",
@@ -282,11 +297,16 @@ int main(int argc, char** argv) {
         const BlockRun& r = blocking[i];
         std::printf("%-18s %10.1fms %12.1fms %10.1fms %12.1fms\n", qPrintable(r.what), r.medianGap,
                     r.worstGap, r.worstCpu, r.total);
-        json += QStringLiteral("    {\"action\": \"%1\", \"ping_median_ms\": %2, "
-                               "\"longest_block_ms\": %3, \"done_ms\": %4, "
-                               "\"longest_block_cpu_ms\": %6}%5\n")
-                    .arg(r.what).arg(r.medianGap).arg(r.worstGap).arg(r.total)
-                    .arg(i + 1 < blocking.size() ? "," : "").arg(r.worstCpu);
+        json += QStringLiteral(
+                    "    {\"action\": \"%1\", \"ping_median_ms\": %2, "
+                    "\"longest_block_ms\": %3, \"done_ms\": %4, "
+                    "\"longest_block_cpu_ms\": %6}%5\n")
+                    .arg(r.what)
+                    .arg(r.medianGap)
+                    .arg(r.worstGap)
+                    .arg(r.total)
+                    .arg(i + 1 < blocking.size() ? "," : "")
+                    .arg(r.worstCpu);
     }
     json += QStringLiteral("  ]\n}\n");
     if (!out.isEmpty()) {

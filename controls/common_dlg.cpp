@@ -42,9 +42,15 @@ constexpr ErrorText kErrorTexts[] = {
     {28663, u"通常使うプリンタが設定されていません。"},
     {28664, u"プリンタ ドライバが見つかりません。"},
     {28669, u"CommonDialog 関数が WIN.INI の [devices] セクションの文字列を解析できません。"},
-    {28671, u"PDReturnDefault フラグが設定されていますが、hDevMode フィールドまたは hDevNames フィールドが 0 ではありません。"},
-    {28668, u"PDReturnDefault フラグが設定されていますが、hDevMode フィールドまたは hDevNames フィールドが 0 ではありません。"},
-    {28660, u"WIN.INI ファイル内の [devices] セクションに、必要なプリンタについてのエントリがありません。"},
+    {28671,
+     u"PDReturnDefault フラグが設定されていますが、hDevMode フィールドまたは hDevNames "
+     u"フィールドが 0 ではありません。"},
+    {28668,
+     u"PDReturnDefault フラグが設定されていますが、hDevMode フィールドまたは hDevNames "
+     u"フィールドが 0 ではありません。"},
+    {28660,
+     u"WIN.INI ファイル内の [devices] "
+     u"セクションに、必要なプリンタについてのエントリがありません。"},
     {28670, u"必要なリソースを読み込めません。"},
 };
 
@@ -99,13 +105,26 @@ QString cCommonDlg::ErrDescription() const { return CommonDialogErrorText(errNum
 void cCommonDlg::SetAction(int action) {
     action_ = action;
     switch (action) {
-        case 1: ShowOpen(); break;
-        case 2: ShowSave(); break;
-        case 3: ShowColor(); break;
-        case 4: ShowFont(); break;
-        case 5: ShowPrinter(); break;
-        case 6: ShowHelp(); break;
-        default: break;
+        case 1:
+            ShowOpen();
+            break;
+        case 2:
+            ShowSave();
+            break;
+        case 3:
+            ShowColor();
+            break;
+        case 4:
+            ShowFont();
+            break;
+        case 5:
+            ShowPrinter();
+            break;
+        case 6:
+            ShowHelp();
+            break;
+        default:
+            break;
     }
 }
 
@@ -122,15 +141,15 @@ void cCommonDlg::ShowFileDialog(bool save) {
     request.owner = form_;
     request.title = DialogTitle;
     request.nameFilters = QtNameFilters();
-    request.selectedFilter = FilterIndex >= 1 && FilterIndex <= request.nameFilters.size()
-                                 ? FilterIndex - 1
-                                 : 0;
+    request.selectedFilter =
+        FilterIndex >= 1 && FilterIndex <= request.nameFilters.size() ? FilterIndex - 1 : 0;
     request.fileName = Filename;
     request.initialFolder = InitDir;
     request.defaultSuffix = DefaultExt.startsWith(u'.') ? DefaultExt.mid(1) : DefaultExt;
 
     CommonDialogs& dialogs = *CurrentServices().dialogs;
-    const std::optional<QString> chosen = save ? dialogs.SaveFile(request) : dialogs.OpenFile(request);
+    const std::optional<QString> chosen =
+        save ? dialogs.SaveFile(request) : dialogs.OpenFile(request);
     if (chosen) {
         Filename = *chosen;
         FileTitle = QFileInfo(*chosen).fileName();

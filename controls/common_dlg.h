@@ -40,8 +40,8 @@ public:
     QStringList QtNameFilters() const;
 
     QString DialogTitle = QStringLiteral("Open File");
-    int FilterIndex = 0;  // 0 and 1 select the first pair, n the n-th
-    QString Filename;     // the path proposed, then the path chosen
+    int FilterIndex = 0;                     // 0 and 1 select the first pair, n the n-th
+    QString Filename;                        // the path proposed, then the path chosen
     QString FileTitle = QString(254, u' ');  // the chosen file's name
     QString InitDir;
     int MaxFileSize = 255;  // stored only: our paths have no buffer to fit

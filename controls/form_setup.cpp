@@ -117,7 +117,9 @@ void FillOutputTypeList(QComboBox* list, int firstText) {
         list->addItem(LoadText(type == kListedOutputTypes.back() ? 823 : firstText + type));
 }
 
-int SelectedOutputType(const QComboBox* list) { return OutputTypeOfListIndex(list->currentIndex()); }
+int SelectedOutputType(const QComboBox* list) {
+    return OutputTypeOfListIndex(list->currentIndex());
+}
 
 void ApplyInterfaceFont(QWidget* form, const QString& family) {
     if (family.isEmpty()) return;
@@ -212,10 +214,11 @@ void SettingsBinding::BindOutputType(QComboBox* list, SettingKey key, SettingRea
     bindings_.push_back({
         [=](const cIniControl& settings) {
             if (!control) return;
-            const int type = ReadChecked(settings, section, name, OutputTypeOfListIndex(defaultIndex),
-                                         [](int v) { return ListIndexOfOutputType(v) >= 0; });
-            control->setCurrentIndex(ListIndexOfOutputType(type) < control->count() ? ListIndexOfOutputType(type)
-                                                                                       : -1);
+            const int type =
+                ReadChecked(settings, section, name, OutputTypeOfListIndex(defaultIndex),
+                            [](int v) { return ListIndexOfOutputType(v) >= 0; });
+            control->setCurrentIndex(
+                ListIndexOfOutputType(type) < control->count() ? ListIndexOfOutputType(type) : -1);
         },
         [=](const cIniControl& settings) {
             return !control || settings.WriteInt(section, name, SelectedOutputType(control));

@@ -91,10 +91,8 @@ public:
 
     void BindCheck(QCheckBox* box, const QString& section, const QString& key, int defaultState);
     void BindIndex(QComboBox* list, const QString& section, const QString& key, int defaultIndex);
-    void BindIndex(QListWidget* list, const QString& section, const QString& key,
-                   int defaultIndex);
-    void BindCheckMark(QAction* item, const QString& section, const QString& key,
-                       bool defaultOn);
+    void BindIndex(QListWidget* list, const QString& section, const QString& key, int defaultIndex);
+    void BindCheckMark(QAction* item, const QString& section, const QString& key, bool defaultOn);
 
     // The same through the settings table: the key's section and name, and
     // the reader's default.

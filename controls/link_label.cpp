@@ -133,8 +133,8 @@ void LinkLabel::PerformClick() {
     // mail link a mail program); the events come all the same.
     constexpr int kLinkNotOpened = 871;
     if (!links_.isEmpty() && !CurrentServices().opener->Open(links_))
-        CurrentServices().messages->Show(window(), LoadText(kLinkNotOpened).arg(links_), MsgIcon::Warning,
-                                         MsgButtons::Ok, QString());
+        CurrentServices().messages->Show(window(), LoadText(kLinkNotOpened).arg(links_),
+                                         MsgIcon::Warning, MsgButtons::Ok, QString());
     int cancel = 0;
     emit LinkClicked(&cancel);
     if (cancel == 0) emit Click();
@@ -163,7 +163,8 @@ bool LinkLabel::eventFilter(QObject* watched, QEvent* event) {
                          static_cast<float>(mouse->position().x()),
                          static_cast<float>(mouse->position().y()));
             // A click is a release of the left button over the label.
-            if (mouse->button() == Qt::LeftButton && label_->rect().contains(mouse->position().toPoint()))
+            if (mouse->button() == Qt::LeftButton &&
+                label_->rect().contains(mouse->position().toPoint()))
                 PerformClick();
             return false;
         }

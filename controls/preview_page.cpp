@@ -28,10 +28,9 @@ bool ShowPreviewPage(const QString& code) {
     // name beforehand (a link, say) is ever written through or removed.
     const bool pageCreated = tempFiles.CreateNew(pageFile) == TempFiles::CreateResult::Created;
     const QString page = PreviewPageText(code);
-    const bool shown =
-        pageCreated &&
-        WriteTextFile(pageFile, U16View(page), TextEncoding::Utf8, nullptr) &&
-        OpenDocumentAndWait(pageFile);
+    const bool shown = pageCreated &&
+                       WriteTextFile(pageFile, U16View(page), TextEncoding::Utf8, nullptr) &&
+                       OpenDocumentAndWait(pageFile);
     if (!shown) {
         if (pageCreated) QFile::remove(pageFile);
         QFile::remove(tempFile);

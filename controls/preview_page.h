@@ -2,7 +2,6 @@
 #pragma once
 #include <QString>
 
-
 namespace glyphveil {
 
 // The fixed page that wraps a piece of code for the preview. The code goes in

@@ -40,7 +40,8 @@ void KeepOnScreen(QWidget* window) {
         fitted.setSize(window->frameGeometry().size());
         fitted = FitInside(fitted, area);
         // Still larger than the area: its title bar and top-left corner stay reachable.
-        fitted.moveTopLeft({std::max(fitted.left(), area.left()), std::max(fitted.top(), area.top())});
+        fitted.moveTopLeft(
+            {std::max(fitted.left(), area.left()), std::max(fitted.top(), area.top())});
     }
     window->move(fitted.topLeft());  // a window's position is its frame's
 }

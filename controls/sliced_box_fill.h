@@ -52,9 +52,9 @@ private:
     int filledRevision_ = -1;
     qsizetype done_ = 0;
     bool busy_ = false;
-    bool joinEdit_ = false;     // later slices join the first one's undo step
+    bool joinEdit_ = false;  // later slices join the first one's undo step
     bool wasReadOnly_ = false;
-    quint64 run_ = 0;           // a slice queued by an earlier Replace is ignored
+    quint64 run_ = 0;  // a slice queued by an earlier Replace is ignored
 };
 
 }  // namespace glyphveil

@@ -21,7 +21,8 @@ QString BoxTextOfInserted(const QString& text) {
     out.reserve(text.size() + text.size() / 16);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') continue;  // its LF ends it
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue;  // its LF ends it
         if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
             c == QChar(0xFDD1))
             out += QStringLiteral("\r\n");

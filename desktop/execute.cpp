@@ -42,7 +42,8 @@ void WaitWhileRunning(ProgramStarter& programs, ProgramStarter::ProcessId proces
 }
 
 bool StartProgram(ProgramStarter& programs, const QString& program, const QStringList& arguments,
-                  bool wait, const QString& workingFolder, const std::shared_ptr<bool>& cancelWait) {
+                  bool wait, const QString& workingFolder,
+                  const std::shared_ptr<bool>& cancelWait) {
     const std::optional<ProgramStarter::ProcessId> process =
         programs.Start(program, arguments, workingFolder);
     if (!process) return false;
@@ -76,8 +77,9 @@ bool OpenDocument(const QString& path) { return FileLauncher().Open(path); }
 QString TempFolder() { return CurrentServices().tempFiles->Folder(); }
 
 QString GetTempFile() {
-    return GetTempFile(*CurrentServices().tempFiles,
-                       QRandomGenerator::global()->bounded(1u, static_cast<quint32>(kTempNumbers) + 1));
+    return GetTempFile(
+        *CurrentServices().tempFiles,
+        QRandomGenerator::global()->bounded(1u, static_cast<quint32>(kTempNumbers) + 1));
 }
 
 QString GetTempFile(TempFiles& tempFiles, quint32 firstNumber) {
@@ -86,13 +88,15 @@ QString GetTempFile(TempFiles& tempFiles, quint32 firstNumber) {
     const qint64 first = (static_cast<qint64>(firstNumber) + kTempNumbers - 1) % kTempNumbers;
     for (qint64 i = 0; i < kTempNumbers; ++i) {
         const qint64 number = (first + i) % kTempNumbers + 1;
-        const QString path =
-            folder + QStringLiteral("pvw") + QString::number(number, 16).toUpper() +
-            QStringLiteral(".tmp");
+        const QString path = folder + QStringLiteral("pvw") +
+                             QString::number(number, 16).toUpper() + QStringLiteral(".tmp");
         switch (tempFiles.CreateNew(path)) {
-            case TempFiles::CreateResult::Created: return path;
-            case TempFiles::CreateResult::Exists: continue;
-            case TempFiles::CreateResult::Failed: return {};
+            case TempFiles::CreateResult::Created:
+                return path;
+            case TempFiles::CreateResult::Exists:
+                continue;
+            case TempFiles::CreateResult::Failed:
+                return {};
         }
     }
     return {};

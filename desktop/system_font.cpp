@@ -16,9 +16,8 @@ namespace {
 // one width (IPAGothic, VL Gothic, TakaoGothic), which make captions and
 // English text look typed on a terminal.
 constexpr const char* kPreferredJapaneseFamilies[] = {
-    "Noto Sans CJK JP", "Source Han Sans JP", "IPAexGothic", "IPAPGothic",
-    "VL PGothic",       "TakaoPGothic",       "IPAGothic",   "VL Gothic",
-    "TakaoGothic",
+    "Noto Sans CJK JP", "Source Han Sans JP", "IPAexGothic", "IPAPGothic",  "VL PGothic",
+    "TakaoPGothic",     "IPAGothic",          "VL Gothic",   "TakaoGothic",
 };
 
 // The database's own spelling of family, or "" when it is not among them.
@@ -36,10 +35,12 @@ QString& KeptChoice() {
 }  // namespace
 
 QString ChooseInterfaceFont(const cIniControl& settings, FontDatabase& fonts) {
-    const bool forced = ReadFlag(settings, SettingKey::ForcedUseSystemFont, SettingReader::FontChoice);
+    const bool forced =
+        ReadFlag(settings, SettingKey::ForcedUseSystemFont, SettingReader::FontChoice);
     if (forced) return fonts.GeneralFont();
 
-    const QString userChoice = ReadText(settings, SettingKey::UseFontName, SettingReader::FontChoice);
+    const QString userChoice =
+        ReadText(settings, SettingKey::UseFontName, SettingReader::FontChoice);
     if (!userChoice.isEmpty()) return userChoice;
 
     const QStringList japanese = fonts.JapaneseFamilies();

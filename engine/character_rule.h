@@ -38,7 +38,7 @@ inline constexpr std::array<std::uint64_t, kCodedUnits / 64> kOrdinaryUnitBits =
 // encoder. Also moves the tag and link state. Inline for the same reason as
 // the encoder.
 class CharacterRule {
-  public:
+public:
     CharacterRule(const EngineOptions& options, ConversionState& state, RandomSource& random,
                   OutputWriter& out)
         : options_(options), state_(state), out_(out), encoder_(options, state, random, out) {}
@@ -161,7 +161,7 @@ class CharacterRule {
         return static_cast<std::size_t>(stop - begin);
     }
 
-  private:
+private:
     // Inside a tag every unit passes as it is but for the few that move the
     // tag state, are coded there, or start a reference that must stay whole:
     // the run up to the next of those is copied.

@@ -14,7 +14,7 @@ namespace glyphveil {
 // the pass then writes through a plain pointer, so writing a character costs
 // neither a capacity test nor a call.
 class OutputWriter {
-  public:
+public:
     // The most one step of the pass writes through the plain pointer: a code
     // form (always copied as a whole block of eight units) or CR LF "<br />".
     // A character reference passed through as it is makes its own room.
@@ -82,7 +82,7 @@ class OutputWriter {
         return std::move(buffer_);
     }
 
-  private:
+private:
     void Grow(std::size_t units) {
         const std::size_t used = Size();
         buffer_.resize(std::max(buffer_.size() + buffer_.size() / 2, used + units));

@@ -40,7 +40,7 @@ struct Xoshiro256 {
 // same text differ. Tests pass a fixed seed: then the clock is never consulted
 // and every sequence of draws is reproducible.
 class RandomSource {
-  public:
+public:
     RandomSource();                                  // seeded from the clock
     explicit RandomSource(std::uint64_t fixedSeed);  // deterministic
 
@@ -65,7 +65,7 @@ class RandomSource {
 
     bool IsFixed() const { return fixed_; }
 
-  private:
+private:
     void SeedState(std::uint64_t seed);
     std::uint64_t NextBits() { return bits_.Next(); }
     Xoshiro256 bits_;

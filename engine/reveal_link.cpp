@@ -59,8 +59,10 @@ constexpr std::u16string_view kScriptCode =
     u"else if(e.type==='focusin'&&e.timeStamp-t0>1000)return;var a=e.target;"
     u"a=a&&a.closest?a.closest('a[data-reveal-mail]'):null;if(!a)return;"
     u"var m=d(a.getAttribute('data-reveal-mail'));if(m===null)return;"
-    u"var t=a.getAttribute('data-reveal-text');if(t!==null){t=d(t);if(t===null)return;a.innerHTML=t}"
-    u"a.href='mailto:'+m;a.removeAttribute('data-reveal-mail');a.removeAttribute('data-reveal-text')}"
+    u"var "
+    u"t=a.getAttribute('data-reveal-text');if(t!==null){t=d(t);if(t===null)return;a.innerHTML=t}"
+    u"a.href='mailto:'+m;a.removeAttribute('data-reveal-mail');a.removeAttribute('data-reveal-text'"
+    u")}"
     u"['pointerover','pointerdown','touchstart','keydown','focusin'].forEach(function(n){"
     u"document.addEventListener(n,r,{capture:true,passive:true})})})();";
 
@@ -102,11 +104,13 @@ std::u16string EncodeRevealPayload(std::u16string_view text, const RevealKey& ke
     std::u16string out;
     out.reserve(4 * (text.size() + 1));
     AppendHex4(out, static_cast<char16_t>(kPayloadMarker ^ Mask(key, 0)));
-    for (std::size_t i = 0; i < text.size(); ++i) AppendHex4(out, static_cast<char16_t>(text[i] ^ Mask(key, i + 1)));
+    for (std::size_t i = 0; i < text.size(); ++i)
+        AppendHex4(out, static_cast<char16_t>(text[i] ^ Mask(key, i + 1)));
     return out;
 }
 
-std::optional<std::u16string> DecodeRevealPayload(std::u16string_view payload, const RevealKey& key) {
+std::optional<std::u16string> DecodeRevealPayload(std::u16string_view payload,
+                                                  const RevealKey& key) {
     if (payload.size() < 4 || payload.size() % 4 != 0) return std::nullopt;
     const std::optional<char16_t> marker = ReadHex4(payload, 0);
     if (!marker || (*marker ^ Mask(key, 0)) != kPayloadMarker) return std::nullopt;
@@ -128,15 +132,25 @@ namespace {
 void AppendAsciiOnly(std::u16string& out, std::u16string_view text, bool escapeMarkup) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000)
             c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
         if (escapeMarkup) {
             switch (c) {
-                case u'&': out += u"&amp;"; continue;
-                case u'<': out += u"&lt;"; continue;
-                case u'>': out += u"&gt;"; continue;
-                case u'"': out += u"&quot;"; continue;
-                default: break;
+                case u'&':
+                    out += u"&amp;";
+                    continue;
+                case u'<':
+                    out += u"&lt;";
+                    continue;
+                case u'>':
+                    out += u"&gt;";
+                    continue;
+                case u'"':
+                    out += u"&quot;";
+                    continue;
+                default:
+                    break;
             }
         }
         if (c < 0x80) {

@@ -44,12 +44,14 @@ std::optional<RevealKey> ParseRevealKey(std::u16string_view text);
 std::u16string EncodeRevealPayload(std::u16string_view text, const RevealKey& key);
 // The text back; nullopt when the payload is not one made with this key
 // (another conversion's link on the same page, or damaged digits).
-std::optional<std::u16string> DecodeRevealPayload(std::u16string_view payload, const RevealKey& key);
+std::optional<std::u16string> DecodeRevealPayload(std::u16string_view payload,
+                                                  const RevealKey& key);
 
 // The texts a reveal link shows, from the string table or the user.
 struct RevealLinkTexts {
-    std::u16string caption;   // plain text shown before the gesture where the link showed the address
-    std::u16string title;     // plain text: how to reveal the address
+    std::u16string
+        caption;           // plain text shown before the gesture where the link showed the address
+    std::u16string title;  // plain text: how to reveal the address
     std::u16string noscript;  // HTML for browsers without scripts; empty for none
 };
 

@@ -47,7 +47,7 @@ StringForm FormInString(char16_t unit, char16_t previous, char16_t next) {
         // never seen by the tokenizer; the string still writes it.
         case u'<':
             return next == u'!' || next == u's' || next == u'S' ? StringForm{false, u"\\x3C"}
-                                                                 : StringForm{true, {}};
+                                                                : StringForm{true, {}};
         default:
             return {true, {}};
     }
@@ -101,7 +101,8 @@ std::vector<ScriptCut> AtSignCuts(std::u16string_view converted) {
         const char16_t c = converted[i];
         if (c == u'@') {
             cuts.push_back({i, i + 1});
-        } else if (c == u'%' && i + 2 < size && converted[i + 1] == u'4' && converted[i + 2] == u'0') {
+        } else if (c == u'%' && i + 2 < size && converted[i + 1] == u'4' &&
+                   converted[i + 2] == u'0') {
             cuts.push_back({i, i + 3});
             i += 2;
         } else if (c == u'&' && converted.substr(i, 8) == u"&commat;") {
@@ -114,8 +115,9 @@ std::vector<ScriptCut> AtSignCuts(std::u16string_view converted) {
             const std::size_t digits = j;
             unsigned long value = 0;
             for (; j < size && (hex ? hexValue(converted[j]) >= 0 : isDigit(converted[j])); ++j)
-                value = std::min(value * (hex ? 16 : 10) + static_cast<unsigned long>(hex ? hexValue(converted[j])
-                                                                                           : converted[j] - u'0'),
+                value = std::min(value * (hex ? 16 : 10) +
+                                     static_cast<unsigned long>(hex ? hexValue(converted[j])
+                                                                    : converted[j] - u'0'),
                                  0x110000ul);
             if (j == digits) continue;
             if (j < size && converted[j] == u';') ++j;
@@ -125,7 +127,6 @@ std::vector<ScriptCut> AtSignCuts(std::u16string_view converted) {
     }
     return cuts;
 }
-
 
 std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& random) {
     return BuildScriptBlock(converted, random, AtSignCuts(converted));
@@ -156,7 +157,8 @@ std::u16string BuildScriptBlock(std::u16string_view converted, RandomSource& ran
         while (cut < cuts.size() && cuts[cut].begin <= position) ++cut;
         if (cut < cuts.size() && position + length > cuts[cut].end) {
             const ScriptCut& c = cuts[cut];
-            length = c.begin - position + random.Draw(static_cast<std::uint32_t>(c.end - c.begin + 1));
+            length =
+                c.begin - position + random.Draw(static_cast<std::uint32_t>(c.end - c.begin + 1));
         }
         // A surrogate pair stays on one line: a half alone can't be written
         // to the page as UTF-8 and would show as U+FFFD.

@@ -21,7 +21,7 @@ struct FolderOptions {
 
 struct FolderOptionsParse {
     FolderOptions options;
-    QString error;  // empty when the words were understood
+    QString error;        // empty when the words were understood
     QStringList unknown;  // words that look like options but aren't ours
 };
 

@@ -16,7 +16,10 @@ QString Compact(const QJsonObject& object) {
 
 QString Duration(double seconds) {
     const qint64 s = static_cast<qint64>(std::llround(seconds));
-    return s >= 3600 ? QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'))
+    return s >= 3600 ? QStringLiteral("%1:%2:%3")
+                           .arg(s / 3600)
+                           .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                           .arg(s % 60, 2, 10, QLatin1Char('0'))
                      : QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
@@ -34,9 +37,9 @@ QString FolderProgressLine(const FolderRunTotals& totals, double seconds) {
     const double megabytes = static_cast<double>(totals.bytesDone) / 1e6;
     const double rate = seconds > 0.05 ? megabytes / seconds : 0.0;
     // Until a first page is done there is no rate to tell the rest from.
-    const QString left = rate > 0.0
-        ? Duration(static_cast<double>(totals.bytes - totals.bytesDone) / 1e6 / rate)
-        : QStringLiteral("--:--");
+    const QString left =
+        rate > 0.0 ? Duration(static_cast<double>(totals.bytes - totals.bytesDone) / 1e6 / rate)
+                   : QStringLiteral("--:--");
     return LoadText(852).arg(totals.pagesDone).arg(totals.pages).arg(rate, 0, 'f', 1).arg(left);
 }
 
@@ -45,9 +48,12 @@ QString FolderJsonItem(const FolderItemOutcome& outcome) {
     item.insert(QStringLiteral("path"), outcome.entry->relative);
     item.insert(QStringLiteral("page"), outcome.page);
     item.insert(QStringLiteral("changed"), outcome.result.changed);
-    item.insert(QStringLiteral("addressesFound"), static_cast<qint64>(outcome.result.addressesFound));
-    item.insert(QStringLiteral("addressesHidden"), static_cast<qint64>(outcome.result.addressesHidden));
-    item.insert(QStringLiteral("failure"), outcome.result.ok ? QJsonValue() : QJsonValue(outcome.result.error));
+    item.insert(QStringLiteral("addressesFound"),
+                static_cast<qint64>(outcome.result.addressesFound));
+    item.insert(QStringLiteral("addressesHidden"),
+                static_cast<qint64>(outcome.result.addressesHidden));
+    item.insert(QStringLiteral("failure"),
+                outcome.result.ok ? QJsonValue() : QJsonValue(outcome.result.error));
     return Compact(item);
 }
 

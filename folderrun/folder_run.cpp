@@ -34,7 +34,9 @@ bool IsPage(const WalkEntry& e) {
 // large file (a video beside the pages) never has to fit in memory.
 BatchResult CopyUnchanged(const QString& source, const QString& destination) {
     const int fd = ::open(NativeFileName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return BatchResult::Failure(FileFailure{FileFailure::Action::Read, source, SystemReason(errno)});
+    if (fd < 0)
+        return BatchResult::Failure(
+            FileFailure{FileFailure::Action::Read, source, SystemReason(errno)});
     bool readFailed = false;
     QString reason;
     const bool written = WriteDestination(
@@ -50,21 +52,24 @@ BatchResult CopyUnchanged(const QString& source, const QString& destination) {
                     return false;
                 }
                 if (got == 0) return true;
-                if (!sink(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return false;
+                if (!sink(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+                    return false;
             }
         },
         &reason);
     ::close(fd);
     if (written) return {};
-    return BatchResult::Failure(readFailed ? FileFailure{FileFailure::Action::Read, source, reason}
-                                           : FileFailure{FileFailure::Action::Write, destination, reason});
+    return BatchResult::Failure(readFailed
+                                    ? FileFailure{FileFailure::Action::Read, source, reason}
+                                    : FileFailure{FileFailure::Action::Write, destination, reason});
 }
 
 // A file new in a mirror takes its source's mode bits (a private page stays
 // private); one there already keeps its own, as any rewrite keeps them.
 class NewMirrorFile {
-  public:
-    NewMirrorFile(const QString& source, const QString& destination) : destination_(NativeFileName(destination)) {
+public:
+    NewMirrorFile(const QString& source, const QString& destination)
+        : destination_(NativeFileName(destination)) {
         struct stat st {};
         isNew_ = ::lstat(destination_.constData(), &st) != 0 && errno == ENOENT &&
                  ::stat(NativeFileName(source).constData(), &st) == 0;
@@ -74,7 +79,7 @@ class NewMirrorFile {
         if (isNew_) ::chmod(destination_.constData(), mode_);
     }
 
-  private:
+private:
     QByteArray destination_;
     bool isNew_ = false;
     mode_t mode_ = 0;
@@ -89,7 +94,8 @@ FolderItemOutcome Work(const WalkEntry& entry, const FolderRunPlan& plan, const 
     switch (entry.kind) {
         case WalkEntry::Kind::Unusable:
         case WalkEntry::Kind::Unreadable:
-            outcome.result = BatchResult::Failure(FileFailure{FileFailure::Action::Read, source, entry.reason});
+            outcome.result =
+                BatchResult::Failure(FileFailure{FileFailure::Action::Read, source, entry.reason});
             return outcome;
         case WalkEntry::Kind::Other:
             if (!plan.inPlace && !plan.dryRun) {
@@ -104,7 +110,8 @@ FolderItemOutcome Work(const WalkEntry& entry, const FolderRunPlan& plan, const 
             // A mirror gets the rewritten page as a file of its own instead
             // of a link that could lead back to the unrewritten one.
             if (plan.inPlace) {
-                outcome.result = BatchResult::Failure(FileFailure{FileFailure::Action::Write, source, LoadText(853)});
+                outcome.result = BatchResult::Failure(
+                    FileFailure{FileFailure::Action::Write, source, LoadText(853)});
                 return outcome;
             }
             break;
@@ -118,7 +125,8 @@ FolderItemOutcome Work(const WalkEntry& entry, const FolderRunPlan& plan, const 
         return outcome;
     }
     const std::optional<NewMirrorFile> file =
-        plan.inPlace ? std::nullopt : std::optional<NewMirrorFile>(std::in_place, source, destination);
+        plan.inPlace ? std::nullopt
+                     : std::optional<NewMirrorFile>(std::in_place, source, destination);
     outcome.result = job(source, destination);
     if (file && outcome.result.ok) file->Written();
     return outcome;
@@ -155,7 +163,8 @@ FolderRunTotals RunFolder(const WalkResult& walk, const FolderRunPlan& plan, con
         // Folders first, so that no thread finds its file's folder missing;
         // one that can't be made shows as the failure of each file in it.
         QDir().mkpath(plan.destinationRoot);
-        for (const QString& folder : walk.folders) QDir().mkpath(plan.destinationRoot + u'/' + folder);
+        for (const QString& folder : walk.folders)
+            QDir().mkpath(plan.destinationRoot + u'/' + folder);
     }
 
     const std::size_t count = walk.entries.size();
@@ -191,7 +200,8 @@ FolderRunTotals RunFolder(const WalkResult& walk, const FolderRunPlan& plan, con
     std::size_t reported = 0;
     std::unique_lock<std::mutex> lock(mutex);
     while (reported < count) {
-        ready.wait_for(lock, std::chrono::milliseconds(200), [&] { return finished[reported].has_value(); });
+        ready.wait_for(lock, std::chrono::milliseconds(200),
+                       [&] { return finished[reported].has_value(); });
         while (reported < count && finished[reported]) {
             FolderItemOutcome outcome = std::move(*finished[reported]);
             finished[reported].reset();

@@ -12,14 +12,15 @@ namespace glyphveil {
 // Rewrites one page from sourcePath into destinationPath (absolute names)
 // through the one page reader/writer, exactly as a single-page run does.
 // Called from several threads at once, so it must share nothing it changes.
-using PageJob = std::function<BatchResult(const QString& sourcePath, const QString& destinationPath)>;
+using PageJob =
+    std::function<BatchResult(const QString& sourcePath, const QString& destinationPath)>;
 
 // Where a folder run reads and writes.
 struct FolderRunPlan {
     QString sourceRoot;       // absolute, no trailing '/'
     QString destinationRoot;  // absolute; the same as sourceRoot for a run in place
     bool inPlace = false;
-    bool dryRun = false;      // rewrite into nothing: count, list, write no file
+    bool dryRun = false;  // rewrite into nothing: count, list, write no file
     int jobs = 1;
 };
 

@@ -29,22 +29,27 @@ struct Walker {
         return !AnyGlobMatches(rules.exclude, relative);
     }
 
-    void Add(const QString& relative, const QString& name, const struct stat& target, bool viaLink) {
+    void Add(const QString& relative, const QString& name, const struct stat& target,
+             bool viaLink) {
         WalkEntry entry;
         entry.relative = relative;
         entry.size = target.st_size;
         const bool page = IsChosenPage(relative, name);
-        entry.kind = !page ? WalkEntry::Kind::Other : viaLink ? WalkEntry::Kind::PageLink : WalkEntry::Kind::Page;
+        entry.kind = !page     ? WalkEntry::Kind::Other
+                     : viaLink ? WalkEntry::Kind::PageLink
+                               : WalkEntry::Kind::Page;
         if (page && !viaLink && target.st_nlink > 1) {
-            const auto [at, fresh] = linkedPages.emplace(std::make_pair(target.st_dev, target.st_ino), relative);
+            const auto [at, fresh] =
+                linkedPages.emplace(std::make_pair(target.st_dev, target.st_ino), relative);
             if (!fresh) entry.sameFileAs = at->second;
         }
         result.entries.push_back(std::move(entry));
     }
 
     void Walk(const QString& relativeFolder) {
-        const QByteArray folderNative =
-            relativeFolder.isEmpty() ? rootNative : rootNative + '/' + NativeFileName(relativeFolder);
+        const QByteArray folderNative = relativeFolder.isEmpty()
+                                            ? rootNative
+                                            : rootNative + '/' + NativeFileName(relativeFolder);
         DIR* dir = ::opendir(folderNative.constData());
         if (!dir) {
             WalkEntry failed;
@@ -71,7 +76,9 @@ struct Walker {
             if (::lstat(path.constData(), &st) != 0) continue;  // gone since the listing
             if (S_ISDIR(st.st_mode)) {
                 if (!rules.hidden && name.startsWith(u'.')) continue;
-                if (rules.skipInode != 0 && st.st_dev == rules.skipDevice && st.st_ino == rules.skipInode) continue;
+                if (rules.skipInode != 0 && st.st_dev == rules.skipDevice &&
+                    st.st_ino == rules.skipInode)
+                    continue;
                 subfolders.push_back(relative);
                 continue;
             }
@@ -108,8 +115,8 @@ bool HasPageExtension(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot <= 0) return false;
     const QString ext = name.mid(dot + 1).toLower();
-    return ext == QStringLiteral("html") || ext == QStringLiteral("htm") || ext == QStringLiteral("xhtml") ||
-           ext == QStringLiteral("shtml");
+    return ext == QStringLiteral("html") || ext == QStringLiteral("htm") ||
+           ext == QStringLiteral("xhtml") || ext == QStringLiteral("shtml");
 }
 
 WalkResult WalkFolder(const QString& root, const WalkRules& rules) {

@@ -12,11 +12,11 @@ namespace glyphveil {
 // One file below the folder a run walks, by its path relative to that folder.
 struct WalkEntry {
     enum class Kind {
-        Page,         // a page to rewrite
-        PageLink,     // a symbolic link to a regular page file
-        Other,        // a regular file (or a link to one) that is no page or was left out
-        Unusable,     // a FIFO, socket, device or dangling link: read by nobody
-        Unreadable,   // a folder that could not be listed
+        Page,        // a page to rewrite
+        PageLink,    // a symbolic link to a regular page file
+        Other,       // a regular file (or a link to one) that is no page or was left out
+        Unusable,    // a FIFO, socket, device or dangling link: read by nobody
+        Unreadable,  // a folder that could not be listed
     };
     QString relative;
     Kind kind = Kind::Other;
@@ -26,7 +26,7 @@ struct WalkEntry {
 };
 
 struct WalkRules {
-    bool hidden = false;  // walk folders whose names start with '.'
+    bool hidden = false;            // walk folders whose names start with '.'
     std::vector<PathGlob> include;  // empty: every page
     std::vector<PathGlob> exclude;
     // A folder never walked into (a mirror's destination inside its

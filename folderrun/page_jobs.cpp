@@ -45,7 +45,9 @@ PageJob MakeEncodePageJob(std::optional<std::uint64_t> fixedSeed) {
             if (addresses.empty()) return;
             const std::vector<HtmlSpan> spans = LexHtml(text);
             for (const std::u16string_view address : addresses)
-                if (!LeftAsWritten(ContextAt(spans, static_cast<std::size_t>(address.data() - text.data())))) ++hidden;
+                if (!LeftAsWritten(
+                        ContextAt(spans, static_cast<std::size_t>(address.data() - text.data()))))
+                    ++hidden;
         };
         auto random = fixedSeed ? std::make_shared<RandomSource>(*fixedSeed) : nullptr;
         BatchResult result = EncodeHTMLFile(source, destination, std::move(random), count);

@@ -32,7 +32,8 @@ QString GlobToRegex(const QString& glob) {
             QString set = glob.mid(i + 1, close - i - 1);
             const bool negated = set.startsWith(u'!');
             if (negated) set.remove(0, 1);
-            set.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("["), QStringLiteral("\\["));
+            set.replace(QStringLiteral("\\"), QStringLiteral("\\\\"))
+                .replace(QStringLiteral("["), QStringLiteral("\\["));
             rx += (negated ? QStringLiteral("[^/") : QStringLiteral("[")) + set + u']';
             i = close;
         } else {
@@ -50,8 +51,7 @@ PathGlob::PathGlob(const QString& pattern) : anyName_(!pattern.contains(u'/')) {
     while (body.endsWith(u'/')) body.chop(1);
     // The pattern names the path or one of its folders; anything may follow below.
     const QString rx = GlobToRegex(body) + QStringLiteral("(?:/.*)?");
-    regex_.setPattern(anyName_ ? QStringLiteral("^(?:.*/)?") + rx + u'$'
-                               : u'^' + rx + u'$');
+    regex_.setPattern(anyName_ ? QStringLiteral("^(?:.*/)?") + rx + u'$' : u'^' + rx + u'$');
     regex_.optimize();
 }
 

@@ -14,12 +14,12 @@ namespace glyphveil {
 // one with '/' against the path from its start. Either also matches a file
 // whose folder it matches ("drafts" and "blog/old" take everything below).
 class PathGlob {
-  public:
+public:
     explicit PathGlob(const QString& pattern);
     bool Matches(const QString& relativePath) const;
     bool IsValid() const { return regex_.isValid(); }
 
-  private:
+private:
     QRegularExpression regex_;
     bool anyName_;
 };

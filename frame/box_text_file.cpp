@@ -58,7 +58,8 @@ bool ReadTextFileForBox(const QString& fileName, QString& text, QString* error) 
     if (!ReadPage(fileName, page, &reason, PageSource::RegularFilesOnly)) {
         const QString kind = KindOfOtherFile(fileName);
         if (!kind.isEmpty())
-            reason = QStringLiteral("is %1, not a text file; only regular files can be opened").arg(kind);
+            reason = QStringLiteral("is %1, not a text file; only regular files can be opened")
+                         .arg(kind);
         return Fail(error, fileName, reason);
     }
     std::u16string_view units = page.text;
@@ -67,7 +68,8 @@ bool ReadTextFileForBox(const QString& fileName, QString& text, QString* error) 
     // Lines as a box takes them: every kind of line end ends a line and
     // becomes CR LF; empty lines before the first text and the break after
     // the last line go.
-    while (!units.empty() && (units.front() == u'\r' || units.front() == u'\n')) units.remove_prefix(1);
+    while (!units.empty() && (units.front() == u'\r' || units.front() == u'\n'))
+        units.remove_prefix(1);
     std::u16string shown;
     shown.reserve(units.size() + units.size() / 16);
     for (std::size_t i = 0; i < units.size(); ++i) {

@@ -8,7 +8,8 @@ namespace glyphveil {
 namespace {
 
 constexpr std::array kForms{
-    CommandLineForm{"/FE SOURCE DEST", "encode the whole visible text of the page SOURCE into DEST"},
+    CommandLineForm{"/FE SOURCE DEST",
+                    "encode the whole visible text of the page SOURCE into DEST"},
     CommandLineForm{"/E SOURCE DEST",
                     "encode every plainly written mail address of SOURCE into DEST\n"
                     "(output type and number form from the settings)"},
@@ -35,8 +36,9 @@ constexpr std::array kForms{
     CommandLineForm{"--fail-on plain|references|percent",
                     "with --check: exit 1 when an address is readable up to this\n"
                     "harvester (default plain), else 0; 2 on an error"},
-    CommandLineForm{"--json", "with --check: print the findings as one JSON document;\n"
-                              "with a folder: the per-page report as JSON"},
+    CommandLineForm{"--json",
+                    "with --check: print the findings as one JSON document;\n"
+                    "with a folder: the per-page report as JSON"},
     CommandLineForm{"--recursive", "with --check: walk folders for *.htm and *.html"},
     CommandLineForm{"--encode",
                     "convert the UTF-8 text on standard input as the main window\n"
@@ -53,11 +55,15 @@ constexpr std::array kForms{
                     "codes in links, 2 hexadecimal, 3 any of them at random"},
     CommandLineForm{"--keep-tags", "with --encode: leave HTML tags as they are"},
     CommandLineForm{"--tags-only", "with --encode: convert only link values and values in tags"},
-    CommandLineForm{"--in-quotes", "with --encode: convert link values in quotes (with --keep-tags)"},
+    CommandLineForm{"--in-quotes",
+                    "with --encode: convert link values in quotes (with --keep-tags)"},
     CommandLineForm{"--br", "with --encode: add <br /> at every line break"},
-    CommandLineForm{"--no-two-byte", "with --encode: leave characters Shift_JIS writes in two bytes"},
-    CommandLineForm{"--noscript TEXT", "with --encode and a script type (3 to 6): what browsers without scripts show"},
-    CommandLineForm{"(nothing)", "open the task launcher (or the main window, when its box says so)"},
+    CommandLineForm{"--no-two-byte",
+                    "with --encode: leave characters Shift_JIS writes in two bytes"},
+    CommandLineForm{"--noscript TEXT",
+                    "with --encode and a script type (3 to 6): what browsers without scripts show"},
+    CommandLineForm{"(nothing)",
+                    "open the task launcher (or the main window, when its box says so)"},
     CommandLineForm{"--help", "show this help and exit"},
     CommandLineForm{"--version", "show the version and exit"},
 };

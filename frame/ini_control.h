@@ -22,7 +22,8 @@ public:
     int ReadInt(const QString& Section, const QString& Entry, int Default) const;
     bool ReadBool(const QString& Section, const QString& Entry, bool Default) const;
     bool WriteInt(const QString& Section, const QString& Entry, int value) const;
-    bool WriteBool(const QString& Section, const QString& Entry, bool value) const;  // "True"/"False"
+    bool WriteBool(const QString& Section, const QString& Entry,
+                   bool value) const;  // "True"/"False"
 };
 
 // The process-wide settings object.

@@ -52,22 +52,25 @@ bool DecodePageBytes(std::string_view bytes, TextFileContent& out, QString* reas
         return true;
     }
     const std::string declared = DeclaredCharset(bytes);
-    if (OneOf(declared, {"shift_jis", "shift-jis", "sjis", "x-sjis", "ms_kanji", "csshiftjis", "windows-31j",
-                         "ms932", "cp932", "x-ms-cp932"})) {
+    if (OneOf(declared, {"shift_jis", "shift-jis", "sjis", "x-sjis", "ms_kanji", "csshiftjis",
+                         "windows-31j", "ms932", "cp932", "x-ms-cp932"})) {
         out.encoding = TextEncoding::Cp932;
         out.text = codec::DecodeCp932(bytes);
         return true;
     }
-    if (OneOf(declared, {"utf-7", "iso-2022-jp", "csiso2022jp", "iso-2022-kr", "iso-2022-cn", "hz-gb-2312"})) {
+    if (OneOf(declared, {"utf-7", "iso-2022-jp", "csiso2022jp", "iso-2022-kr", "iso-2022-cn",
+                         "hz-gb-2312"})) {
         if (reason)
-            *reason = QStringLiteral("the page is declared as %1, whose text can't be told from markup; "
-                                     "it was left as it is")
+            *reason = QStringLiteral(
+                          "the page is declared as %1, whose text can't be told from markup; "
+                          "it was left as it is")
                           .arg(QString::fromStdString(declared));
         return false;
     }
     // A page declared as UTF-16 without a mark is read as UTF-8, as browsers do.
-    const bool declaredUtf8 = OneOf(declared, {"utf-8", "utf8", "unicode-1-1-utf-8", "x-unicode20utf8",
-                                               "utf-16", "utf-16le", "utf-16be", "unicode"});
+    const bool declaredUtf8 =
+        OneOf(declared, {"utf-8", "utf8", "unicode-1-1-utf-8", "x-unicode20utf8", "utf-16",
+                         "utf-16le", "utf-16be", "unicode"});
     if (!declared.empty() && !declaredUtf8) {
         out.encoding = TextEncoding::AsciiBytes;
         out.text = codec::DecodeAsciiBytes(bytes);

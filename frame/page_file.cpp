@@ -40,15 +40,17 @@ std::u16string_view PageLineEnd(std::u16string_view text) {
     const std::size_t at = text.find_first_of(u"\r\n");
     if (at == std::u16string_view::npos) return u"\r\n";
     if (text[at] == u'\n') return u"\n";
-    return at + 1 < text.size() && text[at + 1] == u'\n' ? std::u16string_view(u"\r\n") : std::u16string_view(u"\r");
+    return at + 1 < text.size() && text[at + 1] == u'\n' ? std::u16string_view(u"\r\n")
+                                                         : std::u16string_view(u"\r");
 }
 
-bool ReadPage(const QString& path, PageFile& page, QString* reason, PageSource source, std::string* keptBytes) {
+bool ReadPage(const QString& path, PageFile& page, QString* reason, PageSource source,
+              std::string* keptBytes) {
     page = PageFile{};
     page.path = path;
     std::string bytes;
-    const SourceKinds kinds =
-        source == PageSource::RegularFilesOnly ? SourceKinds::RegularFilesOnly : SourceKinds::FilesAndStreams;
+    const SourceKinds kinds = source == PageSource::RegularFilesOnly ? SourceKinds::RegularFilesOnly
+                                                                     : SourceKinds::FilesAndStreams;
     if (!ReadWholeSource(path, bytes, reason, &page.identity, kinds)) return false;
     TextFileContent content;
     if (!DecodePageBytes(bytes, content, reason)) return false;
@@ -74,10 +76,13 @@ bool PageUnchangedOnDisk(const PageFile& page, QString* what) {
     if (!page.identity.regularFile) return true;
     SourceIdentity now;
     QString reason;
-    if (!IdentifySource(page.path, now, &reason)) return Fail(what, QStringLiteral("it is gone (%1)").arg(reason));
+    if (!IdentifySource(page.path, now, &reason))
+        return Fail(what, QStringLiteral("it is gone (%1)").arg(reason));
     if (!now.regularFile) return Fail(what, QStringLiteral("it is no longer a regular file"));
     if (now.size != page.identity.size)
-        return Fail(what, QStringLiteral("its size changed from %1 to %2 bytes").arg(page.identity.size).arg(now.size));
+        return Fail(what, QStringLiteral("its size changed from %1 to %2 bytes")
+                              .arg(page.identity.size)
+                              .arg(now.size));
     // Same size: only the content tells (a touched file is still the same page,
     // an edit that kept the length is not).
     std::string bytes;
@@ -87,15 +92,19 @@ bool PageUnchangedOnDisk(const PageFile& page, QString* what) {
     return true;
 }
 
-bool WritePage(const QString& destination, const PageFile& page, const TextProducer& produce, QString* reason) {
+bool WritePage(const QString& destination, const PageFile& page, const TextProducer& produce,
+               QString* reason) {
     // The text holds the page's own line ends, the last one included or not,
     // so nothing is added after it.
-    return WriteDestination(destination, StreamedTextBytes(page.encoding, page.oddTrailingByte, false, produce),
+    return WriteDestination(destination,
+                            StreamedTextBytes(page.encoding, page.oddTrailingByte, false, produce),
                             reason);
 }
 
-bool WritePage(const QString& destination, const PageFile& page, std::u16string_view text, QString* reason) {
-    return WritePage(destination, page, [text](const TextPieceSink& put) { return put(text); }, reason);
+bool WritePage(const QString& destination, const PageFile& page, std::u16string_view text,
+               QString* reason) {
+    return WritePage(
+        destination, page, [text](const TextPieceSink& put) { return put(text); }, reason);
 }
 
 }  // namespace glyphveil

@@ -25,10 +25,10 @@ struct PageFile {
     QString path;  // as given ("-": standard input)
     std::u16string text;
     TextEncoding encoding = TextEncoding::Utf8;
-    int oddTrailingByte = -1;        // a UTF-16 page of odd length: its last byte
-    bool charsetDeclared = false;    // a mark or a declaration names the encoding
-    SourceIdentity identity;         // regularFile false for standard input and pipes
-    std::uint64_t contentHash = 0;   // of the bytes read
+    int oddTrailingByte = -1;       // a UTF-16 page of odd length: its last byte
+    bool charsetDeclared = false;   // a mark or a declaration names the encoding
+    SourceIdentity identity;        // regularFile false for standard input and pipes
+    std::uint64_t contentHash = 0;  // of the bytes read
 
     // The charset a rewrite should declare because a browser would otherwise
     // guess it from bytes the rewrite changes ("utf-8", "shift_jis"), or
@@ -69,7 +69,9 @@ bool PageUnchangedOnDisk(const PageFile& page, QString* what = nullptr);
 // WriteDestination does (owner, group, mode kept; never a half-written or
 // truncated file on failure). produce hands the text in consecutive pieces.
 // On failure returns false with the reason alone.
-bool WritePage(const QString& destination, const PageFile& page, const TextProducer& produce, QString* reason);
-bool WritePage(const QString& destination, const PageFile& page, std::u16string_view text, QString* reason);
+bool WritePage(const QString& destination, const PageFile& page, const TextProducer& produce,
+               QString* reason);
+bool WritePage(const QString& destination, const PageFile& page, std::u16string_view text,
+               QString* reason);
 
 }  // namespace glyphveil

@@ -14,27 +14,32 @@ namespace {
 const QString kStandardStream = QStringLiteral("-");
 
 FileFailure ReadFailure(const QString& path, const QString& reason) {
-    return {FileFailure::Action::Read, path == kStandardStream ? QStringLiteral("standard input") : path, reason};
+    return {FileFailure::Action::Read,
+            path == kStandardStream ? QStringLiteral("standard input") : path, reason};
 }
 
 FileFailure WriteFailure(const QString& path, const QString& reason) {
-    return {FileFailure::Action::Write, path == kStandardStream ? QStringLiteral("standard output") : path, reason};
+    return {FileFailure::Action::Write,
+            path == kStandardStream ? QStringLiteral("standard output") : path, reason};
 }
 
 QString WriteTarget(const QString& path) {
     return path == kStandardStream ? QStringLiteral("/dev/stdout") : path;
 }
 
-BatchResult Transform(const QString& source, const QString& destination, const PagePlan& plan, PageSource kinds) {
+BatchResult Transform(const QString& source, const QString& destination, const PagePlan& plan,
+                      PageSource kinds) {
     if (source.isEmpty()) return BatchResult::Failure(QStringLiteral("no source file given"));
     // Without a destination the resolved name would be the source's folder;
     // a user who forgot the second name expects to be told.
-    if (destination.isEmpty()) return BatchResult::Failure(QStringLiteral("no destination file given"));
+    if (destination.isEmpty())
+        return BatchResult::Failure(QStringLiteral("no destination file given"));
     const bool sourceIsStream = source == kStandardStream;
     const QString sourcePath = sourceIsStream ? source : ResolvePath(source, CurrentFolder());
     const QString destinationPath =
-        destination == kStandardStream ? destination
-                                       : ResolvePath(destination, sourceIsStream ? CurrentFolder() : FolderOf(sourcePath));
+        destination == kStandardStream
+            ? destination
+            : ResolvePath(destination, sourceIsStream ? CurrentFolder() : FolderOf(sourcePath));
 
     std::string bytes;
     QString reason;
@@ -48,8 +53,9 @@ BatchResult Transform(const QString& source, const QString& destination, const P
         // copy goes over from the bytes already read (a pipe can't be read twice).
         if (!sourceIsStream && SameExistingFile(sourcePath, destinationPath)) return {};
         const std::string_view original(bytes);
-        if (!WriteDestination(WriteTarget(destinationPath),
-                              [original](const ByteSink& sink, QString*) { return sink(original); }, &reason))
+        if (!WriteDestination(
+                WriteTarget(destinationPath),
+                [original](const ByteSink& sink, QString*) { return sink(original); }, &reason))
             return BatchResult::Failure(WriteFailure(destinationPath, reason));
         return {};
     }
@@ -64,15 +70,17 @@ BatchResult Transform(const QString& source, const QString& destination, const P
 
 }  // namespace
 
-BatchResult TransformPageFile(const QString& source, const QString& destination, const PagePlan& plan,
-                              PageSource kinds) {
+BatchResult TransformPageFile(const QString& source, const QString& destination,
+                              const PagePlan& plan, PageSource kinds) {
     try {
         return Transform(source, destination, plan, kinds);
     } catch (const std::bad_alloc&) {
         // Writes are atomic or backed up, so every file is still as it was.
-        return BatchResult::Failure(QStringLiteral("out of memory: the page is too large for this machine"));
+        return BatchResult::Failure(
+            QStringLiteral("out of memory: the page is too large for this machine"));
     } catch (const std::length_error&) {
-        return BatchResult::Failure(QStringLiteral("out of memory: the page is too large for this machine"));
+        return BatchResult::Failure(
+            QStringLiteral("out of memory: the page is too large for this machine"));
     } catch (const PageRefused& refused) {
         // Nothing has been written yet: the plan runs before any write.
         return BatchResult::Failure(refused.message);

@@ -26,7 +26,8 @@ using PageRewrite = std::function<bool(const TextPieceSink& put)>;
 // guessedCharset names the encoding the page is written in ("utf-8",
 // "shift_jis") when neither a mark nor the page's own declaration names it
 // (see PageFile::GuessedCharset), else it is empty.
-using PagePlan = std::function<PageRewrite(std::u16string& text, std::u16string_view guessedCharset)>;
+using PagePlan =
+    std::function<PageRewrite(std::u16string& text, std::u16string_view guessedCharset)>;
 
 // The one way /FE and /E turn a page file into another, through the page
 // reader and writer (page_file.h): source resolved
@@ -41,7 +42,7 @@ using PagePlan = std::function<PageRewrite(std::u16string& text, std::u16string_
 // FIFOs and character devices written through, nothing else replaced. An
 // empty name is a failure, never a silent success. A window passes
 // RegularFilesOnly: a name typed there is never a FIFO to wait on.
-BatchResult TransformPageFile(const QString& source, const QString& destination, const PagePlan& plan,
-                              PageSource kinds = PageSource::FilesAndStreams);
+BatchResult TransformPageFile(const QString& source, const QString& destination,
+                              const PagePlan& plan, PageSource kinds = PageSource::FilesAndStreams);
 
 }  // namespace glyphveil

@@ -35,8 +35,7 @@ PieceEncoder::PieceEncoder(TextEncoding encoding, int oddTrailingByte, const Byt
 void PieceEncoder::DecideUtf16Mark(bool textStartsWithMark) {
     if (markDecided_) return;
     markDecided_ = true;
-    if (!textStartsWithMark)
-        Append(encoding_ == TextEncoding::Utf16BE ? "\xFE\xFF" : "\xFF\xFE");
+    if (!textStartsWithMark) Append(encoding_ == TextEncoding::Utf16BE ? "\xFE\xFF" : "\xFF\xFE");
 }
 
 bool PieceEncoder::Put(std::u16string_view piece) {

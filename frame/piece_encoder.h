@@ -11,13 +11,14 @@ namespace glyphveil {
 
 // Turns a text given piece by piece into a text file's bytes: the mark the
 // encoding wants, the encoded text, one closing CR LF (unless the text keeps
-// its own line ends) and the odd trailing byte. However the text is cut, the bytes are those of the whole text, so the
-// whole-text writer and the streamed writer share this one encoder. Bytes go to
+// its own line ends) and the odd trailing byte. However the text is cut, the bytes are those of the
+// whole text, so the whole-text writer and the streamed writer share this one encoder. Bytes go to
 // sink in blocks of bounded size; a large piece is never encoded whole first.
 class PieceEncoder {
 public:
     // sink must outlive the encoder.
-    PieceEncoder(TextEncoding encoding, int oddTrailingByte, const ByteSink& sink, bool closingLineEnd = true);
+    PieceEncoder(TextEncoding encoding, int oddTrailingByte, const ByteSink& sink,
+                 bool closingLineEnd = true);
 
     // Appends the next piece of the text. Returns false when sink fails or a
     // unit can't be written (see BadIndex); the encoder is then spent.
@@ -44,13 +45,13 @@ private:
     int oddTrailingByte_;
     bool closingLineEnd_;
     const ByteSink& sink_;
-    std::string buffer_;     // fixed size; the first used_ bytes are waiting for sink
+    std::string buffer_;  // fixed size; the first used_ bytes are waiting for sink
     std::size_t used_ = 0;
     // A UTF-16 text that doesn't begin with U+FEFF gets the mark in front; its
     // first unit decides, so the mark waits for the first non-empty piece.
     bool markDecided_;
-    char16_t held_ = 0;       // high surrogate that ended the last piece
-    std::size_t encoded_ = 0; // text units encoded so far (held_ not counted)
+    char16_t held_ = 0;        // high surrogate that ended the last piece
+    std::size_t encoded_ = 0;  // text units encoded so far (held_ not counted)
     std::size_t badIndex_ = std::u16string_view::npos;
     char16_t badUnit_ = 0;
 };

@@ -36,7 +36,8 @@ constexpr SettingInfo kInfos[] = {
     {SettingKey::AgentEncodeType, kAgent, "EncodeType", SettingType::Number, 0, 6, 3},
     // Decimal references with percent codes in links.
     {SettingKey::AgentUseHexCode, kAgent, "UseHexCode", SettingType::Number, 0, 3, 1},
-    {SettingKey::AgentConvertTwoByteWord, kAgent, "ConvertTwoByteWord", SettingType::Number, 0, 1, 1},
+    {SettingKey::AgentConvertTwoByteWord, kAgent, "ConvertTwoByteWord", SettingType::Number, 0, 1,
+     1},
 };
 
 constexpr bool RowsFollowKeyOrder() {

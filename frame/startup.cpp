@@ -91,7 +91,8 @@ QString UsageText(const QString& programName) {
     return QStringLiteral(
                "Usage: %1 [/FE SOURCE DEST | /E SOURCE DEST | /B [--quit] | FILE]\n"
                "       %1 /FE|/E [OPTIONS] SOURCE-FOLDER DEST-FOLDER\n"
-               "       %1 --check [--fail-on plain|references|percent] [--json] [--recursive] FILE...\n"
+               "       %1 --check [--fail-on plain|references|percent] [--json] [--recursive] "
+               "FILE...\n"
                "       %1 --encode [--type N] [--hex N] [OPTION...] < TEXT > HTML\n"
                "Turns text, above all e-mail addresses, into HTML that browsers show\n"
                "unchanged but address harvesters can't read.\n"

@@ -31,10 +31,11 @@ struct RunRequest {
           path(std::move(checkedPath)) {}
 
     RunKind kind = RunKind::MainWindow;
-    QString source;       // BatchFix, PageEncode: without surrounding quotes, may be empty
-    QString destination;  // BatchFix, PageEncode: without surrounding quotes, may be empty
-    QString path;         // RiskChecker: the file the command line names
-    QStringList arguments;  // Check, Encode: the words after the switch; BatchFix, PageEncode: after the two names
+    QString source;         // BatchFix, PageEncode: without surrounding quotes, may be empty
+    QString destination;    // BatchFix, PageEncode: without surrounding quotes, may be empty
+    QString path;           // RiskChecker: the file the command line names
+    QStringList arguments;  // Check, Encode: the words after the switch; BatchFix, PageEncode:
+                            // after the two names
 
     bool operator==(const RunRequest&) const = default;
 };

@@ -13,10 +13,11 @@ ByteProducer StreamedTextBytes(TextEncoding encoding, int oddTrailingByte, bool 
         const bool ok = produce(put) && encoder.Finish();
         // A failed sink is reported by the writer with the system's reason.
         if (!ok && encoder.BadUnit() != 0 && error) {
-            const QString code =
-                QString::number(encoder.BadUnit(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-            *error = QStringLiteral("the character U+") + code + QStringLiteral(" cannot be written in ") +
-                     EncodingName(encoding);
+            const QString code = QString::number(encoder.BadUnit(), 16)
+                                     .toUpper()
+                                     .rightJustified(4, QLatin1Char('0'));
+            *error = QStringLiteral("the character U+") + code +
+                     QStringLiteral(" cannot be written in ") + EncodingName(encoding);
         }
         return ok;
     };
@@ -25,7 +26,9 @@ ByteProducer StreamedTextBytes(TextEncoding encoding, int oddTrailingByte, bool 
 bool WriteStreamedTextFile(const QString& path, TextEncoding encoding, int oddTrailingByte,
                            const TextProducer& produce, QString* error) {
     QString reason;
-    if (WriteDestination(path, StreamedTextBytes(encoding, oddTrailingByte, true, produce), &reason)) return true;
+    if (WriteDestination(path, StreamedTextBytes(encoding, oddTrailingByte, true, produce),
+                         &reason))
+        return true;
     if (error) *error = path + QStringLiteral(": ") + reason;
     return false;
 }

@@ -35,12 +35,11 @@ struct TextFileContent {
 };
 
 // Reads a whole text file: UTF-16LE after FF FE, UTF-16BE after FE FF (mark
-// kept as U+FEFF, no line handling); otherwise the bytes are decoded as UTF-8 (mark EF BB BF dropped)
-// when valid, else as code page 932, and the lines (ended by CR LF or a lone
-// CR) are joined with CR LF, leading empty lines dropped, no break after the
-// last line. Bytes that are not part of a character are kept as escapes (see
-// text_codec.h), so writing the text back gives them back. Returns false with
-// a readable *error ("<file>: <reason>") when the file can't be read.
+// kept as U+FEFF, no line handling); otherwise the bytes are decoded as UTF-8 (mark EF BB BF
+// dropped) when valid, else as code page 932, and the lines (ended by CR LF or a lone CR) are
+// joined with CR LF, leading empty lines dropped, no break after the last line. Bytes that are not
+// part of a character are kept as escapes (see text_codec.h), so writing the text back gives them
+// back. Returns false with a readable *error ("<file>: <reason>") when the file can't be read.
 bool ReadTextFile(const QString& fileName, TextFileContent& out, QString* error);
 
 // Writes text followed by one CR LF, in the given encoding (a UTF-8 mark is
@@ -68,17 +67,17 @@ void GatherLines(std::u16string& text);
 // text is never held a second time as one byte string. Returns false when sink
 // fails (*badIndex = npos) or a unit can't be written (*badIndex = its index).
 bool EncodeTextFile(std::u16string_view text, TextEncoding encoding, int oddTrailingByte,
-                    const ByteSink& sink, std::size_t* badIndex = nullptr, bool closingLineEnd = true);
+                    const ByteSink& sink, std::size_t* badIndex = nullptr,
+                    bool closingLineEnd = true);
 
 // A page's bytes read as they stand: the decoding behind ReadPage
-// (page_file.h), which every reader of pages goes through: the page's own declaration decides the encoding
-// (a byte-order mark; else a <meta charset> or http-equiv declaration in the
-// first 1,024 bytes; else UTF-8 when the bytes are mostly valid UTF-8; else
-// code page 932), bytes that don't decode are kept as escapes, and the line
-// ends stay in the text exactly as they are (closingLineEnd is false). So a
-// text written back unchanged gives back the same bytes. Returns false with
-// *reason for a declared encoding whose bytes can't be told apart from ASCII
-// text (UTF-7, ISO-2022): rewriting such a page would corrupt it.
+// (page_file.h), which every reader of pages goes through: the page's own declaration decides the
+// encoding (a byte-order mark; else a <meta charset> or http-equiv declaration in the first 1,024
+// bytes; else UTF-8 when the bytes are mostly valid UTF-8; else code page 932), bytes that don't
+// decode are kept as escapes, and the line ends stay in the text exactly as they are
+// (closingLineEnd is false). So a text written back unchanged gives back the same bytes. Returns
+// false with *reason for a declared encoding whose bytes can't be told apart from ASCII text
+// (UTF-7, ISO-2022): rewriting such a page would corrupt it.
 bool DecodePageBytes(std::string_view bytes, TextFileContent& out, QString* reason);
 
 // Readable name of an encoding, for messages ("UTF-8", "Shift_JIS (code page 932)").

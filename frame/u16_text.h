@@ -16,7 +16,8 @@ inline std::u16string_view U16View(const QString& text) {
 
 // Every unit is kept; QString::fromUtf16 would drop a leading U+FEFF.
 inline QString FromU16(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace glyphveil

@@ -63,7 +63,8 @@ std::vector<std::u16string> Markup(std::u16string_view page, const std::vector<H
                 out.push_back(u"<tag>");
                 break;
             case HtmlContext::Comment:
-                for (std::size_t at = text.find(u"&#64;"); at != std::u16string::npos; at = text.find(u"&#64;", at + 1))
+                for (std::size_t at = text.find(u"&#64;"); at != std::u16string::npos;
+                     at = text.find(u"&#64;", at + 1))
                     text.replace(at, 5, u"@");
                 out.push_back(u"comment:" + text);
                 break;

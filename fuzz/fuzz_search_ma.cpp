@@ -12,8 +12,8 @@
 namespace {
 
 bool IsAddressChar(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-           c == u'.' || c == u'_';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+           c == u'-' || c == u'.' || c == u'_';
 }
 
 void Check(bool condition) {
@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t at = address.find(u'@');
         Check(at != std::u16string::npos && at > 0 && at + 1 < address.size());
         Check(address.find(u'@', at + 1) == std::u16string::npos);
-        for (std::size_t i = 0; i < address.size(); ++i) Check(i == at || IsAddressChar(address[i]));
+        for (std::size_t i = 0; i < address.size(); ++i)
+            Check(i == at || IsAddressChar(address[i]));
         const std::size_t found = text.find(address, searchFrom);
         Check(found != std::u16string::npos);
         searchFrom = found + address.size();

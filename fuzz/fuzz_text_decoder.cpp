@@ -97,7 +97,7 @@ void CheckReader(std::string_view bytes) {
         // No line handling: the same bytes with the writer's CR LF before the odd byte.
         std::string expected(bytes.substr(0, bytes.size() & ~std::size_t{1}));
         expected += content.encoding == TextEncoding::Utf16LE ? std::string("\r\0\n\0", 4)
-                                                               : std::string("\0\r\0\n", 4);
+                                                              : std::string("\0\r\0\n", 4);
         if (bytes.size() % 2) expected += bytes.back();
         FUZZ_CHECK(written == expected);
         return;

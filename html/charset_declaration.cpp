@@ -23,7 +23,9 @@ char Lower(Char c) {
 }
 
 template <class Char>
-bool IsSpace(Char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool IsSpace(Char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 template <class Char>
 bool StartsWithNoCase(std::basic_string_view<Char> text, std::size_t at, std::string_view word) {
@@ -65,7 +67,9 @@ std::string CharsetInTag(std::basic_string_view<Char> tag) {
 
 template <class Char>
 std::string XmlCharset(std::basic_string_view<Char> text) {
-    if (!StartsWithNoCase(text, 0, "<?xml") || text.size() < 6 || !(IsSpace(text[5]) || text[5] == '?')) return {};
+    if (!StartsWithNoCase(text, 0, "<?xml") || text.size() < 6 ||
+        !(IsSpace(text[5]) || text[5] == '?'))
+        return {};
     const std::size_t close = Find(text, "?>", 0);
     if (close == std::string_view::npos) return {};
     const std::basic_string_view<Char> declaration = text.substr(0, close);
@@ -79,7 +83,8 @@ std::string XmlCharset(std::basic_string_view<Char> text) {
     if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
     const Char quote = declaration[i++];
     std::string name;
-    for (; i < declaration.size() && declaration[i] != quote; ++i) name.push_back(Lower(declaration[i]));
+    for (; i < declaration.size() && declaration[i] != quote; ++i)
+        name.push_back(Lower(declaration[i]));
     return i < declaration.size() ? name : std::string();
 }
 
@@ -96,7 +101,8 @@ std::string Prescan(std::basic_string_view<Char> text, std::size_t limit) {
             i = end + 3;
             continue;
         }
-        if (StartsWithNoCase(text, i, "<meta") && i + 5 < text.size() && (IsSpace(text[i + 5]) || text[i + 5] == '/')) {
+        if (StartsWithNoCase(text, i, "<meta") && i + 5 < text.size() &&
+            (IsSpace(text[i + 5]) || text[i + 5] == '/')) {
             const std::size_t end = Find(text, ">", i);
             const std::string name =
                 CharsetInTag(text.substr(i, end == std::string_view::npos ? text.npos : end - i));
@@ -127,7 +133,9 @@ bool IsBlank(std::u16string_view text) {
 
 std::string DeclaredCharset(std::string_view bytes) { return Prescan(bytes, kPrescanUnits); }
 
-std::string DeclaredCharset(std::u16string_view page) { return Prescan(WithoutMark(page), kPrescanUnits); }
+std::string DeclaredCharset(std::u16string_view page) {
+    return Prescan(WithoutMark(page), kPrescanUnits);
+}
 
 std::u16string XmlDeclaredEncoding(std::u16string_view page) {
     const std::string name = XmlCharset(WithoutMark(page));
@@ -151,7 +159,9 @@ bool DeclareCharset(std::u16string& page, std::u16string_view label) {
     HtmlSpan span;
     while (lexer.Next(span)) {
         const std::u16string_view text = NameOf(page, span.begin, span.end);
-        if (span.context == HtmlContext::Comment || (span.context == HtmlContext::Text && IsBlank(text))) continue;
+        if (span.context == HtmlContext::Comment ||
+            (span.context == HtmlContext::Text && IsBlank(text)))
+            continue;
         if (span.context == HtmlContext::Tag) {
             HtmlTag tag;
             ReadHtmlTag(page, span.begin, &tag);

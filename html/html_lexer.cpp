@@ -26,7 +26,8 @@ std::size_t CommentEnd(std::u16string_view page, std::size_t pos) {
     const std::size_t size = page.size();
     const std::size_t body = pos + 4;
     if (body < size && page[body] == u'>') return body + 1;  // "<!-->"
-    if (body + 1 < size && page[body] == u'-' && page[body + 1] == u'>') return body + 2;  // "<!--->"
+    if (body + 1 < size && page[body] == u'-' && page[body + 1] == u'>')
+        return body + 2;  // "<!--->"
     for (std::size_t from = body;;) {
         const std::size_t dashes = page.find(u"--", from);
         if (dashes == npos) return size;
@@ -44,10 +45,10 @@ struct RawElement {
     HtmlContext contents;
 };
 constexpr RawElement kRawElements[] = {
-    {u"script", HtmlContext::Script},    {u"style", HtmlContext::Style},
-    {u"title", HtmlContext::RcData},     {u"textarea", HtmlContext::RcData},
-    {u"xmp", HtmlContext::RawText},      {u"iframe", HtmlContext::RawText},
-    {u"noembed", HtmlContext::RawText},  {u"noframes", HtmlContext::RawText},
+    {u"script", HtmlContext::Script},     {u"style", HtmlContext::Style},
+    {u"title", HtmlContext::RcData},      {u"textarea", HtmlContext::RcData},
+    {u"xmp", HtmlContext::RawText},       {u"iframe", HtmlContext::RawText},
+    {u"noembed", HtmlContext::RawText},   {u"noframes", HtmlContext::RawText},
     {u"plaintext", HtmlContext::RawText},
 };
 
@@ -55,7 +56,9 @@ constexpr std::uint8_t kHtml = 0;
 constexpr std::uint8_t kSvg = 1;
 constexpr std::uint8_t kMath = 2;
 
-bool NameIs(std::u16string_view name, std::u16string_view lower) { return EqualsIgnoringAsciiCase(name, lower); }
+bool NameIs(std::u16string_view name, std::u16string_view lower) {
+    return EqualsIgnoringAsciiCase(name, lower);
+}
 
 template <std::size_t N>
 bool NameIn(std::u16string_view name, const std::u16string_view (&list)[N]) {
@@ -67,27 +70,38 @@ bool NameIn(std::u16string_view name, const std::u16string_view (&list)[N]) {
 // Start tags that end foreign content: the tree builder closes the SVG or
 // MathML elements up to HTML and reads the tag as HTML.
 constexpr std::u16string_view kBreakOut[] = {
-    u"b",  u"big", u"blockquote", u"body", u"br",   u"center", u"code",  u"dd",     u"div",    u"dl",
-    u"dt", u"em",  u"embed",      u"h1",   u"h2",   u"h3",     u"h4",    u"h5",     u"h6",     u"head",
-    u"hr", u"i",   u"img",        u"li",   u"listing", u"menu", u"meta", u"nobr",   u"ol",     u"p",
-    u"pre", u"ruby", u"s",        u"small", u"span", u"strong", u"strike", u"sub",  u"sup",    u"table",
-    u"tt", u"u",   u"ul",         u"var",
+    u"b",      u"big",  u"blockquote", u"body",  u"br",   u"center", u"code",    u"dd",   u"div",
+    u"dl",     u"dt",   u"em",         u"embed", u"h1",   u"h2",     u"h3",      u"h4",   u"h5",
+    u"h6",     u"head", u"hr",         u"i",     u"img",  u"li",     u"listing", u"menu", u"meta",
+    u"nobr",   u"ol",   u"p",          u"pre",   u"ruby", u"s",      u"small",   u"span", u"strong",
+    u"strike", u"sub",  u"sup",        u"table", u"tt",   u"u",      u"ul",      u"var",
 };
 
 // HTML elements that never hold anything, so their start tag opens nothing.
 constexpr std::u16string_view kVoid[] = {
-    u"area", u"base", u"br", u"col", u"embed", u"hr", u"img", u"image", u"input", u"keygen",
-    u"link", u"meta", u"param", u"source", u"track", u"wbr",
+    u"area",  u"base",   u"br",   u"col",  u"embed", u"hr",     u"img",   u"image",
+    u"input", u"keygen", u"link", u"meta", u"param", u"source", u"track", u"wbr",
 };
 
 // The MIME types a browser runs as JavaScript (matched whole, any letter case).
 constexpr std::u16string_view kJavaScriptTypes[] = {
-    u"application/ecmascript", u"application/javascript", u"application/x-ecmascript",
-    u"application/x-javascript", u"text/ecmascript",       u"text/javascript",
-    u"text/javascript1.0",     u"text/javascript1.1",      u"text/javascript1.2",
-    u"text/javascript1.3",     u"text/javascript1.4",      u"text/javascript1.5",
-    u"text/jscript",           u"text/livescript",         u"text/x-ecmascript",
-    u"text/x-javascript",      u"module",
+    u"application/ecmascript",
+    u"application/javascript",
+    u"application/x-ecmascript",
+    u"application/x-javascript",
+    u"text/ecmascript",
+    u"text/javascript",
+    u"text/javascript1.0",
+    u"text/javascript1.1",
+    u"text/javascript1.2",
+    u"text/javascript1.3",
+    u"text/javascript1.4",
+    u"text/javascript1.5",
+    u"text/jscript",
+    u"text/livescript",
+    u"text/x-ecmascript",
+    u"text/x-javascript",
+    u"module",
 };
 
 std::u16string_view TrimHtmlSpace(std::u16string_view text) {
@@ -134,13 +148,16 @@ bool RunsAsJavaScript(std::u16string_view page, std::size_t begin) {
 }
 
 // For a start tag read in foreign content: the attributes that change what it means.
-void ReadForeignAttributes(std::u16string_view page, std::size_t begin, bool* htmlAnnotation, bool* fontBreaksOut) {
+void ReadForeignAttributes(std::u16string_view page, std::size_t begin, bool* htmlAnnotation,
+                           bool* fontBreaksOut) {
     const HtmlAttributeVisitor visitor = [&](const HtmlAttribute& a) {
         const auto name = page.substr(a.nameBegin, a.nameEnd - a.nameBegin);
-        if (NameIs(name, u"color") || NameIs(name, u"face") || NameIs(name, u"size")) *fontBreaksOut = true;
+        if (NameIs(name, u"color") || NameIs(name, u"face") || NameIs(name, u"size"))
+            *fontBreaksOut = true;
         if (NameIs(name, u"encoding") && a.valueBegin != HtmlAttribute::kNone) {
             const auto value = page.substr(a.valueBegin, a.valueEnd - a.valueBegin);
-            *htmlAnnotation = NameIs(value, u"text/html") || NameIs(value, u"application/xhtml+xml");
+            *htmlAnnotation =
+                NameIs(value, u"text/html") || NameIs(value, u"application/xhtml+xml");
         }
     };
     ReadHtmlTag(page, begin, nullptr, &visitor);
@@ -212,7 +229,7 @@ bool HtmlLexer::ReadMarkup(std::size_t pos, Markup& markup) const {
     switch (next) {
         case u'/':
             if (pos + 2 >= size) return false;  // "</" at the very end is text
-            if (page_[pos + 2] == u'>') {        // "</>" shows nothing
+            if (page_[pos + 2] == u'>') {       // "</>" shows nothing
                 markup.end = pos + 3;
                 markup.context = HtmlContext::Tag;
                 return true;
@@ -367,7 +384,8 @@ std::size_t HtmlLexer::FindScriptEnd(std::size_t from) const {
                 if (i < size && page_[i] == u'>') state = State::Data;
                 continue;
             }
-            if (i + 1 < size && page_[i + 1] == u'/' && TagNameAt(page_, i + 2, u"script")) return i;
+            if (i + 1 < size && page_[i + 1] == u'/' && TagNameAt(page_, i + 2, u"script"))
+                return i;
             ++i;
             continue;
         }
@@ -407,8 +425,10 @@ std::size_t NextAmpOrLt(std::u16string_view text, std::size_t from) {
     const __m128i lt = _mm_set1_epi16(u'<');
     for (; i + 8 <= n; i += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, amp), _mm_cmpeq_epi16(units, lt)));
-        if (bits != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits))) / 2;
+        const int bits = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi16(units, amp), _mm_cmpeq_epi16(units, lt)));
+        if (bits != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits))) / 2;
     }
 #endif
     for (; i < n; ++i)
@@ -475,7 +495,8 @@ bool HtmlLexer::Next(HtmlSpan& span) {
         span = {pos_, pos_ + ref, HtmlContext::CharRef};
         charRefIn_ = depth_ > 0 ? HtmlContext::ForeignText : HtmlContext::Text;
     } else {
-        span = {pos_, TextEnd(pos_ + 1, size, true), depth_ > 0 ? HtmlContext::ForeignText : HtmlContext::Text};
+        span = {pos_, TextEnd(pos_ + 1, size, true),
+                depth_ > 0 ? HtmlContext::ForeignText : HtmlContext::Text};
     }
     pos_ = span.end;
     return true;
@@ -490,8 +511,9 @@ std::vector<HtmlSpan> LexHtml(std::u16string_view page) {
 }
 
 HtmlContext ContextAt(const std::vector<HtmlSpan>& spans, std::size_t pos) {
-    const auto after = std::upper_bound(spans.begin(), spans.end(), pos,
-                                        [](std::size_t p, const HtmlSpan& s) { return p < s.begin; });
+    const auto after =
+        std::upper_bound(spans.begin(), spans.end(), pos,
+                         [](std::size_t p, const HtmlSpan& s) { return p < s.begin; });
     if (after == spans.begin()) return HtmlContext::Text;
     const HtmlSpan& span = *(after - 1);
     return pos < span.end ? span.context : HtmlContext::Text;

@@ -9,22 +9,22 @@ namespace glyphveil {
 
 // What a browser makes of a stretch of a page.
 enum class HtmlContext : std::uint8_t {
-    Text,       // shown text; character references are decoded
-    CharRef,    // a character reference standing in Text, RcData or ForeignText ("&amp;",
-                // "&#64;"); inside a tag the whole tag is one Tag span
-    Tag,        // a start or end tag from '<' to its '>' ('>' inside quotes does not end it)
-    Comment,    // <!-- ... -->, also <!...> and <?...> declarations
-    Script,     // contents of a JavaScript script element (code; no references decoded)
-    Style,      // contents of a style element (CSS)
-    RcData,     // contents of title and textarea: shown, references decoded, no tags
-    RawText,    // contents of xmp, iframe, noembed, noframes and plaintext: used as
-                // written, no references decoded (a reference would show as written)
-    PageCode,   // contents of a script element of another type ("text/template",
-                // JSON): the page's own code reads them, as text or as markup
+    Text,         // shown text; character references are decoded
+    CharRef,      // a character reference standing in Text, RcData or ForeignText ("&amp;",
+                  // "&#64;"); inside a tag the whole tag is one Tag span
+    Tag,          // a start or end tag from '<' to its '>' ('>' inside quotes does not end it)
+    Comment,      // <!-- ... -->, also <!...> and <?...> declarations
+    Script,       // contents of a JavaScript script element (code; no references decoded)
+    Style,        // contents of a style element (CSS)
+    RcData,       // contents of title and textarea: shown, references decoded, no tags
+    RawText,      // contents of xmp, iframe, noembed, noframes and plaintext: used as
+                  // written, no references decoded (a reference would show as written)
+    PageCode,     // contents of a script element of another type ("text/template",
+                  // JSON): the page's own code reads them, as text or as markup
     ForeignText,  // text inside inline SVG or MathML: references decoded, but a
                   // script block there writes nothing a reader sees
-    CData,      // a CDATA section inside SVG or MathML, "<![CDATA[" to "]]>": text as written
-    Uncertain,  // where the markup is too tangled to tell the context for sure
+    CData,        // a CDATA section inside SVG or MathML, "<![CDATA[" to "]]>": text as written
+    Uncertain,    // where the markup is too tangled to tell the context for sure
 };
 
 struct HtmlSpan {
@@ -83,11 +83,12 @@ private:
         HtmlContext context = HtmlContext::Text;
         bool endTag = false;
         bool selfClosing = false;
-        std::u16string_view name;                  // tag name as written (tags only)
-        HtmlContext contents = HtmlContext::Text;  // for a start tag of an element with raw contents
-        std::u16string_view rawName;               // lower-case name of the element whose end tag closes them
-        bool htmlAnnotation = false;               // annotation-xml whose encoding is HTML
-        bool fontBreaksOut = false;                // font with color, face or size
+        std::u16string_view name;  // tag name as written (tags only)
+        HtmlContext contents =
+            HtmlContext::Text;        // for a start tag of an element with raw contents
+        std::u16string_view rawName;  // lower-case name of the element whose end tag closes them
+        bool htmlAnnotation = false;  // annotation-xml whose encoding is HTML
+        bool fontBreaksOut = false;   // font with color, face or size
     };
     // One element open inside foreign content.
     struct Open {

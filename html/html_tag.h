@@ -17,12 +17,12 @@ struct HtmlAttribute {
     std::size_t equals = kNone;      // the '=' before the value, if any
     std::size_t valueBegin = kNone;  // inside the quotes for a quoted value
     std::size_t valueEnd = kNone;
-    char16_t quote = 0;              // '"', '\'' or 0 (unquoted or no value)
+    char16_t quote = 0;  // '"', '\'' or 0 (unquoted or no value)
 };
 
 struct HtmlTag {
     bool endTag = false;
-    bool closed = false;  // ended by '>' (else it ran to the end of the page)
+    bool closed = false;       // ended by '>' (else it ran to the end of the page)
     bool selfClosing = false;  // ended by "/>" outside a value ("<a href=x/>" is not)
     std::size_t nameBegin = 0;
     std::size_t nameEnd = 0;

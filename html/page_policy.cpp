@@ -52,7 +52,8 @@ bool PolicyForbidsInlineScripts(std::u16string_view policy) {
     for (std::u16string_view directive : Split(policy, u';')) {
         std::vector<std::u16string_view> tokens = Tokens(directive);
         if (tokens.empty()) continue;
-        static constexpr std::u16string_view kNames[3] = {u"script-src-elem", u"script-src", u"default-src"};
+        static constexpr std::u16string_view kNames[3] = {u"script-src-elem", u"script-src",
+                                                          u"default-src"};
         for (int k = 0; k < 3; ++k) {
             // The first directive of a name counts; later ones are ignored.
             if (tokens.front() != kNames[k] || seen[k]) continue;
@@ -66,7 +67,8 @@ bool PolicyForbidsInlineScripts(std::u16string_view policy) {
         for (std::u16string_view source : found[k]) {
             if (source == u"'unsafe-inline'") unsafeInline = true;
             if (StartsWith(source, u"'nonce-") || StartsWith(source, u"'sha256-") ||
-                StartsWith(source, u"'sha384-") || StartsWith(source, u"'sha512-") || source == u"'strict-dynamic'")
+                StartsWith(source, u"'sha384-") || StartsWith(source, u"'sha512-") ||
+                source == u"'strict-dynamic'")
                 switchedOff = true;
         }
         return !unsafeInline || switchedOff;
@@ -87,7 +89,9 @@ std::u16string_view WithoutMark(std::u16string_view page) {
 // The XML declaration at the start of the page, without "<?xml" and "?>", or empty.
 std::u16string_view XmlDeclaration(std::u16string_view page) {
     page = WithoutMark(page);
-    if (!StartsWith(page, u"<?xml") || page.size() < 6 || !(IsHtmlSpace(page[5]) || page[5] == u'?')) return {};
+    if (!StartsWith(page, u"<?xml") || page.size() < 6 ||
+        !(IsHtmlSpace(page[5]) || page[5] == u'?'))
+        return {};
     const std::size_t end = page.find(u"?>");
     if (end == std::u16string_view::npos) return {};
     return page.substr(5, end - 5);
@@ -105,14 +109,18 @@ bool ForbidsInlineScripts(std::u16string_view page) {
         std::u16string content;
         const HtmlAttributeVisitor visitor = [&](const HtmlAttribute& a) {
             const auto name = Stretch(page, a.nameBegin, a.nameEnd);
-            const auto value =
-                a.valueBegin == HtmlAttribute::kNone ? std::u16string_view() : Stretch(page, a.valueBegin, a.valueEnd);
+            const auto value = a.valueBegin == HtmlAttribute::kNone
+                                   ? std::u16string_view()
+                                   : Stretch(page, a.valueBegin, a.valueEnd);
             if (EqualsIgnoringAsciiCase(name, u"http-equiv"))
                 policyMeta = EqualsIgnoringAsciiCase(value, u"content-security-policy");
-            if (EqualsIgnoringAsciiCase(name, u"content") && content.empty()) content = Lower(DecodeLinkReferences(value));
+            if (EqualsIgnoringAsciiCase(name, u"content") && content.empty())
+                content = Lower(DecodeLinkReferences(value));
         };
         ReadHtmlTag(page, span.begin, &tag, &visitor);
-        if (tag.endTag || !EqualsIgnoringAsciiCase(Stretch(page, tag.nameBegin, tag.nameEnd), u"meta")) continue;
+        if (tag.endTag ||
+            !EqualsIgnoringAsciiCase(Stretch(page, tag.nameBegin, tag.nameEnd), u"meta"))
+            continue;
         if (policyMeta && PolicyForbidsInlineScripts(content)) return true;
     }
     return false;
@@ -127,7 +135,8 @@ bool IsXhtmlFileName(std::u16string_view fileName) {
     const std::size_t dot = fileName.rfind(u'.');
     if (dot == std::u16string_view::npos) return false;
     const std::u16string_view extension = fileName.substr(dot + 1);
-    return EqualsIgnoringAsciiCase(extension, u"xhtml") || EqualsIgnoringAsciiCase(extension, u"xht");
+    return EqualsIgnoringAsciiCase(extension, u"xhtml") ||
+           EqualsIgnoringAsciiCase(extension, u"xht");
 }
 
 bool SelectsByHref(std::u16string_view page) {
@@ -136,10 +145,12 @@ bool SelectsByHref(std::u16string_view page) {
     while (lexer.Next(span)) {
         if (span.context != HtmlContext::Style) continue;
         const std::u16string_view css = Stretch(page, span.begin, span.end);
-        for (std::size_t open = css.find(u'['); open != std::u16string_view::npos; open = css.find(u'[', open + 1)) {
+        for (std::size_t open = css.find(u'['); open != std::u16string_view::npos;
+             open = css.find(u'[', open + 1)) {
             std::size_t i = open + 1;
             while (i < css.size() && IsHtmlSpace(css[i])) ++i;
-            if (i + 4 <= css.size() && EqualsIgnoringAsciiCase(css.substr(i, 4), u"href")) return true;
+            if (i + 4 <= css.size() && EqualsIgnoringAsciiCase(css.substr(i, 4), u"href"))
+                return true;
         }
     }
     return false;
@@ -195,11 +206,16 @@ std::u16string DecodeLinkReferences(std::u16string_view value) {
         } else if (length > 1) {
             std::u16string_view name = reference.substr(1);
             if (!name.empty() && name.back() == u';') name.remove_suffix(1);
-            if (name == u"colon") decoded = u':';
-            else if (name == u"commat") decoded = u'@';
-            else if (name == u"period") decoded = u'.';
-            else if (name == u"lowbar") decoded = u'_';
-            else decoded = LegacyEntityCharacter(name);
+            if (name == u"colon")
+                decoded = u':';
+            else if (name == u"commat")
+                decoded = u'@';
+            else if (name == u"period")
+                decoded = u'.';
+            else if (name == u"lowbar")
+                decoded = u'_';
+            else
+                decoded = LegacyEntityCharacter(name);
         }
         if (decoded == 0 || decoded > 0xFFFF) {
             // Not a reference this reader knows: written as it stands.

@@ -13,8 +13,8 @@ bool IsIdentifierUnit(char16_t c) {
 }
 
 bool IsSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == 0xA0 ||
-           c == 0xFEFF || c == 0x2028 || c == 0x2029;
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' ||
+           c == 0xA0 || c == 0xFEFF || c == 0x2028 || c == 0x2029;
 }
 
 bool IsLineEnd(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
@@ -23,8 +23,8 @@ bool IsLineEnd(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c
 // expression, and a backtick an untagged template.
 bool IsExpressionKeyword(std::u16string_view word) {
     static constexpr std::array<std::u16string_view, 14> kWords = {
-        u"return", u"typeof", u"instanceof", u"in", u"of", u"new", u"delete",
-        u"void", u"throw", u"case", u"do", u"else", u"yield", u"await"};
+        u"return", u"typeof", u"instanceof", u"in", u"of",   u"new",   u"delete",
+        u"void",   u"throw",  u"case",       u"do", u"else", u"yield", u"await"};
     for (std::u16string_view known : kWords)
         if (word == known) return true;
     return false;
@@ -71,10 +71,11 @@ private:
             }
             if (c == u'/') {
                 const bool afterWord = previous != 0 && IsIdentifierUnit(previous);
-                const bool regex = previous == 0 ||
-                                   (afterWord ? IsExpressionKeyword(code_.substr(wordBegin, wordEnd - wordBegin))
-                                              : std::u16string_view(u"(,=:[!&|?{};+-*%<>~^").find(previous) !=
-                                                    std::u16string_view::npos);
+                const bool regex =
+                    previous == 0 ||
+                    (afterWord ? IsExpressionKeyword(code_.substr(wordBegin, wordEnd - wordBegin))
+                               : std::u16string_view(u"(,=:[!&|?{};+-*%<>~^").find(previous) !=
+                                     std::u16string_view::npos);
                 i = regex ? SkipRegex(i) : i + 1;
                 previous = regex ? u')' : u'/';  // a regular expression is a value
                 continue;
@@ -108,7 +109,8 @@ private:
 
     std::size_t SkipString(std::size_t i) {
         const char16_t quote = code_[i++];
-        while (i < code_.size() && code_[i] != quote && !IsLineEnd(code_[i])) i += code_[i] == u'\\' ? 2 : 1;
+        while (i < code_.size() && code_[i] != quote && !IsLineEnd(code_[i]))
+            i += code_[i] == u'\\' ? 2 : 1;
         return i < code_.size() ? i + 1 : code_.size();
     }
 

@@ -43,8 +43,14 @@ struct TaskTexts {
     int description;
 };
 constexpr TaskTexts kTasks[FrmMenu::TaskCount] = {
-    {311, 331}, {312, 332}, {313, 333}, {600, 611},
-    {314, 334}, {315, kFirstDescription}, {316, kFirstDescription}, {317, 337},
+    {311, 331},
+    {312, 332},
+    {313, 333},
+    {600, 611},
+    {314, 334},
+    {315, kFirstDescription},
+    {316, kFirstDescription},
+    {317, 337},
 };
 
 QFrame* Line(QWidget* form, int index, QFrame::Shadow shadow) {
@@ -141,14 +147,22 @@ void FrmMenu::OnLanguageChosen(int index) {
 
 bool FrmMenu::HasWindow(int task) const {
     switch (task) {
-        case TagWizard: return static_cast<bool>(links_.openTagWizard);
-        case MainWindow: return static_cast<bool>(links_.openMainWindow);
-        case RiskChecker: return static_cast<bool>(links_.openRiskChecker);
-        case PageEncoding: return static_cast<bool>(links_.openPageEncoding);
-        case About: return static_cast<bool>(links_.openAbout);
-        case Version: return static_cast<bool>(links_.openVersion);
-        case Settings: return static_cast<bool>(links_.openSettings);
-        default: return true;  // the help task says itself when there is no help
+        case TagWizard:
+            return static_cast<bool>(links_.openTagWizard);
+        case MainWindow:
+            return static_cast<bool>(links_.openMainWindow);
+        case RiskChecker:
+            return static_cast<bool>(links_.openRiskChecker);
+        case PageEncoding:
+            return static_cast<bool>(links_.openPageEncoding);
+        case About:
+            return static_cast<bool>(links_.openAbout);
+        case Version:
+            return static_cast<bool>(links_.openVersion);
+        case Settings:
+            return static_cast<bool>(links_.openSettings);
+        default:
+            return true;  // the help task says itself when there is no help
     }
 }
 
@@ -167,7 +181,8 @@ void FrmMenu::FillTasks() {
     for (int task = 0; task < TaskCount; ++task) {
         auto* item = new QListWidgetItem(LoadText(kTasks[task].name), list_);
         // A task whose window this build lacks can't be chosen.
-        if (!HasWindow(task)) item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        if (!HasWindow(task))
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
     }
     // The first task (or the one chosen before a language switch) is the
     // current and selected one, so the keyboard starts from it: Down goes to
@@ -186,9 +201,9 @@ void FrmMenu::FitToTexts() {
         if (text.size() > longest.size()) longest = text;
     }
     // The list shows every task's whole name (the English ones are longer).
-    list_->setFixedWidth(std::max(TwipsToPixels(kListWidthTwips, this),
-                                  list_->sizeHintForColumn(0) + 2 * list_->frameWidth() +
-                                      TwipsToPixels(120, this)));
+    list_->setFixedWidth(
+        std::max(TwipsToPixels(kListWidthTwips, this),
+                 list_->sizeHintForColumn(0) + 2 * list_->frameWidth() + TwipsToPixels(120, this)));
     const QSize design = TwipsSize(kDesignWidthTwips, kDesignHeightTwips, this);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -248,10 +263,18 @@ void FrmMenu::Start(int task) {
     const KeepShownWindowsOnScreen onScreen(this);
     LauncherLinks::Opener open;
     switch (task) {
-        case TagWizard: open = links_.openTagWizard; break;
-        case MainWindow: open = links_.openMainWindow; break;
-        case RiskChecker: open = links_.openRiskChecker; break;
-        case PageEncoding: open = links_.openPageEncoding; break;
+        case TagWizard:
+            open = links_.openTagWizard;
+            break;
+        case MainWindow:
+            open = links_.openMainWindow;
+            break;
+        case RiskChecker:
+            open = links_.openRiskChecker;
+            break;
+        case PageEncoding:
+            open = links_.openPageEncoding;
+            break;
         case Help:
             ShowHelp();
             return;
@@ -259,8 +282,9 @@ void FrmMenu::Start(int task) {
         case Version:
         case Settings: {
             // Dialogs: modal over the launcher, which stays.
-            const LauncherLinks::Opener dialog =
-                task == About ? links_.openAbout : task == Version ? links_.openVersion : links_.openSettings;
+            const LauncherLinks::Opener dialog = task == About     ? links_.openAbout
+                                                 : task == Version ? links_.openVersion
+                                                                   : links_.openSettings;
             if (dialog) dialog(this);
             return;
         }
@@ -289,10 +313,9 @@ void FrmMenu::ShowHelp() {
 }
 
 void FrmMenu::ShowSelectionMessage() {
-    CurrentServices().messages->Show(this,
-                                     LoadText(kChooseWork) + QStringLiteral("\r\n") +
-                                         LoadText(kCancelToQuit),
-                                     MsgIcon::Warning, MsgButtons::Ok, LoadText(kTitle));
+    CurrentServices().messages->Show(
+        this, LoadText(kChooseWork) + QStringLiteral("\r\n") + LoadText(kCancelToQuit),
+        MsgIcon::Warning, MsgButtons::Ok, LoadText(kTitle));
 }
 
 void FrmMenu::done(int result) {

@@ -72,13 +72,13 @@ private:
     Setup setup_;
     LauncherLinks links_;
     SettingsBinding settings_;
-    QLabel* lblTitle_;       // Lbl(1)
-    QListWidget* list_;      // List
-    QLabel* lblDescription_; // Lbl(0)
-    QComboBox* cbo_;         // Cbo
-    QCheckBox* chk_;         // Chk
-    QPushButton* ok_;        // Cmd(0)
-    QPushButton* cancel_;    // Cmd(1)
+    QLabel* lblTitle_;        // Lbl(1)
+    QListWidget* list_;       // List
+    QLabel* lblDescription_;  // Lbl(0)
+    QComboBox* cbo_;          // Cbo
+    QCheckBox* chk_;          // Chk
+    QPushButton* ok_;         // Cmd(0)
+    QPushButton* cancel_;     // Cmd(1)
     bool saved_ = false;
 };
 

@@ -70,8 +70,10 @@ Frmver::Frmver(Setup setup, QWidget* owner)
     const QString mail = QString::fromLatin1(kMailAddress);
     QString mailTarget = QStringLiteral("mailto:") + mail;
     mailTarget.replace(u'@', QStringLiteral("%40"));
-    auto* homeLink = Link(this, QStringLiteral("LinkLabel1"), QStringLiteral("HomePage : ") + home, home);
-    auto* mailLink = Link(this, QStringLiteral("LinkLabel2"), QStringLiteral("E-Mail : ") + mail, mailTarget);
+    auto* homeLink =
+        Link(this, QStringLiteral("LinkLabel1"), QStringLiteral("HomePage : ") + home, home);
+    auto* mailLink =
+        Link(this, QStringLiteral("LinkLabel2"), QStringLiteral("E-Mail : ") + mail, mailTarget);
 
     auto* ok = Named(new QPushButton(LoadText(kOk), this), QStringLiteral("Cmd"));
     ok->setDefault(true);

@@ -46,25 +46,48 @@ QString Major6Name(const WindowsVersionRecord& r) {
         seven ? QStringLiteral("Windows Server 2008 R2") : QStringLiteral("Windows Server 2008");
     const QString serverEdition = r.wow64 ? QString() : QStringLiteral(" Edition");
     switch (r.editionType) {
-        case 1: return base + QStringLiteral(" Ultimate");
-        case 2: return base + QStringLiteral(" Home Basic");
-        case 3: return base + QStringLiteral(" Home Premium");
-        case 4: return base + QStringLiteral(" Enterprise");
-        case 5: return base + QStringLiteral(" Home Basic N");
-        case 6: return base + QStringLiteral(" Business");
-        case 11: return base + QStringLiteral(" Starter");
-        case 16: return base + QStringLiteral(" Business N");
-        case 26: return base + QStringLiteral(" Home Premium N");
-        case 27: return base + QStringLiteral(" Enterprise N");
-        case 28: return base + QStringLiteral(" Ultimate N");
-        case 19: return QStringLiteral("Windows Home Server");
-        case 7: case 13: case 36: case 40:
+        case 1:
+            return base + QStringLiteral(" Ultimate");
+        case 2:
+            return base + QStringLiteral(" Home Basic");
+        case 3:
+            return base + QStringLiteral(" Home Premium");
+        case 4:
+            return base + QStringLiteral(" Enterprise");
+        case 5:
+            return base + QStringLiteral(" Home Basic N");
+        case 6:
+            return base + QStringLiteral(" Business");
+        case 11:
+            return base + QStringLiteral(" Starter");
+        case 16:
+            return base + QStringLiteral(" Business N");
+        case 26:
+            return base + QStringLiteral(" Home Premium N");
+        case 27:
+            return base + QStringLiteral(" Enterprise N");
+        case 28:
+            return base + QStringLiteral(" Ultimate N");
+        case 19:
+            return QStringLiteral("Windows Home Server");
+        case 7:
+        case 13:
+        case 36:
+        case 40:
             return server + QStringLiteral(" Standard") + serverEdition;
-        case 8: case 12: case 37: case 39:
+        case 8:
+        case 12:
+        case 37:
+        case 39:
             return server + QStringLiteral(" DataCenter") + serverEdition;
-        case 10: case 14: case 15: case 38: case 41:
+        case 10:
+        case 14:
+        case 15:
+        case 38:
+        case 41:
             return server + QStringLiteral(" Enterprise") + serverEdition;
-        case 17: case 29:
+        case 17:
+        case 29:
             return server + QStringLiteral(" Web Server") + serverEdition;
         case 18:
             return server + QStringLiteral(" Cluster Server") + serverEdition;
@@ -132,8 +155,8 @@ QString OldNtName(const WindowsVersionRecord& r) {
     if (!r.extendedRead) return QStringLiteral("Windows NT");
     const bool server = r.productType == 2 || r.productType == 3;
     QString name = r.productType == 1 ? QStringLiteral("Windows NT Workstation ")
-                   : server          ? QStringLiteral("Windows NT Server ")
-                                     : QStringLiteral("Windows NT ");
+                   : server           ? QStringLiteral("Windows NT Server ")
+                                      : QStringLiteral("Windows NT ");
     name += QString::number(r.major) + u'.' +
             (QStringLiteral("00") + QString::number(r.minor)).right(2);
     if (server && Has(r, kTerminal)) name += QStringLiteral(" Terminal Server Edition");

@@ -54,12 +54,15 @@ constexpr int kFirstEncodeTypeExplanation = 975;
 
 QString EncodeTypeExplanation(int type) {
     if (type == kEncodeReveal) return LoadText(824);
-    return type >= 0 && type <= kEncodeScriptMixed ? LoadText(kFirstEncodeTypeExplanation + type) : QString();
+    return type >= 0 && type <= kEncodeScriptMixed ? LoadText(kFirstEncodeTypeExplanation + type)
+                                                   : QString();
 }
 constexpr int kFirstStyleOption = 980;
 
 // Labels show CR LF as one line break.
-QString LabelText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString LabelText(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 QLabel* WrappedLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(LabelText(text), parent);
@@ -132,13 +135,27 @@ void FrmCreMA::BuildPages() {
         column->addWidget(instruction);
         QWidget* inputs = nullptr;
         switch (p) {
-            case kOutputPage: inputs = BuildOutputPage(); break;
-            case kAddressPage: inputs = BuildAddressPage(); break;
-            case kEncodeTypePage: inputs = BuildEncodeTypePage(); break;
-            case kStylePage: inputs = BuildStylePage(); break;
-            case kLinkTextPage: inputs = BuildLinkTextPage(); break;
-            case kResultPage: inputs = BuildResultPage(); lbl17_ = instruction; break;
-            default: break;
+            case kOutputPage:
+                inputs = BuildOutputPage();
+                break;
+            case kAddressPage:
+                inputs = BuildAddressPage();
+                break;
+            case kEncodeTypePage:
+                inputs = BuildEncodeTypePage();
+                break;
+            case kStylePage:
+                inputs = BuildStylePage();
+                break;
+            case kLinkTextPage:
+                inputs = BuildLinkTextPage();
+                break;
+            case kResultPage:
+                inputs = BuildResultPage();
+                lbl17_ = instruction;
+                break;
+            default:
+                break;
         }
         if (inputs) {
             inputs->setParent(page);
@@ -164,7 +181,8 @@ void FrmCreMA::BuildPages() {
     cmd_[1] = Button(LoadText(984), ArrayName(QStringLiteral("Cmd"), 1), this);
     cmd_[2] = Button(LoadText(81), ArrayName(QStringLiteral("Cmd"), 2), this);
     cmd_[1]->setDefault(true);
-    for (QPushButton* button : cmd_) button->setMinimumWidth(TwipsToPixels(kButtonWidthTwips, this));
+    for (QPushButton* button : cmd_)
+        button->setMinimumWidth(TwipsToPixels(kButtonWidthTwips, this));
     cmd_[0]->setEnabled(false);
     connect(cmd_[0], &QPushButton::clicked, this, &FrmCreMA::Back);
     connect(cmd_[1], &QPushButton::clicked, this, &FrmCreMA::Next);
@@ -188,10 +206,8 @@ QWidget* FrmCreMA::BuildOutputPage() {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     auto* group = new QButtonGroup(box);
-    opt01_[0] = Named(new QRadioButton(LoadText(986), box),
-                      ArrayName(QStringLiteral("Opt01"), 0));
-    opt01_[1] = Named(new QRadioButton(LoadText(987), box),
-                      ArrayName(QStringLiteral("Opt01"), 1));
+    opt01_[0] = Named(new QRadioButton(LoadText(986), box), ArrayName(QStringLiteral("Opt01"), 0));
+    opt01_[1] = Named(new QRadioButton(LoadText(987), box), ArrayName(QStringLiteral("Opt01"), 1));
     group->addButton(opt01_[0], 0);
     group->addButton(opt01_[1], 1);
     opt01_[0]->setChecked(true);
@@ -289,8 +305,7 @@ QWidget* FrmCreMA::BuildResultPage() {
     txt07_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lbl18_ = Named(new QLabel(box), ArrayName(QStringLiteral("Lbl"), 18));
     auto* copy = Button(LoadText(991), ArrayName(QStringLiteral("Cmd07"), 0), box);
-    auto* preview =
-        Button(LoadText(992), ArrayName(QStringLiteral("Cmd07"), 1), box);
+    auto* preview = Button(LoadText(992), ArrayName(QStringLiteral("Cmd07"), 1), box);
     // The status line has a row of its own: the window is narrow.
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -313,16 +328,28 @@ void FrmCreMA::ShowPage(int page) {
 void FrmCreMA::FocusFirstField(int page) {
     QWidget* first = nullptr;
     switch (page) {
-        case kOutputPage: first = opt01_[0]->isChecked() ? opt01_[0] : opt01_[1]; break;
-        case kAddressPage: first = txt02_; break;
-        case kEncodeTypePage: first = combo_; break;
+        case kOutputPage:
+            first = opt01_[0]->isChecked() ? opt01_[0] : opt01_[1];
+            break;
+        case kAddressPage:
+            first = txt02_;
+            break;
+        case kEncodeTypePage:
+            first = combo_;
+            break;
         case kStylePage:
             for (QRadioButton* option : opt03_)
                 if (option->isChecked()) first = option;
             break;
-        case kLinkTextPage: first = txt04_; break;
-        case kResultPage: first = txt07_; break;
-        default: first = cmd_[1]->isEnabled() ? cmd_[1] : nullptr; break;
+        case kLinkTextPage:
+            first = txt04_;
+            break;
+        case kResultPage:
+            first = txt07_;
+            break;
+        default:
+            first = cmd_[1]->isEnabled() ? cmd_[1] : nullptr;
+            break;
     }
     if (first) first->setFocus(Qt::OtherFocusReason);
 }
@@ -415,10 +442,11 @@ void FrmCreMA::Create() {
     }
     const std::shared_ptr<RandomSource> random =
         setup_.randomSource ? setup_.randomSource() : nullptr;
-    creator_->Run([choices, random] { return ConvertWizardTag(choices, [random] { return random; }); },
-                  [this, choices](const QString& tag) {
-                      if (!closeAllowed_) Created(choices, tag);
-                  });
+    creator_->Run(
+        [choices, random] { return ConvertWizardTag(choices, [random] { return random; }); },
+        [this, choices](const QString& tag) {
+            if (!closeAllowed_) Created(choices, tag);
+        });
 }
 
 void FrmCreMA::Created(const WizardChoices& choices, const QString& tag) {
@@ -491,7 +519,8 @@ QString& LastPickedFolder() {
 }  // namespace
 
 void FrmCreMA::BrowseDestination() {
-    const QString start = WizardPickerStart(txtFolder_->text(), LastPickedFolder(), setup_.defaultFolder);
+    const QString start =
+        WizardPickerStart(txtFolder_->text(), LastPickedFolder(), setup_.defaultFolder);
     const QString folder = BrowseFolder(this, LoadText(993), start, 1);
     if (folder.isEmpty()) return;
     LastPickedFolder() = folder;
@@ -505,8 +534,7 @@ bool FrmCreMA::MayClose() {
     const QString question = CloseQuestion(resultEmpty, copied, outcome_.saved);
     bool yes = false;
     if (!question.isEmpty())
-        yes = CurrentServices().messages->Show(this, question, MsgIcon::Question,
-                                               MsgButtons::YesNo,
+        yes = CurrentServices().messages->Show(this, question, MsgIcon::Question, MsgButtons::YesNo,
                                                TagWizardTitle()) == MsgAnswer::Yes;
     switch (CloseOutcome(resultEmpty, copied, outcome_.saved, yes)) {
         case CloseAction::Stay:

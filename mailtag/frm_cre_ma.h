@@ -87,16 +87,16 @@ private:
     AddressCheck isAddress_;  // made on first use, kept for the window's life
     int pageIndex_ = kWelcomePage;
     bool creating_ = false;
-    WizardOutcome outcome_;  // what became of the tag on the result page
+    WizardOutcome outcome_;              // what became of the tag on the result page
     BackgroundTask* creator_ = nullptr;  // makes a tag around a long text
     bool closeAllowed_ = false;
 
     QStackedWidget* pages_ = nullptr;
-    std::array<QPushButton*, 3> cmd_{};       // back, next, cancel
-    std::array<QRadioButton*, 2> opt01_{};    // show / save
+    std::array<QPushButton*, 3> cmd_{};     // back, next, cancel
+    std::array<QRadioButton*, 2> opt01_{};  // show / save
     RFrame* frame0_ = nullptr;
-    QLineEdit* txtFolder_ = nullptr;          // Txt(0)
-    QLineEdit* txtFileName_ = nullptr;        // Txt(1)
+    QLineEdit* txtFolder_ = nullptr;    // Txt(0)
+    QLineEdit* txtFileName_ = nullptr;  // Txt(1)
     QLineEdit* txt02_ = nullptr;
     QComboBox* combo_ = nullptr;
     QLabel* lbl21_ = nullptr;

@@ -39,13 +39,12 @@ FrmMailAddr::FrmMailAddr(QWidget* owner)
 
     txtSendAddr_ = Named(new QLineEdit(this), QStringLiteral("txtSendAddr"));
     txtShowText_ = Named(new QLineEdit(this), QStringLiteral("txtShowText"));
-    chkShowAddress_ = Named(new QCheckBox(LoadText(931), this),
-                            ArrayName(QStringLiteral("Chk"), 0));
+    chkShowAddress_ =
+        Named(new QCheckBox(LoadText(931), this), ArrayName(QStringLiteral("Chk"), 0));
     txtStyle_ = Named(new QLineEdit(this), QStringLiteral("txtStyle"));
-    cmdContinue_ = Named(new QPushButton(LoadText(932), this),
-                         ArrayName(QStringLiteral("Cmd"), 0));
-    auto* cmdCancel = Named(new QPushButton(LoadText(81), this),
-                            ArrayName(QStringLiteral("Cmd"), 1));
+    cmdContinue_ = Named(new QPushButton(LoadText(932), this), ArrayName(QStringLiteral("Cmd"), 0));
+    auto* cmdCancel =
+        Named(new QPushButton(LoadText(81), this), ArrayName(QStringLiteral("Cmd"), 1));
     cmdContinue_->setDefault(true);
     cmdContinue_->setAutoDefault(true);
     cmdCancel->setAutoDefault(false);
@@ -90,8 +89,8 @@ void FrmMailAddr::FitSize() {
     const QSize needed = layout()->sizeHint();
     const int width =
         std::max({TwipsToPixels(kDesignWidthTwips, this), needed.width(), titleWidth});
-    setFixedSize(width, layout()->hasHeightForWidth() ? layout()->heightForWidth(width)
-                                                      : needed.height());
+    setFixedSize(width,
+                 layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : needed.height());
 }
 
 void FrmMailAddr::UpdateContinue() {

@@ -141,7 +141,8 @@ QString WizardSavePath(const QString& folder, const QString& fileName) {
     return folder.endsWith(u'/') ? folder + fileName : folder + u'/' + fileName;
 }
 
-QString WizardPickerStart(const QString& typed, const QString& lastPicked, const QString& fallback) {
+QString WizardPickerStart(const QString& typed, const QString& lastPicked,
+                          const QString& fallback) {
     if (!typed.isEmpty() && QFileInfo(typed).isDir()) return typed;
     if (!lastPicked.isEmpty() && QFileInfo(lastPicked).isDir()) return lastPicked;
     return fallback.isEmpty() ? UserDocumentsFolder() : fallback;
@@ -159,13 +160,9 @@ CloseAction CloseOutcome(bool resultEmpty, bool copied, bool saved, bool yes) {
     return CloseAction::Stay;
 }
 
-QString ShownMessage() {
-    return LoadText(1001);
-}
+QString ShownMessage() { return LoadText(1001); }
 
-QString SavedMessage(const QString& path) {
-    return LoadText(1002).arg(path);
-}
+QString SavedMessage(const QString& path) { return LoadText(1002).arg(path); }
 
 QString SaveFailedMessage(const QString& why) {
     QString text = LoadText(1003);
@@ -173,13 +170,9 @@ QString SaveFailedMessage(const QString& why) {
     return text;
 }
 
-QString NotReplacedMessage(const QString& path) {
-    return LoadText(1004).arg(path);
-}
+QString NotReplacedMessage(const QString& path) { return LoadText(1004).arg(path); }
 
-QString ReplaceQuestion(const QString& path) {
-    return LoadText(1005).arg(path);
-}
+QString ReplaceQuestion(const QString& path) { return LoadText(1005).arg(path); }
 
 QString CopiedMessage() { return LoadText(1006); }
 

@@ -15,7 +15,7 @@ class RandomSource;
 // The wizard's pages, in order.
 enum WizardPage {
     kWelcomePage = 0,
-    kOutputPage = 1,      // show the tag, or also save it to a file
+    kOutputPage = 1,  // show the tag, or also save it to a file
     kAddressPage = 2,
     kEncodeTypePage = 3,
     kStylePage = 4,
@@ -28,9 +28,9 @@ inline constexpr int kWizardPageCount = 9;
 
 // What the link shows (the options Opt03(0) to Opt03(2)).
 enum class LinkStyle {
-    Address = 0,        // the destination address
-    TextWithoutTags,    // the user's text, shown literally
-    TextWithTags,       // the user's text as HTML
+    Address = 0,      // the destination address
+    TextWithoutTags,  // the user's text, shown literally
+    TextWithTags,     // the user's text as HTML
 };
 
 // Everything the user chose, as the pages hold it.
@@ -41,7 +41,7 @@ struct WizardChoices {
     QString address;          // Txt02
     int encodeType = 2;       // Combo index: the engine's output type 0..4
     LinkStyle style = LinkStyle::Address;
-    QString linkText;         // Txt04, lines separated by CR LF
+    QString linkText;  // Txt04, lines separated by CR LF
 };
 
 // The wizard's title, which every message box carries too.
@@ -57,11 +57,11 @@ int PageBefore(int page, const WizardChoices& choices);
 // What leaving a page with Next runs into.
 enum class PageProblem {
     None,
-    NoFolder,       // save chosen, no destination folder
-    NoFileName,     // save chosen, no file name
+    NoFolder,    // save chosen, no destination folder
+    NoFileName,  // save chosen, no file name
     NoAddress,
-    NotAnAddress,   // the detector found no address: a question, Yes goes on
-    NoLinkText,     // a text to show was chosen but none was typed
+    NotAnAddress,  // the detector found no address: a question, Yes goes on
+    NoLinkText,    // a text to show was chosen but none was typed
 };
 // Detects mail addresses in a text; true when it found one.
 using AddressCheck = std::function<bool(const QString& text)>;
@@ -98,8 +98,8 @@ struct WizardOutcome {
 
 // What closing the window does.
 enum class CloseAction {
-    Close,              // close, nothing stored (no tag made yet, user agreed)
-    CloseAndRemember,   // close and store the output type as the default
+    Close,             // close, nothing stored (no tag made yet, user agreed)
+    CloseAndRemember,  // close and store the output type as the default
     Stay,
 };
 // The question closing asks first, or "" when it asks nothing: no tag yet
@@ -116,9 +116,9 @@ CloseAction CloseOutcome(bool resultEmpty, bool copied, bool saved, bool yes);
 QString WizardPickerStart(const QString& typed, const QString& lastPicked, const QString& fallback);
 
 // The completion message on the result page.
-QString ShownMessage();                         // not saved
-QString SavedMessage(const QString& path);      // saved to path
-QString SaveFailedMessage(const QString& why);  // not saved: why
+QString ShownMessage();                           // not saved
+QString SavedMessage(const QString& path);        // saved to path
+QString SaveFailedMessage(const QString& why);    // not saved: why
 QString NotReplacedMessage(const QString& path);  // the user kept an existing file
 // The question before an existing file is replaced.
 QString ReplaceQuestion(const QString& path);

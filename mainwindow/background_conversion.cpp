@@ -44,8 +44,7 @@ void BackgroundConversion::Start(const JobMaker& makeJob) {
         // Queued to this object: it runs on the window's thread, and is
         // discarded if the object is gone by then.
         QMetaObject::invokeMethod(
-            this, [this, generation, result] { OnDone(generation, result); },
-            Qt::QueuedConnection);
+            this, [this, generation, result] { OnDone(generation, result); }, Qt::QueuedConnection);
     });
 }
 

@@ -133,8 +133,7 @@ void FrmMain::BuildControls() {
     right->addWidget(lblOutputType_);
     right->addWidget(outputTypeList_);
     right->addStretch(1);
-    QPushButton** const buttons[] = {&convertButton_, &clearButton_, &copyButton_,
-                                     &previewButton_};
+    QPushButton** const buttons[] = {&convertButton_, &clearButton_, &copyButton_, &previewButton_};
     for (int i = 0; i < 4; ++i) {
         *buttons[i] = Named(new QPushButton(central), ArrayName(QStringLiteral("Cmd"), i));
         right->addWidget(*buttons[i]);
@@ -177,33 +176,51 @@ void FrmMain::BuildControls() {
 
 void FrmMain::CaptionControls() {
     SetCaptions(this, {
-        {QStringLiteral("lbl(0)"), 151}, {QStringLiteral("lbl(1)"), 152},
-        {QStringLiteral("lbl(2)"), 153}, {QStringLiteral("lbl(3)"), 154},
-        {QStringLiteral("lbl(4)"), 155},
-        {QStringLiteral("Check(0)"), 161}, {QStringLiteral("Check(1)"), 162},
-        {QStringLiteral("Check(2)"), 163}, {QStringLiteral("Check(3)"), 164},
-        {QStringLiteral("Check(4)"), 165},
-        {QStringLiteral("Cmd(0)"), 191}, {QStringLiteral("Cmd(1)"), 192},
-        {QStringLiteral("Cmd(2)"), 193}, {QStringLiteral("Cmd(3)"), 194},
-        {QStringLiteral("CmdNoScript"), 195}, {QStringLiteral("NoScriptFrame"), 195},
-        // Menus.
-        {QStringLiteral("MFile"), 120}, {QStringLiteral("CFile(0)"), 121},
-        {QStringLiteral("CFile(2)"), 122}, {QStringLiteral("CFile(3)"), 123},
-        {QStringLiteral("CFile(5)"), 124}, {QStringLiteral("CFile(6)"), 125},
-        {QStringLiteral("CFile(7)"), 126}, {QStringLiteral("CFile(10)"), 128},
-        {QStringLiteral("MEdit"), 130}, {QStringLiteral("CEdit(0)"), 131},
-        {QStringLiteral("CEdit(1)"), 132}, {QStringLiteral("CEdit(2)"), 133},
-        {QStringLiteral("CEdit(4)"), 134},
-        {QStringLiteral("MHtml"), 200}, {QStringLiteral("MHtmlSub(0)"), 201},
-        {QStringLiteral("MHtmlSub(1)"), 202}, {QStringLiteral("MHtmlSub(3)"), 229},
-        {QStringLiteral("MConfig"), 230}, {QStringLiteral("MConfigSub(0)"), 231},
-        {QStringLiteral("Mhelp"), 140}, {QStringLiteral("CHelp(0)"), 141},
-        {QStringLiteral("CHelp(3)"), 142},
-    });
+                          {QStringLiteral("lbl(0)"), 151},
+                          {QStringLiteral("lbl(1)"), 152},
+                          {QStringLiteral("lbl(2)"), 153},
+                          {QStringLiteral("lbl(3)"), 154},
+                          {QStringLiteral("lbl(4)"), 155},
+                          {QStringLiteral("Check(0)"), 161},
+                          {QStringLiteral("Check(1)"), 162},
+                          {QStringLiteral("Check(2)"), 163},
+                          {QStringLiteral("Check(3)"), 164},
+                          {QStringLiteral("Check(4)"), 165},
+                          {QStringLiteral("Cmd(0)"), 191},
+                          {QStringLiteral("Cmd(1)"), 192},
+                          {QStringLiteral("Cmd(2)"), 193},
+                          {QStringLiteral("Cmd(3)"), 194},
+                          {QStringLiteral("CmdNoScript"), 195},
+                          {QStringLiteral("NoScriptFrame"), 195},
+                          // Menus.
+                          {QStringLiteral("MFile"), 120},
+                          {QStringLiteral("CFile(0)"), 121},
+                          {QStringLiteral("CFile(2)"), 122},
+                          {QStringLiteral("CFile(3)"), 123},
+                          {QStringLiteral("CFile(5)"), 124},
+                          {QStringLiteral("CFile(6)"), 125},
+                          {QStringLiteral("CFile(7)"), 126},
+                          {QStringLiteral("CFile(10)"), 128},
+                          {QStringLiteral("MEdit"), 130},
+                          {QStringLiteral("CEdit(0)"), 131},
+                          {QStringLiteral("CEdit(1)"), 132},
+                          {QStringLiteral("CEdit(2)"), 133},
+                          {QStringLiteral("CEdit(4)"), 134},
+                          {QStringLiteral("MHtml"), 200},
+                          {QStringLiteral("MHtmlSub(0)"), 201},
+                          {QStringLiteral("MHtmlSub(1)"), 202},
+                          {QStringLiteral("MHtmlSub(3)"), 229},
+                          {QStringLiteral("MConfig"), 230},
+                          {QStringLiteral("MConfigSub(0)"), 231},
+                          {QStringLiteral("Mhelp"), 140},
+                          {QStringLiteral("CHelp(0)"), 141},
+                          {QStringLiteral("CHelp(3)"), 142},
+                      });
     // The frame opens from its button, which holds the access key; the
     // frame's title keeps none, or one key would lead to both.
-    noScriptFrame_->setTitle(
-        noScriptFrame_->title().remove(QRegularExpression(QStringLiteral("\\(&\\w\\)"))).remove(u'&'));
+    noScriptFrame_->setTitle(noScriptFrame_->title()
+                                 .remove(QRegularExpression(QStringLiteral("\\(&\\w\\)")))
+                                 .remove(u'&'));
     FillList(numberFormList_, 171, 174);
     FillOutputTypeList(outputTypeList_, 181);
     // A new window shows no choice until the settings give one.
@@ -232,8 +249,8 @@ void FrmMain::FitWindowSize() {
     // style's polish comes first: it can change the controls' metrics.
     ensurePolished();
     for (QWidget* child : findChildren<QWidget*>()) child->ensurePolished();
-    const QSize design = TwipsSize(kOuterWidthTwips - kFrameWidthTwips,
-                                   kOuterHeightTwips - kFrameHeightTwips, this);
+    const QSize design =
+        TwipsSize(kOuterWidthTwips - kFrameWidthTwips, kOuterHeightTwips - kFrameHeightTwips, this);
     setFixedSize(design.expandedTo(minimumSizeHint()));
 }
 

@@ -36,8 +36,8 @@ class FrmMain : public QMainWindow {
 
 public:
     struct Setup {
-        QString programFolder;          // where the help document is looked for; "" = AppFolder()
-        RandomSourceMaker randomSource; // for each conversion; empty = seeded from the clock
+        QString programFolder;           // where the help document is looked for; "" = AppFolder()
+        RandomSourceMaker randomSource;  // for each conversion; empty = seeded from the clock
         // Sources up to this many characters are converted on the window's
         // thread (done within a frame); longer ones by the background worker.
         qsizetype convertAtOnceUpTo = 2048;
@@ -111,36 +111,36 @@ private:
     Setup setup_;
     SettingsBinding settings_;
 
-    QLabel* lblSource_ = nullptr;               // lbl(0)
-    QPlainTextEdit* sourceBox_ = nullptr;       // Text1
-    QLabel* lblResult_ = nullptr;               // lbl(1)
-    ResultBox* resultBox_ = nullptr;            // Text2, read-only
-    RFrame* noScriptFrame_ = nullptr;           // NoScriptFrame
-    QPlainTextEdit* noScriptBox_ = nullptr;     // txtNoScript
-    QPushButton* noScriptButton_ = nullptr;     // CmdNoScript
-    QCheckBox* noConvertTagBox_ = nullptr;      // Check(0)
-    QCheckBox* convertInQuotesBox_ = nullptr;   // Check(1)
-    QCheckBox* insertBrBox_ = nullptr;          // Check(2)
-    QCheckBox* convertTwoByteBox_ = nullptr;    // Check(3)
-    QCheckBox* realTimeBox_ = nullptr;          // Check(4)
-    QLabel* lblOutputType_ = nullptr;           // lbl(2)
-    QLabel* lblCode_ = nullptr;                 // lbl(4)
-    QComboBox* numberFormList_ = nullptr;       // CboCode
-    QComboBox* outputTypeList_ = nullptr;       // Combo
-    QPushButton* convertButton_ = nullptr;      // Cmd(0)
-    QPushButton* clearButton_ = nullptr;        // Cmd(1)
-    QPushButton* copyButton_ = nullptr;         // Cmd(2)
-    QPushButton* previewButton_ = nullptr;      // Cmd(3)
-    QLabel* statusLine_ = nullptr;              // lbl(3)
+    QLabel* lblSource_ = nullptr;              // lbl(0)
+    QPlainTextEdit* sourceBox_ = nullptr;      // Text1
+    QLabel* lblResult_ = nullptr;              // lbl(1)
+    ResultBox* resultBox_ = nullptr;           // Text2, read-only
+    RFrame* noScriptFrame_ = nullptr;          // NoScriptFrame
+    QPlainTextEdit* noScriptBox_ = nullptr;    // txtNoScript
+    QPushButton* noScriptButton_ = nullptr;    // CmdNoScript
+    QCheckBox* noConvertTagBox_ = nullptr;     // Check(0)
+    QCheckBox* convertInQuotesBox_ = nullptr;  // Check(1)
+    QCheckBox* insertBrBox_ = nullptr;         // Check(2)
+    QCheckBox* convertTwoByteBox_ = nullptr;   // Check(3)
+    QCheckBox* realTimeBox_ = nullptr;         // Check(4)
+    QLabel* lblOutputType_ = nullptr;          // lbl(2)
+    QLabel* lblCode_ = nullptr;                // lbl(4)
+    QComboBox* numberFormList_ = nullptr;      // CboCode
+    QComboBox* outputTypeList_ = nullptr;      // Combo
+    QPushButton* convertButton_ = nullptr;     // Cmd(0)
+    QPushButton* clearButton_ = nullptr;       // Cmd(1)
+    QPushButton* copyButton_ = nullptr;        // Cmd(2)
+    QPushButton* previewButton_ = nullptr;     // Cmd(3)
+    QLabel* statusLine_ = nullptr;             // lbl(3)
 
     QMenu* editMenu_ = nullptr;
-    QAction* saveItem_ = nullptr;       // CFile(3)
-    QAction* convertItem_ = nullptr;    // CEdit(0)
-    QAction* pasteItem_ = nullptr;      // CEdit(1)
-    QAction* copyItem_ = nullptr;       // CEdit(2)
-    QAction* previewItem_ = nullptr;    // CEdit(4)
+    QAction* saveItem_ = nullptr;         // CFile(3)
+    QAction* convertItem_ = nullptr;      // CEdit(0)
+    QAction* pasteItem_ = nullptr;        // CEdit(1)
+    QAction* copyItem_ = nullptr;         // CEdit(2)
+    QAction* previewItem_ = nullptr;      // CEdit(4)
     QAction* autoConvertItem_ = nullptr;  // MHtmlSub(3)
-    QAction* helpItem_ = nullptr;       // CHelp(0)
+    QAction* helpItem_ = nullptr;         // CHelp(0)
 
     BackgroundConversion* conversion_ = nullptr;
     SlicedBoxFill* sourceFill_ = nullptr;

@@ -33,9 +33,9 @@ void FrmMain::SetUpBackgroundWork() {
     resultFill_ = new SlicedBoxFill(resultBox_, SlicedBoxFill::Undo::None);
     connect(conversion_, &BackgroundConversion::Converted, this,
             [this](std::shared_ptr<const ShownLines> result) {
-        ShowResult(std::move(result));
-        OnResultStateChanged();
-    });
+                ShowResult(std::move(result));
+                OnResultStateChanged();
+            });
     connect(resultFill_, &SlicedBoxFill::Finished, this, &FrmMain::OnResultStateChanged);
     // The source counts as changed once, when all of it is in.
     connect(sourceFill_, &SlicedBoxFill::Finished, this, &FrmMain::OnSourceChanged);

@@ -130,9 +130,8 @@ void FrmMain::BuildMenus() {
     LinkedItem(helpMenu, help, 3, &MainWindowLinks::openVersion, this);
 
     // The menus' keys win over the text boxes' own copy, paste and select-all.
-    auto* guard = new MenuShortcutGuard({saveItem_, pasteItem_, copyItem_, convertItem_, openItem,
-                                         launcherItem, quitItem},
-                                        this);
+    auto* guard = new MenuShortcutGuard(
+        {saveItem_, pasteItem_, copyItem_, convertItem_, openItem, launcherItem, quitItem}, this);
     for (QPlainTextEdit* box : {sourceBox_, static_cast<QPlainTextEdit*>(resultBox_), noScriptBox_})
         box->installEventFilter(guard);
 }

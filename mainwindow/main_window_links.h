@@ -11,12 +11,12 @@ namespace glyphveil {
 // exist; a menu item whose window is not set stays disabled.
 struct MainWindowLinks {
     using Opener = std::function<void(QWidget* owner)>;
-    Opener openLauncher;        // modeless, after the main window has closed
-    Opener openTagWizard;       // modal over owner
-    Opener openRiskChecker;     // modal over owner
-    Opener openPageEncoding;    // modal over owner
-    Opener openSettings;        // modal over owner
-    Opener openVersion;         // modal over owner
+    Opener openLauncher;      // modeless, after the main window has closed
+    Opener openTagWizard;     // modal over owner
+    Opener openRiskChecker;   // modal over owner
+    Opener openPageEncoding;  // modal over owner
+    Opener openSettings;      // modal over owner
+    Opener openVersion;       // modal over owner
 };
 
 // The links main windows opened from now on use.

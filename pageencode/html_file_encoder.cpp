@@ -10,7 +10,8 @@ BatchResult EncodeHTMLFile(const QString& source, const QString& destination,
                            std::shared_ptr<RandomSource> random, const PageTextLook& look,
                            const PageProgress& progress, PageSource kinds) {
     return TransformPageFile(
-        source, destination, [&](std::u16string& page, std::u16string_view guessedCharset) -> PageRewrite {
+        source, destination,
+        [&](std::u16string& page, std::u16string_view guessedCharset) -> PageRewrite {
             if (look) look(page);
             // Nothing to encode (no text, or line ends alone): the file goes
             // over as it is, and a file that is its own destination isn't touched.

@@ -32,7 +32,8 @@ std::size_t FindPlaceholder(std::u16string_view text, std::size_t from) {
     for (; i + 8 <= n; i += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(units, mark));
-        if (hits != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits))) / 2;
+        if (hits != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits))) / 2;
     }
 #endif
     for (; i < n; ++i)
@@ -104,18 +105,21 @@ void PlaceholderFeed::TryCut() {
 }
 
 void PlaceholderFeed::Convert(std::size_t units) {
-    const std::u16string_view converted = core_.ConvertStringsView(std::u16string_view(input_).substr(0, units));
+    const std::u16string_view converted =
+        core_.ConvertStringsView(std::u16string_view(input_).substr(0, units));
     piece_.clear();
     piece_.reserve(converted.size());
     std::size_t stretch = 0;
     std::size_t from = 0;
     for (;;) {
         const std::size_t mark = FindPlaceholder(converted, from);
-        piece_.append(converted, from, mark == std::u16string::npos ? std::u16string::npos : mark - from);
+        piece_.append(converted, from,
+                      mark == std::u16string::npos ? std::u16string::npos : mark - from);
         if (mark == std::u16string::npos) break;
         assert(stretch < stretches_.size());
         const Stretch& s = stretches_[stretch++];
-        piece_.append(s.written.data() != nullptr ? s.written : page_.substr(s.begin, s.end - s.begin));
+        piece_.append(s.written.data() != nullptr ? s.written
+                                                  : page_.substr(s.begin, s.end - s.begin));
         from = mark + 1;
     }
     stretches_.erase(stretches_.begin(), stretches_.begin() + static_cast<std::ptrdiff_t>(stretch));

@@ -26,17 +26,19 @@ bool IsFile(const QString& path) { return QFileInfo(path).isFile(); }
 
 AgentCommand BgStartCommand(const QString& ownFolder) {
     const QString beside = QDir::cleanPath(ownFolder);
-    const QString installed = QDir::cleanPath(ownFolder + u'/' + QLatin1String(kInstalledProgramFolder));
+    const QString installed =
+        QDir::cleanPath(ownFolder + u'/' + QLatin1String(kInstalledProgramFolder));
     const QString name = QLatin1String(kProgramName);
-    const QString folder = !IsFile(beside + u'/' + name) && IsFile(installed + u'/' + name) ? installed : beside;
+    const QString folder =
+        !IsFile(beside + u'/' + name) && IsFile(installed + u'/' + name) ? installed : beside;
     return {folder + u'/' + name, {QStringLiteral("/B")}, folder};
 }
 
 QString CompanionLauncherPath(const QString& programFolder) {
     const QString name = QLatin1String(kCompanionName);
     const QString beside = QDir::cleanPath(programFolder + u'/' + name);
-    const QString installed = QDir::cleanPath(programFolder + u'/' + QLatin1String(kInstalledCompanionFolder) +
-                                              u'/' + name);
+    const QString installed = QDir::cleanPath(
+        programFolder + u'/' + QLatin1String(kInstalledCompanionFolder) + u'/' + name);
     return !IsFile(beside) && IsFile(installed) ? installed : beside;
 }
 

@@ -9,8 +9,8 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString error;
-    const int status =
-        glyphveil::RunBgStart(QCoreApplication::applicationDirPath(), &glyphveil::StartDetached, &error);
+    const int status = glyphveil::RunBgStart(QCoreApplication::applicationDirPath(),
+                                             &glyphveil::StartDetached, &error);
     if (status != 0) std::fprintf(stderr, "bgstart: %s\n", qPrintable(error));
     return status;
 }

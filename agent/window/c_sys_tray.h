@@ -10,8 +10,6 @@
 
 namespace glyphveil {
 
-
-
 // The notification-area icon as a control: set InTray to show it, TrayIcon
 // and TrayTip for its look; clicks arrive as mouse events (Button 1 left,
 // 2 right; Id is the icon's identifier, always 0).

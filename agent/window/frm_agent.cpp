@@ -37,7 +37,8 @@ namespace {
 // English one) or a larger font makes the message and the buttons taller,
 // and the prompt with them, from the message down.
 void FitToTexts(QWidget* form, QLabel* message, QPushButton* const (&buttons)[2]) {
-    const int messageHeight = std::max(message->height(), message->heightForWidth(message->width()));
+    const int messageHeight =
+        std::max(message->height(), message->heightForWidth(message->width()));
     message->resize(message->width(), messageHeight);
     int buttonHeight = buttons[0]->height();
     int buttonWidth = buttons[0]->width();
@@ -165,10 +166,11 @@ void FrmAgent::SetPromptStyle(PromptStyle style, DesktopNotifier* notifier) {
 
 bool FrmAgent::AskByNotification() {
     if (!notifier_) return false;
-    const QList<DesktopNotifier::Action> actions{{QStringLiteral("yes"), WithoutAccessKey(LoadText(402))},
-                                                 {QStringLiteral("no"), WithoutAccessKey(LoadText(403))}};
-    notification_ = notifier_->Ask(QStringLiteral("Glyphveil"), LoadText(401).remove(u'\r'), actions,
-                                   [this](const QString& key) {
+    const QList<DesktopNotifier::Action> actions{
+        {QStringLiteral("yes"), WithoutAccessKey(LoadText(402))},
+        {QStringLiteral("no"), WithoutAccessKey(LoadText(403))}};
+    notification_ = notifier_->Ask(QStringLiteral("Glyphveil"), LoadText(401).remove(u'\r'),
+                                   actions, [this](const QString& key) {
                                        notifier_->Withdraw(std::exchange(notification_, 0u));
                                        // Closed without a button counts as No.
                                        watcher_->Answer(key == u"yes" ? 0 : 1);

@@ -70,9 +70,10 @@ void FrmAgentSub::Load(FrmAgent* agent) {
     loaded_ = true;
     if (agent_) agent_->SetKeepClear([this] { return tray_->Geometry(); });
     if (!tray_->TrayAvailable()) {
-        std::fputs("glyphveil: no notification area is available; the clipboard agent runs "
-                   "without its icon (end it with: glyphveil /B --quit)\n",
-                   stderr);
+        std::fputs(
+            "glyphveil: no notification area is available; the clipboard agent runs "
+            "without its icon (end it with: glyphveil /B --quit)\n",
+            stderr);
         QTimer::singleShot(noTrayNoticeMs, this, &FrmAgentSub::NoticeIfStillNoTray);
     }
 }

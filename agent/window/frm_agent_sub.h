@@ -27,7 +27,8 @@ class FrmAgentSub : public QWidget {
 public:
     // backend: the notification area (QSystemTrayIcon when null); notifier:
     // the desktop notifications (D-Bus when null).
-    explicit FrmAgentSub(std::unique_ptr<TrayIcon> backend = {}, DesktopNotifier* notifier = nullptr);
+    explicit FrmAgentSub(std::unique_ptr<TrayIcon> backend = {},
+                         DesktopNotifier* notifier = nullptr);
     ~FrmAgentSub() override;
 
     // Puts the icon up and sets the check marks from agent's state. Without

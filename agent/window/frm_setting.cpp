@@ -45,7 +45,8 @@ FrmSetting::~FrmSetting() = default;
 
 namespace {
 // Lbl(index) and the list it names, one under the other in column.
-QComboBox* AddNamedList(QWidget* frame, QVBoxLayout* column, int index, const QString& listName, QWidget* form) {
+QComboBox* AddNamedList(QWidget* frame, QVBoxLayout* column, int index, const QString& listName,
+                        QWidget* form) {
     auto* label = Named(new QLabel(frame), ArrayName(QStringLiteral("Lbl"), index));
     auto* list = Named(new QComboBox(frame), listName);
     list->setMinimumWidth(TwipsToPixels(3255, form));
@@ -68,7 +69,8 @@ void FrmSetting::Build() {
     combo_ = AddNamedList(frame, inFrame, 1, QStringLiteral("Combo"), this);
     // What the clipboard agent converts with: its own keys, so that what is
     // shown here is what it does, whatever the main window last used.
-    auto* agentFrame = Named(new RFrame(QStringLiteral("RFrame2"), this), QStringLiteral("RFrame2"));
+    auto* agentFrame =
+        Named(new RFrame(QStringLiteral("RFrame2"), this), QStringLiteral("RFrame2"));
     agentFrame->SetClipControls(false);
     auto* inAgentFrame = new QVBoxLayout(agentFrame);
     cboAgentType_ = AddNamedList(agentFrame, inAgentFrame, 2, QStringLiteral("CboAgentType"), this);
@@ -150,9 +152,11 @@ void FrmSetting::Load() {
     if (chk_->isChecked() && !autostart_->ShortcutIsCurrent()) autostart_->CreateShortcut();
     binding_.BindOutputType(combo_, SettingKey::EncodeType, SettingReader::SettingsDialog);
     binding_.BindIndex(cboCode_, SettingKey::UseHexCode, SettingReader::SettingsDialog);
-    binding_.BindOutputType(cboAgentType_, SettingKey::AgentEncodeType, SettingReader::SettingsDialog);
+    binding_.BindOutputType(cboAgentType_, SettingKey::AgentEncodeType,
+                            SettingReader::SettingsDialog);
     binding_.BindIndex(cboAgentCode_, SettingKey::AgentUseHexCode, SettingReader::SettingsDialog);
-    binding_.BindCheck(chkAgentTwoByte_, SettingKey::AgentConvertTwoByteWord, SettingReader::SettingsDialog);
+    binding_.BindCheck(chkAgentTwoByte_, SettingKey::AgentConvertTwoByteWord,
+                       SettingReader::SettingsDialog);
     binding_.Load();
 }
 
@@ -162,10 +166,8 @@ void FrmSetting::OnOk() {
     // A box the user ticked must not silently stay without effect.
     if (!done) {
         const QString path = autostart_->ShortcutPath();
-        CurrentServices().messages->Show(
-            this,
-            LoadText(create ? 1100 : 1101).arg(path),
-            MsgIcon::Warning);
+        CurrentServices().messages->Show(this, LoadText(create ? 1100 : 1101).arg(path),
+                                         MsgIcon::Warning);
     }
     binding_.Save();
     accept();
@@ -176,10 +178,7 @@ void FrmSetting::OnStartAgent() {
     // ends at once by itself.
     const QString program = QCoreApplication::applicationFilePath();
     if (!CurrentServices().programs->Start(program, {QStringLiteral("/B")}, QString()))
-        CurrentServices().messages->Show(
-            this,
-            LoadText(1102).arg(program),
-            MsgIcon::Warning);
+        CurrentServices().messages->Show(this, LoadText(1102).arg(program), MsgIcon::Warning);
 }
 
 void OpenSettingsDialog(QWidget* owner) {

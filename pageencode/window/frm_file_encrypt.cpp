@@ -56,8 +56,8 @@ FrmFileEncrypt::Encoder DefaultEncoder(
             return progress(total == 0 ? kPermille : static_cast<int>(done * kPermille / total));
         };
         // A name typed in the window is a file, never a FIFO to wait on.
-        return EncodeHTMLFile(source, destination, randomSource ? randomSource() : nullptr, {}, share,
-                              PageSource::RegularFilesOnly);
+        return EncodeHTMLFile(source, destination, randomSource ? randomSource() : nullptr, {},
+                              share, PageSource::RegularFilesOnly);
     };
 }
 
@@ -220,9 +220,9 @@ bool FrmFileEncrypt::MayReplace(const QString& source, const QString& destinatio
     else if (target.exists() || target.isSymLink())
         question = kReplaceQuestion;
     if (question == 0) return true;
-    return CurrentServices().messages->Show(this, LoadText(question).arg(QDir::cleanPath(target.filePath())),
-                                            MsgIcon::Question, MsgButtons::YesNo,
-                                            LoadText(kTitle)) == MsgAnswer::Yes;
+    return CurrentServices().messages->Show(
+               this, LoadText(question).arg(QDir::cleanPath(target.filePath())), MsgIcon::Question,
+               MsgButtons::YesNo, LoadText(kTitle)) == MsgAnswer::Yes;
 }
 
 void FrmFileEncrypt::Start() {
@@ -237,7 +237,8 @@ void FrmFileEncrypt::Start() {
     QPointer<FrmFileEncrypt> self(this);
     const Progress progress = [self, run = std::weak_ptr<Run>(run_)](int permille) {
         QMetaObject::invokeMethod(
-            self.data(), [self, permille] {
+            self.data(),
+            [self, permille] {
                 if (self) self->OnProgress(permille);
             },
             Qt::QueuedConnection);
@@ -286,8 +287,8 @@ void FrmFileEncrypt::OnWorkerDone() {
     // A cancel that came after the last report found the page written: that
     // is what the user is told.
     if (run->cancelled && !run->result.ok) {
-        messages.Show(this, run->source + LoadText(kCancelled), MsgIcon::Information, MsgButtons::Ok,
-                      LoadText(kTitle));
+        messages.Show(this, run->source + LoadText(kCancelled), MsgIcon::Information,
+                      MsgButtons::Ok, LoadText(kTitle));
         emit EncodingFinished(false);
         return;
     }

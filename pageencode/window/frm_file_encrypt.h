@@ -77,7 +77,7 @@ private:
     Setup setup_;
     QLineEdit* txtOrgFile_;
     QLineEdit* txtNewFile_;
-    QCheckBox* chkOverwrite_;   // Chk(0)
+    QCheckBox* chkOverwrite_;  // Chk(0)
     QPushButton* cmd_[4] = {};
     QProgressBar* progress_;
     QLabel* status_;

@@ -88,7 +88,9 @@ bool WriteAll(int fd, std::string_view chunk, int& errorNumber) {
 // when a write failed, else produce's own error.
 bool ProduceInto(int fd, const ByteProducer& produce, QString* reason) {
     int errorNumber = 0;
-    const ByteSink sink = [&](std::string_view chunk) { return errorNumber == 0 && WriteAll(fd, chunk, errorNumber); };
+    const ByteSink sink = [&](std::string_view chunk) {
+        return errorNumber == 0 && WriteAll(fd, chunk, errorNumber);
+    };
     QString produceError;
     bool produced = false;
     try {
@@ -101,7 +103,8 @@ bool ProduceInto(int fd, const ByteProducer& produce, QString* reason) {
     }
     if (errorNumber != 0) return Fail(reason, SystemReason(errorNumber));
     if (!produced)
-        return Fail(reason, produceError.isEmpty() ? QStringLiteral("writing was abandoned") : produceError);
+        return Fail(reason, produceError.isEmpty() ? QStringLiteral("writing was abandoned")
+                                                   : produceError);
     return true;
 }
 
@@ -141,7 +144,8 @@ void CopyExtendedAttributes(const QByteArray& from, int fd) {
     std::vector<char> names(static_cast<std::size_t>(size));
     const ssize_t got = ::listxattr(from.constData(), names.data(), names.size());
     if (got <= 0) return;
-    for (const char* name = names.data(); name < names.data() + got; name += std::strlen(name) + 1) {
+    for (const char* name = names.data(); name < names.data() + got;
+         name += std::strlen(name) + 1) {
         const ssize_t length = ::getxattr(from.constData(), name, nullptr, 0);
         if (length < 0) continue;
         std::vector<char> value(static_cast<std::size_t>(length));
@@ -166,8 +170,8 @@ mode_t NewFileMode() {
 // Replaces (or creates) target through a temporary file and a rename. Returns
 // false with *ownerLost set when the temporary file can't take the old file's
 // owner, before anything was produced: the caller then writes in place.
-bool ReplaceAtomically(const QByteArray& target, const struct stat* old, const ByteProducer& produce,
-                       QString* reason, bool* ownerLost) {
+bool ReplaceAtomically(const QByteArray& target, const struct stat* old,
+                       const ByteProducer& produce, QString* reason, bool* ownerLost) {
     QByteArray temporary;
     const int fd = CreateTemporaryBeside(target, "", temporary);
     if (fd < 0) return Fail(reason, SystemReason(errno));
@@ -218,14 +222,17 @@ bool CopyDescriptor(int from, int to, int& errorNumber) {
             return false;
         }
         if (got == 0) return true;
-        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(got)), errorNumber)) return false;
+        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(got)),
+                      errorNumber))
+            return false;
     }
 }
 
 // Writes a regular file in place, keeping its inode (so every hard link and
 // the owner stay), after a full backup copy beside it that restores the old
 // bytes when anything fails.
-bool WriteThroughWithBackup(const QByteArray& target, const ByteProducer& produce, QString* reason) {
+bool WriteThroughWithBackup(const QByteArray& target, const ByteProducer& produce,
+                            QString* reason) {
     const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return Fail(reason, SystemReason(errno));
     QByteArray backupName;
@@ -233,7 +240,8 @@ bool WriteThroughWithBackup(const QByteArray& target, const ByteProducer& produc
     if (backup < 0) {
         const int why = errno;
         ::close(fd);
-        return Fail(reason, SystemReason(why) + QStringLiteral(" (no room for a backup copy beside it)"));
+        return Fail(reason,
+                    SystemReason(why) + QStringLiteral(" (no room for a backup copy beside it)"));
     }
     int errorNumber = 0;
     if (!CopyDescriptor(fd, backup, errorNumber) || ::fsync(backup) != 0) {
@@ -256,8 +264,8 @@ bool WriteThroughWithBackup(const QByteArray& target, const ByteProducer& produc
         // Put the old bytes back; the backup stays when even that fails.
         int restoreError = 0;
         const off_t oldLength = ::lseek(backup, 0, SEEK_END);
-        const bool restored = CopyDescriptor(backup, fd, restoreError) && ::ftruncate(fd, oldLength) == 0 &&
-                              ::fsync(fd) == 0;
+        const bool restored = CopyDescriptor(backup, fd, restoreError) &&
+                              ::ftruncate(fd, oldLength) == 0 && ::fsync(fd) == 0;
         ::close(backup);
         ::close(fd);
         if (restored) {
@@ -299,7 +307,8 @@ bool WriteDestination(const QString& path, const ByteProducer& produce, QString*
     if (path.isEmpty()) return Fail(reason, QStringLiteral("no file name given"));
     // Standard output is whatever the caller's shell made it (a pipe, a
     // terminal, a file it redirected into): written through, never replaced.
-    if (path == QStringLiteral("/dev/stdout")) return WriteThroughDescriptor(STDOUT_FILENO, produce, reason);
+    if (path == QStringLiteral("/dev/stdout"))
+        return WriteThroughDescriptor(STDOUT_FILENO, produce, reason);
     const QByteArray native = NativeFileName(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) {
@@ -307,14 +316,17 @@ bool WriteDestination(const QString& path, const ByteProducer& produce, QString*
         // A new file, possibly at the end of a dangling link: the link stays.
         QByteArray target;
         int errorNumber = 0;
-        if (!FinalTarget(native, target, errorNumber)) return Fail(reason, SystemReason(errorNumber));
+        if (!FinalTarget(native, target, errorNumber))
+            return Fail(reason, SystemReason(errorNumber));
         bool ownerLost = false;
         return ReplaceAtomically(target, nullptr, produce, reason, &ownerLost);
     }
     if (S_ISDIR(st.st_mode)) return Fail(reason, SystemReason(EISDIR));
-    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return WriteThroughDirectly(native, produce, reason);
+    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))
+        return WriteThroughDirectly(native, produce, reason);
     if (!S_ISREG(st.st_mode))
-        return Fail(reason, QStringLiteral("not a regular file, FIFO or character device; left as it is"));
+        return Fail(reason,
+                    QStringLiteral("not a regular file, FIFO or character device; left as it is"));
     // Renaming over a read-only file would replace it, though its owner made
     // it read-only to keep it as it is.
     if (::access(native.constData(), W_OK) != 0) return Fail(reason, SystemReason(errno));
@@ -332,9 +344,12 @@ bool WriteDestination(const QString& path, const ByteProducer& produce, QString*
 bool WriteFileAtomically(const QString& path, const ByteProducer& produce, QString* error) {
     QString produceError;
     QString reason;
-    const ByteProducer wrapped = [&](const ByteSink& sink, QString*) { return produce(sink, &produceError); };
+    const ByteProducer wrapped = [&](const ByteSink& sink, QString*) {
+        return produce(sink, &produceError);
+    };
     if (WriteDestination(path, wrapped, &reason)) return true;
-    if (error) *error = produceError.isEmpty() ? path + QStringLiteral(": ") + reason : produceError;
+    if (error)
+        *error = produceError.isEmpty() ? path + QStringLiteral(": ") + reason : produceError;
     return false;
 }
 
@@ -344,9 +359,11 @@ bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* e
 }
 
 bool SameExistingFile(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
-    return ::stat(NativeFileName(a).constData(), &sa) == 0 && ::stat(NativeFileName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa {
+    }, sb{};
+    return ::stat(NativeFileName(a).constData(), &sa) == 0 &&
+           ::stat(NativeFileName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool CopyFileAtomically(const QString& source, const QString& destination, QString* error) {

@@ -28,12 +28,23 @@ QString UnescapeDesktopValue(const QString& value) {
         }
         const QChar next = value[++i];
         switch (next.unicode()) {
-            case 's': out.append(u' '); break;
-            case 'n': out.append(u'\n'); break;
-            case 't': out.append(u'\t'); break;
-            case 'r': out.append(u'\r'); break;
-            case '\\': out.append(u'\\'); break;
-            default: out.append(u'\\').append(next);
+            case 's':
+                out.append(u' ');
+                break;
+            case 'n':
+                out.append(u'\n');
+                break;
+            case 't':
+                out.append(u'\t');
+                break;
+            case 'r':
+                out.append(u'\r');
+                break;
+            case '\\':
+                out.append(u'\\');
+                break;
+            default:
+                out.append(u'\\').append(next);
         }
     }
     return out;

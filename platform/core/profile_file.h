@@ -15,7 +15,7 @@ namespace glyphveil {
 // (comments, unknown keys, order), is atomic, and is serialised between
 // processes by a lock file beside it, so concurrent writers never lose keys.
 class ProfileFile {
-  public:
+public:
     explicit ProfileFile(QString path);
     const QString& Path() const { return path_; }
 
@@ -26,7 +26,7 @@ class ProfileFile {
     bool Write(const QString& section, const QString& key, const QString& value,
                QString* error = nullptr);
 
-  private:
+private:
     QString path_;
 };
 

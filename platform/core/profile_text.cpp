@@ -49,7 +49,7 @@ struct Line {
 
 // Walks the file line by line; a leading UTF-8 mark belongs to no line's text.
 class LineReader {
-  public:
+public:
     explicit LineReader(QByteArrayView file)
         : file_(file), pos_(file.startsWith(kUtf8Mark) ? kUtf8Mark.size() : 0) {}
 
@@ -67,7 +67,7 @@ class LineReader {
         return true;
     }
 
-  private:
+private:
     static void Classify(Line& line, QByteArrayView text) {
         QByteArrayView trimmed = TrimBlanks(text);
         if (trimmed.isEmpty()) {

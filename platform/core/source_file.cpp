@@ -24,7 +24,8 @@ SourceIdentity IdentityOf(const struct stat& st) {
     identity.device = static_cast<std::uint64_t>(st.st_dev);
     identity.inode = static_cast<std::uint64_t>(st.st_ino);
     identity.size = static_cast<std::int64_t>(st.st_size);
-    identity.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    identity.modifiedNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return identity;
 }
 
@@ -52,8 +53,8 @@ bool ReadDescriptor(int fd, std::size_t expected, std::string& bytes, QString* r
 
 }  // namespace
 
-bool ReadWholeSource(const QString& path, std::string& bytes, QString* reason, SourceIdentity* identity,
-                     SourceKinds kinds) {
+bool ReadWholeSource(const QString& path, std::string& bytes, QString* reason,
+                     SourceIdentity* identity, SourceKinds kinds) {
     bytes.clear();
     if (identity) *identity = SourceIdentity{};
     if (path.isEmpty()) return Fail(reason, QStringLiteral("no file name given"));
@@ -72,14 +73,16 @@ bool ReadWholeSource(const QString& path, std::string& bytes, QString* reason, S
         ok = Fail(reason, SystemReason(EISDIR));
     } else if (filesOnly && !S_ISREG(st.st_mode)) {
         ok = Fail(reason, QStringLiteral("not a regular file"));
-    } else if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) && !::isatty(fd)) {
+    } else if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) &&
+               !::isatty(fd)) {
         // A device gives bytes without end (/dev/zero) or blocks of a disk:
         // neither is a page.
         ok = Fail(reason, QStringLiteral("not a regular file, pipe or terminal"));
     } else {
         if (identity) *identity = IdentityOf(st);
         try {
-            ok = ReadDescriptor(fd, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, bytes, reason);
+            ok = ReadDescriptor(fd, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0,
+                                bytes, reason);
         } catch (const std::bad_alloc&) {
             bytes = std::string();
             ok = Fail(reason, QStringLiteral("not enough memory to hold the file"));
@@ -96,7 +99,8 @@ bool IdentifySource(const QString& path, SourceIdentity& identity, QString* reas
     identity = SourceIdentity{};
     if (path.isEmpty()) return Fail(reason, QStringLiteral("no file name given"));
     struct stat st {};
-    if (::stat(NativeFileName(path).constData(), &st) != 0) return Fail(reason, SystemReason(errno));
+    if (::stat(NativeFileName(path).constData(), &st) != 0)
+        return Fail(reason, SystemReason(errno));
     identity = IdentityOf(st);
     return true;
 }

@@ -32,7 +32,8 @@ enum class SourceKinds { FilesAndStreams, RegularFilesOnly };
 // RegularFilesOnly, "-", pipes, sockets and terminals are refused too, and a
 // FIFO is refused without waiting for a writer.
 bool ReadWholeSource(const QString& path, std::string& bytes, QString* reason,
-                     SourceIdentity* identity = nullptr, SourceKinds kinds = SourceKinds::FilesAndStreams);
+                     SourceIdentity* identity = nullptr,
+                     SourceKinds kinds = SourceKinds::FilesAndStreams);
 
 // The identity of the file path names now (symbolic links followed); false
 // with the system's reason when it can't be looked at (it was removed).

@@ -184,7 +184,8 @@ std::u16string DecodeUtf8(std::string_view bytes) {
             while (i + 8 <= n) {
                 const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
                 if (_mm_movemask_epi8(eight) != 0) break;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                                 _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
                 o += 8;
                 i += 8;
             }
@@ -198,7 +199,8 @@ std::u16string DecodeUtf8(std::string_view bytes) {
             const unsigned char lo = b0 == 0xE0 ? 0xA0 : 0x80;
             const unsigned char hi = b0 == 0xED ? 0x9F : 0xBF;
             if (b1 >= lo && b1 <= hi && IsContinuation(p[i + 2])) {
-                *o++ = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (p[i + 2] & 0x3F));
+                *o++ = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) |
+                                             (p[i + 2] & 0x3F));
                 i += 3;
                 continue;
             }
@@ -264,7 +266,8 @@ std::u16string DecodeCp932(std::string_view bytes) {
     return out;
 }
 
-bool EncodeUtf8To(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex) {
+bool EncodeUtf8To(std::u16string_view text, char* out, std::size_t& written,
+                  std::size_t* badIndex) {
     // Pages are mostly ASCII (markup, and the references the encoder writes),
     // so eight or four units are checked and copied at a time; the rest goes
     // unit by unit.
@@ -277,7 +280,8 @@ bool EncodeUtf8To(std::u16string_view text, char* out, std::size_t& written, std
         const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
         while (i + 8 <= n) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), _mm_setzero_si128())) != 0xFFFF)
+            if (_mm_movemask_epi8(
+                    _mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), _mm_setzero_si128())) != 0xFFFF)
                 break;
             _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(units, units));
             p += 8;
@@ -333,36 +337,39 @@ bool EncodeUtf8To(std::u16string_view text, char* out, std::size_t& written, std
 }
 
 bool EncodeUtf8(std::u16string_view text, std::string& out, std::size_t* badIndex) {
-    return AppendBlocks(text, out, badIndex, 3, [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
-        return EncodeUtf8To(t, o, w, b);
-    });
+    return AppendBlocks(text, out, badIndex, 3,
+                        [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
+                            return EncodeUtf8To(t, o, w, b);
+                        });
 }
 
 bool EncodeCp932(std::u16string_view text, std::string& out, std::size_t* badIndex) {
-    return AppendBlocks(text, out, badIndex, 2, [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
-        return EncodeCp932To(t, o, w, b);
-    });
+    return AppendBlocks(text, out, badIndex, 2,
+                        [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
+                            return EncodeCp932To(t, o, w, b);
+                        });
 }
 
-bool EncodeCp932To(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex) {
+bool EncodeCp932To(std::u16string_view text, char* out, std::size_t& written,
+                   std::size_t* badIndex) {
     const Cp932Tables& t = Tables();
     return EncodeRaw(text, out, written, badIndex,
-                        [&t](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
-                            const char16_t u = s[i];
-                            if (u < 0x80) {
-                                *p++ = static_cast<char>(u);
-                                return 1;
-                            }
-                            if (IsEscape(u)) {
-                                *p++ = static_cast<char>(u - kEscapeBase);
-                                return 1;
-                            }
-                            const std::uint16_t bytes = t.encode[u];
-                            if (bytes == 0) return 0;
-                            if (bytes >= 0x100) *p++ = static_cast<char>(bytes >> 8);
-                            *p++ = static_cast<char>(bytes & 0xFF);
-                            return 1;
-                        });
+                     [&t](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
+                         const char16_t u = s[i];
+                         if (u < 0x80) {
+                             *p++ = static_cast<char>(u);
+                             return 1;
+                         }
+                         if (IsEscape(u)) {
+                             *p++ = static_cast<char>(u - kEscapeBase);
+                             return 1;
+                         }
+                         const std::uint16_t bytes = t.encode[u];
+                         if (bytes == 0) return 0;
+                         if (bytes >= 0x100) *p++ = static_cast<char>(bytes >> 8);
+                         *p++ = static_cast<char>(bytes & 0xFF);
+                         return 1;
+                     });
 }
 
 std::u16string DecodeAsciiBytes(std::string_view bytes) {
@@ -375,22 +382,25 @@ std::u16string DecodeAsciiBytes(std::string_view bytes) {
 }
 
 bool EncodeAsciiBytes(std::u16string_view text, std::string& out, std::size_t* badIndex) {
-    return AppendBlocks(text, out, badIndex, 1, [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
-        return EncodeAsciiBytesTo(t, o, w, b);
-    });
+    return AppendBlocks(text, out, badIndex, 1,
+                        [](std::u16string_view t, char* o, std::size_t& w, std::size_t* b) {
+                            return EncodeAsciiBytesTo(t, o, w, b);
+                        });
 }
 
-bool EncodeAsciiBytesTo(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex) {
-    return EncodeRaw(text, out, written, badIndex, [](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
-        const char16_t u = s[i];
-        if (u < 0x80) {
-            *p++ = static_cast<char>(u);
-            return 1;
-        }
-        if (!IsEscape(u)) return 0;
-        *p++ = static_cast<char>(u - kEscapeBase);
-        return 1;
-    });
+bool EncodeAsciiBytesTo(std::u16string_view text, char* out, std::size_t& written,
+                        std::size_t* badIndex) {
+    return EncodeRaw(text, out, written, badIndex,
+                     [](std::u16string_view s, std::size_t i, char*& p) -> std::size_t {
+                         const char16_t u = s[i];
+                         if (u < 0x80) {
+                             *p++ = static_cast<char>(u);
+                             return 1;
+                         }
+                         if (!IsEscape(u)) return 0;
+                         *p++ = static_cast<char>(u - kEscapeBase);
+                         return 1;
+                     });
 }
 
 int Cp932Length(char16_t unit) {

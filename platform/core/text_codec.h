@@ -17,8 +17,8 @@ namespace glyphveil {
 namespace codec {
 
 bool IsValidUtf8(std::string_view bytes);
-std::u16string DecodeUtf8(std::string_view bytes);     // invalid bytes escaped
-std::u16string DecodeCp932(std::string_view bytes);    // invalid bytes escaped
+std::u16string DecodeUtf8(std::string_view bytes);   // invalid bytes escaped
+std::u16string DecodeCp932(std::string_view bytes);  // invalid bytes escaped
 // Appends the encoded form of text to out. On failure, *badIndex (if given)
 // receives the index of the first unit that cannot be written.
 bool EncodeUtf8(std::u16string_view text, std::string& out, std::size_t* badIndex = nullptr);
@@ -26,8 +26,10 @@ bool EncodeCp932(std::u16string_view text, std::string& out, std::size_t* badInd
 // The same into memory the caller holds, with room for 3 (UTF-8), 2 (code
 // page 932) or 1 (ASCII bytes) bytes per unit: no zero-filled string to grow
 // first. written receives the bytes written, on failure those before the bad unit.
-bool EncodeUtf8To(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex = nullptr);
-bool EncodeCp932To(std::u16string_view text, char* out, std::size_t& written, std::size_t* badIndex = nullptr);
+bool EncodeUtf8To(std::u16string_view text, char* out, std::size_t& written,
+                  std::size_t* badIndex = nullptr);
+bool EncodeCp932To(std::u16string_view text, char* out, std::size_t& written,
+                   std::size_t* badIndex = nullptr);
 
 // ASCII as text, every other byte as its escape; and back (a unit that is
 // neither fails).

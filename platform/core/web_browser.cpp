@@ -53,7 +53,8 @@ QString DesktopEntryExec(const QString& entryName) {
     const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entryName);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
-    return DesktopEntryValue(QString::fromUtf8(file.readAll()).split(u'\n'), QStringLiteral("Exec"));
+    return DesktopEntryValue(QString::fromUtf8(file.readAll()).split(u'\n'),
+                             QStringLiteral("Exec"));
 }
 
 QString XdgMimeDefault(const QString& mimeType) {
@@ -91,7 +92,8 @@ QStringList ExpandDesktopExec(const QString& exec, const QString& page) {
 }
 
 std::optional<BrowserCommand> FindWebBrowser(const QString& page, const BrowserLookup& lookup) {
-    if (auto command = FromBrowserVariable(lookup.environment("BROWSER"), page, lookup)) return command;
+    if (auto command = FromBrowserVariable(lookup.environment("BROWSER"), page, lookup))
+        return command;
     for (const char* type : {"x-scheme-handler/https", "x-scheme-handler/http", "text/html"})
         if (auto command = FromDesktopEntry(lookup.defaultEntry(QLatin1String(type)), page, lookup))
             return command;
@@ -108,8 +110,9 @@ BrowserLookup SystemBrowserLookup() {
         &XdgMimeDefault,
         &DesktopEntryExec,
         [](const QString& program) {
-            return program.contains(u'/') ? (QFileInfo(program).isExecutable() ? program : QString())
-                                          : QStandardPaths::findExecutable(program);
+            return program.contains(u'/')
+                       ? (QFileInfo(program).isExecutable() ? program : QString())
+                       : QStandardPaths::findExecutable(program);
         },
     };
 }

@@ -17,8 +17,8 @@ struct BrowserCommand {
 // What finding the browser asks of the system; tests replace each.
 struct BrowserLookup {
     std::function<QString(const char* name)> environment;           // $BROWSER
-    std::function<QString(const QString& mimeType)> defaultEntry;  // "firefox-esr.desktop" or ""
-    std::function<QString(const QString& entryName)> entryExec;    // its Exec= value, or ""
+    std::function<QString(const QString& mimeType)> defaultEntry;   // "firefox-esr.desktop" or ""
+    std::function<QString(const QString& entryName)> entryExec;     // its Exec= value, or ""
     std::function<QString(const QString& program)> findExecutable;  // full path, or ""
 };
 

@@ -18,7 +18,7 @@ struct FileDialogRequest {
     int selectedFilter = 0;   // index into nameFilters
     QString fileName;         // proposed name or path; may be empty
     QString initialFolder;
-    QString defaultSuffix;    // added to a typed name without one; no dot
+    QString defaultSuffix;  // added to a typed name without one; no dot
 };
 
 // The system's file dialogs, folder picker, colour and font dialogs. Each

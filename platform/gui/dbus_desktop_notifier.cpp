@@ -46,10 +46,11 @@ DBusDesktopNotifier::~DBusDesktopNotifier() { delete listener_; }
 bool DBusDesktopNotifier::Notify(const QString& title, const QString& text) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     // app name, replaces id, icon, summary, body, actions, hints, timeout (-1: the server's)
-    call << QStringLiteral("Glyphveil") << 0u << QStringLiteral("glyphveil") << title << text << QStringList()
-         << QVariantMap() << -1;
+    call << QStringLiteral("Glyphveil") << 0u << QStringLiteral("glyphveil") << title << text
+         << QStringList() << QVariantMap() << -1;
     const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
@@ -57,13 +58,14 @@ bool DBusDesktopNotifier::Notify(const QString& title, const QString& text) {
 bool DBusDesktopNotifier::SupportsActions() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return false;
-    const QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+    const QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                             QStringLiteral("GetCapabilities"));
     const QDBusReply<QStringList> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
     return reply.isValid() && reply.value().contains(QStringLiteral("actions"));
 }
 
-unsigned DBusDesktopNotifier::Ask(const QString& title, const QString& text, const QList<Action>& actions,
+unsigned DBusDesktopNotifier::Ask(const QString& title, const QString& text,
+                                  const QList<Action>& actions,
                                   std::function<void(const QString&)> onAnswer) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return 0;
@@ -78,9 +80,10 @@ unsigned DBusDesktopNotifier::Ask(const QString& title, const QString& text, con
     for (const Action& action : actions) pairs << action.first << action.second;
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    call << QStringLiteral("Glyphveil") << 0u << QStringLiteral("glyphveil") << title << text << pairs << hints
-         << 0;  // never expires
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    call << QStringLiteral("Glyphveil") << 0u << QStringLiteral("glyphveil") << title << text
+         << pairs << hints << 0;  // never expires
     const QDBusReply<uint> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
     if (!reply.isValid() || reply.value() == 0) return 0;
     listener_->waiting.insert(reply.value(), std::move(onAnswer));
@@ -92,8 +95,8 @@ void DBusDesktopNotifier::Withdraw(unsigned id) {
     listener_->waiting.remove(id);
     // Also after an answer: a desktop may keep a notification up after its
     // button was pressed. Closing one that is gone does no harm.
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                       QStringLiteral("CloseNotification"));
     call << id;
     QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
 }

@@ -29,7 +29,8 @@ bool XDisplayAnswers(int timeoutMs) {
         if (display) XCloseDisplay(display);
         answered->set_value(display != nullptr);
     }).detach();
-    if (result.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready) return false;
+    if (result.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
+        return false;
     return result.get();
 #else
     (void)timeoutMs;
@@ -40,14 +41,16 @@ bool XDisplayAnswers(int timeoutMs) {
 
 bool QtPlatformPluginLoads(const QString& name) {
     QStringList folders;
-    for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
+    for (const QString& path :
+         qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
         folders << path + QStringLiteral("/platforms");
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH"))
         folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
     for (const QString& folder : folders) {
         const QDir dir(folder);
-        for (const QString& file : dir.entryList({QStringLiteral("libq%1*.so").arg(name)}, QDir::Files)) {
+        for (const QString& file :
+             dir.entryList({QStringLiteral("libq%1*.so").arg(name)}, QDir::Files)) {
             // Loaded, not only found: a plugin whose libraries are missing
             // would make Qt abort just the same. Qt takes the loaded one later.
             QPluginLoader plugin(dir.filePath(file));

@@ -10,8 +10,8 @@ QString TitleOrDefault(const QString& title) {
 
 }  // namespace
 
-MsgAnswer MessageBoxes::Show(QWidget* owner, const QString& text, MsgIcon icon,
-                             MsgButtons buttons, const QString& title) {
+MsgAnswer MessageBoxes::Show(QWidget* owner, const QString& text, MsgIcon icon, MsgButtons buttons,
+                             const QString& title) {
     return DoShow(owner, text, icon, buttons, TitleOrDefault(title));
 }
 

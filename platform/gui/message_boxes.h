@@ -29,8 +29,8 @@ public:
                      const QString& defaultText = {});
 
 protected:
-    virtual MsgAnswer DoShow(QWidget* owner, const QString& text, MsgIcon icon,
-                             MsgButtons buttons, const QString& title) = 0;
+    virtual MsgAnswer DoShow(QWidget* owner, const QString& text, MsgIcon icon, MsgButtons buttons,
+                             const QString& title) = 0;
     virtual QString DoInputBox(QWidget* owner, const QString& prompt, const QString& title,
                                const QString& defaultText) = 0;
 };

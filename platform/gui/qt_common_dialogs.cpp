@@ -49,7 +49,8 @@ std::optional<QString> QtCommonDialogs::PickFolder(QWidget* owner, const QString
 }
 
 std::optional<QColor> QtCommonDialogs::PickColor(QWidget* owner, const QColor& initial) {
-    for (int i = 0; i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, Qt::white);
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, Qt::white);
     QColorDialog dialog(initial, owner);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedColor();

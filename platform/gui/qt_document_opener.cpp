@@ -70,7 +70,8 @@ bool OpenUrl(const QUrl& url) {
     // HTML files, which may be this program: a second copy would open the
     // risk checker on the preview. A web page goes to the web browser only.
     if (IsWebPage(url)) {
-        const auto browser = FindWebBrowser(url.toString(QUrl::FullyEncoded), SystemBrowserLookup());
+        const auto browser =
+            FindWebBrowser(url.toString(QUrl::FullyEncoded), SystemBrowserLookup());
         return browser && QProcess::startDetached(browser->program, browser->arguments);
     }
     if (const std::optional<bool> opened = OpenWithXdgOpen(url.toString(QUrl::FullyEncoded)))
@@ -87,8 +88,8 @@ bool LooksLikeUrl(const QString& target) {
     if (!target.at(0).isLetter() || target.at(0).unicode() > 0x7f) return false;
     for (qsizetype i = 1; i < colon; ++i) {
         const QChar c = target.at(i);
-        const bool schemeChar = (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'+' ||
-                                c == u'-' || c == u'.';
+        const bool schemeChar =
+            (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'+' || c == u'-' || c == u'.';
         if (!schemeChar) return false;
     }
     return true;

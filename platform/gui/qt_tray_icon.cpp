@@ -16,11 +16,20 @@ QtTrayIcon::QtTrayIcon() : impl_(new Impl) {
     QObject::connect(&impl_->icon, &QSystemTrayIcon::activated, [this](auto reason) {
         if (!impl_->onClick) return;
         switch (reason) {
-            case QSystemTrayIcon::Trigger: impl_->onClick(Click::Left); break;
-            case QSystemTrayIcon::Context: impl_->onClick(Click::Right); break;
-            case QSystemTrayIcon::DoubleClick: impl_->onClick(Click::Double); break;
-            case QSystemTrayIcon::MiddleClick: impl_->onClick(Click::Middle); break;
-            default: break;
+            case QSystemTrayIcon::Trigger:
+                impl_->onClick(Click::Left);
+                break;
+            case QSystemTrayIcon::Context:
+                impl_->onClick(Click::Right);
+                break;
+            case QSystemTrayIcon::DoubleClick:
+                impl_->onClick(Click::Double);
+                break;
+            case QSystemTrayIcon::MiddleClick:
+                impl_->onClick(Click::Middle);
+                break;
+            default:
+                break;
         }
     });
 }

@@ -56,12 +56,14 @@ struct DataControlProtocol {
     const wl_interface* offer;
     uint32_t version;  // the version bound: no primary selection is needed
 };
-const DataControlProtocol kExt{"ext_data_control_manager_v1", &ext_data_control_manager_v1_interface,
-                    &ext_data_control_device_v1_interface, &ext_data_control_source_v1_interface,
-                    &ext_data_control_offer_v1_interface, 1};
-const DataControlProtocol kWlr{"zwlr_data_control_manager_v1", &zwlr_data_control_manager_v1_interface,
-                    &zwlr_data_control_device_v1_interface, &zwlr_data_control_source_v1_interface,
-                    &zwlr_data_control_offer_v1_interface, 1};
+const DataControlProtocol kExt{
+    "ext_data_control_manager_v1",         &ext_data_control_manager_v1_interface,
+    &ext_data_control_device_v1_interface, &ext_data_control_source_v1_interface,
+    &ext_data_control_offer_v1_interface,  1};
+const DataControlProtocol kWlr{
+    "zwlr_data_control_manager_v1",         &zwlr_data_control_manager_v1_interface,
+    &zwlr_data_control_device_v1_interface, &zwlr_data_control_source_v1_interface,
+    &zwlr_data_control_offer_v1_interface,  1};
 
 // Request numbers, the same in both protocols.
 enum : uint32_t { kCreateDataSource = 0, kGetDataDevice = 1, kManagerDestroy = 2 };
@@ -110,15 +112,19 @@ static_assert(sizeof(OfferListener) == sizeof(zwlr_data_control_offer_v1_listene
 
 template <typename Listener>
 void Listen(wl_proxy* proxy, const Listener* listener, void* data) {
-    wl_proxy_add_listener(proxy, reinterpret_cast<void (**)(void)>(const_cast<Listener*>(listener)), data);
+    wl_proxy_add_listener(proxy, reinterpret_cast<void (**)(void)>(const_cast<Listener*>(listener)),
+                          data);
 }
 
 void Destroy(wl_proxy* proxy, uint32_t opcode) {
-    if (proxy) wl_proxy_marshal_flags(proxy, opcode, nullptr, wl_proxy_get_version(proxy), WL_MARSHAL_FLAG_DESTROY);
+    if (proxy)
+        wl_proxy_marshal_flags(proxy, opcode, nullptr, wl_proxy_get_version(proxy),
+                               WL_MARSHAL_FLAG_DESTROY);
 }
 
 // The text types a copying program may offer, best first.
-const char* const kTextTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "STRING", "TEXT"};
+const char* const kTextTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "STRING",
+                                  "TEXT"};
 // Offered beside our own texts, so that we know them again without asking
 // ourselves for them.
 const char kOwnType[] = "application/x-glyphveil-agent";
@@ -196,7 +202,7 @@ struct WaylandClipboard::Impl {
     bool finished = false;
 
     // Offers announced but not yet named the selection, with their types.
-    std::map<wl_proxy*, QList<QByteArray>> offers;
+    std::map<wl_proxy*, QList<QByteArray> > offers;
     wl_proxy* selection = nullptr;
     QList<QByteArray> selectionTypes;
     bool textRead = false;  // text holds the selection's text
@@ -204,7 +210,7 @@ struct WaylandClipboard::Impl {
 
     wl_proxy* source = nullptr;  // ours, while it is the selection
     QByteArray sourceBytes;
-    std::vector<std::unique_ptr<Transfer>> transfers;
+    std::vector<std::unique_ptr<Transfer> > transfers;
 
     std::unique_ptr<QSocketNotifier> notifier;
     std::function<void()> onChange;
@@ -317,7 +323,8 @@ void WaylandClipboard::Impl::Dispatch() {
 
 void WaylandClipboard::Impl::SetSelection(wl_proxy* newSource) {
     if (!device) return;
-    wl_proxy_marshal_flags(device, kSetSelection, nullptr, wl_proxy_get_version(device), 0, newSource);
+    wl_proxy_marshal_flags(device, kSetSelection, nullptr, wl_proxy_get_version(device), 0,
+                           newSource);
     Flush();
 }
 
@@ -383,7 +390,8 @@ void WaylandClipboard::Impl::Pump(Transfer* transfer) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
             if (!transfer->notifier) {
-                transfer->notifier = std::make_unique<QSocketNotifier>(transfer->fd, QSocketNotifier::Write);
+                transfer->notifier =
+                    std::make_unique<QSocketNotifier>(transfer->fd, QSocketNotifier::Write);
                 QObject::connect(transfer->notifier.get(), &QSocketNotifier::activated,
                                  [this, transfer] { Pump(transfer); });
             }
@@ -433,7 +441,8 @@ std::unique_ptr<WaylandClipboard> WaylandClipboard::Connect(QString* error) {
     if (!globals.seat) return fail("the Wayland display has no seat");
     if (!globals.ext && !globals.wlr) return fail("the compositor offers no data-control protocol");
     d->protocol = globals.ext ? &kExt : &kWlr;
-    d->seat = static_cast<wl_proxy*>(wl_registry_bind(d->registry, globals.seat, &wl_seat_interface, 1));
+    d->seat =
+        static_cast<wl_proxy*>(wl_registry_bind(d->registry, globals.seat, &wl_seat_interface, 1));
     d->manager = static_cast<wl_proxy*>(
         wl_registry_bind(d->registry, globals.ext ? globals.ext : globals.wlr, d->protocol->manager,
                          d->protocol->version));
@@ -445,8 +454,10 @@ std::unique_ptr<WaylandClipboard> WaylandClipboard::Connect(QString* error) {
     // Writing to a pipe whose reader has gone must fail, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     Impl* impl = d.get();
-    d->notifier = std::make_unique<QSocketNotifier>(wl_display_get_fd(d->display), QSocketNotifier::Read);
-    QObject::connect(d->notifier.get(), &QSocketNotifier::activated, [impl] { impl->ReadEvents(); });
+    d->notifier =
+        std::make_unique<QSocketNotifier>(wl_display_get_fd(d->display), QSocketNotifier::Read);
+    QObject::connect(d->notifier.get(), &QSocketNotifier::activated,
+                     [impl] { impl->ReadEvents(); });
     return std::unique_ptr<WaylandClipboard>(new WaylandClipboard(std::move(d)));
 }
 
@@ -476,8 +487,10 @@ bool WaylandClipboard::SetText(const QString& text) {
     if (!source) return false;
     Listen(source, &Impl::kSourceListener, d_.get());
     for (const char* type : kTextTypes)
-        wl_proxy_marshal_flags(source, kSourceOffer, nullptr, wl_proxy_get_version(source), 0, type);
-    wl_proxy_marshal_flags(source, kSourceOffer, nullptr, wl_proxy_get_version(source), 0, kOwnType);
+        wl_proxy_marshal_flags(source, kSourceOffer, nullptr, wl_proxy_get_version(source), 0,
+                               type);
+    wl_proxy_marshal_flags(source, kSourceOffer, nullptr, wl_proxy_get_version(source), 0,
+                           kOwnType);
     // The previous source of ours is cancelled by the compositor and goes then.
     d_->source = source;
     d_->sourceBytes = text.toUtf8();

@@ -127,12 +127,14 @@ void cSearchMA::SearchMailAddress(const QString& strText, QString& ResultBuffer)
 std::vector<std::u16string_view> FindMailAddresses(std::u16string_view text, FileNames fileNames) {
     std::vector<std::u16string_view> found;
     ForEachAddress(text, [&](std::size_t begin, std::size_t end, bool fileName) {
-        if (!fileName || fileNames == FileNames::kKept) found.push_back(text.substr(begin, end - begin));
+        if (!fileName || fileNames == FileNames::kKept)
+            found.push_back(text.substr(begin, end - begin));
     });
     return found;
 }
 
-void ForEachMailAddress(std::u16string_view text, const std::function<void(std::size_t, std::size_t)>& found) {
+void ForEachMailAddress(std::u16string_view text,
+                        const std::function<void(std::size_t, std::size_t)>& found) {
     ForEachAddress(text, [&](std::size_t begin, std::size_t end, bool fileName) {
         if (!fileName) found(begin, end);
     });
@@ -140,8 +142,8 @@ void ForEachMailAddress(std::u16string_view text, const std::function<void(std::
 
 bool LooksLikeFileName(std::u16string_view address) {
     static constexpr std::array<std::u16string_view, 20> kExtensions{
-        u"png", u"jpg",  u"jpeg", u"gif", u"webp", u"svg", u"bmp",  u"ico",  u"avif", u"tif",
-        u"tiff", u"apng", u"css", u"scss", u"less", u"js",  u"mjs",  u"map",  u"jxl",  u"heic"};
+        u"png",  u"jpg",  u"jpeg", u"gif",  u"webp", u"svg", u"bmp", u"ico", u"avif", u"tif",
+        u"tiff", u"apng", u"css",  u"scss", u"less", u"js",  u"mjs", u"map", u"jxl",  u"heic"};
     const std::size_t at = address.find(u'@');
     if (at == std::u16string_view::npos) return false;
     std::u16string_view domain = address.substr(at + 1);

@@ -36,7 +36,8 @@ std::vector<std::u16string_view> FindMailAddresses(std::u16string_view text,
                                                    FileNames fileNames = FileNames::kLeftOut);
 
 // Calls found(begin, end) for each address of text (file names left out).
-void ForEachMailAddress(std::u16string_view text, const std::function<void(std::size_t, std::size_t)>& found);
+void ForEachMailAddress(std::u16string_view text,
+                        const std::function<void(std::size_t, std::size_t)>& found);
 
 // True when what follows the at sign ends in the extension of an image,
 // style sheet or script file: a retina image name such as "logo@2x.png" has

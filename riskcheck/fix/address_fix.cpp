@@ -17,12 +17,14 @@ constexpr std::u16string_view kLinkPrefix = u"href=\"mailto:";
 constexpr std::u16string_view kAttributePrefix = u"=\"";
 
 bool IsAddressChar(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-           c == u'.' || c == u'_';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u'-' || c == u'.' || c == u'_';
 }
 
 // Every unit a link, attribute or plain pattern of an address can hold.
-bool IsPatternChar(char16_t c) { return IsAddressChar(c) || c == u'@' || c == u'=' || c == u'"' || c == u':'; }
+bool IsPatternChar(char16_t c) {
+    return IsAddressChar(c) || c == u'@' || c == u'=' || c == u'"' || c == u':';
+}
 
 std::uint64_t Mix(std::uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -38,7 +40,9 @@ void Step(std::uint64_t& h, std::uint64_t& power, char16_t c) {
     h += (static_cast<std::uint64_t>(c) + 1) * power;
     power *= kBase;
 }
-std::uint64_t LeftKey(std::uint64_t left, std::size_t leftSize) { return Mix(left ^ (leftSize * 0xC2B2AE3D27D4EB4Full)); }
+std::uint64_t LeftKey(std::uint64_t left, std::size_t leftSize) {
+    return Mix(left ^ (leftSize * 0xC2B2AE3D27D4EB4Full));
+}
 std::uint64_t KeyOf(std::uint64_t leftKey, std::uint64_t right, std::size_t rightSize) {
     return leftKey ^ (right + rightSize * 0x165667B19E3779F9ull);
 }
@@ -47,7 +51,9 @@ std::uint64_t KeyOf(std::uint64_t leftKey, std::uint64_t right, std::size_t righ
 enum Pass : std::uint8_t { kLink = 0, kAttribute = 1, kPlain = 2 };
 
 std::u16string_view PrefixOf(Pass pass) {
-    return pass == kLink ? kLinkPrefix : pass == kAttribute ? kAttributePrefix : std::u16string_view();
+    return pass == kLink        ? kLinkPrefix
+           : pass == kAttribute ? kAttributePrefix
+                                : std::u16string_view();
 }
 
 // Whether the address at [begin, end) of text stands in the link or
@@ -103,7 +109,8 @@ public:
         // The parts of the addresses are address characters, so only the run of
         // them on each side can hold one.
         std::size_t rightRun = 0;
-        while (rightRun < maxRight_ && at + 1 + rightRun < text.size() && IsAddressChar(text[at + 1 + rightRun]))
+        while (rightRun < maxRight_ && at + 1 + rightRun < text.size() &&
+               IsAddressChar(text[at + 1 + rightRun]))
             ++rightRun;
         rightHashes_.resize(rightRun + 1);
         std::uint64_t h = 0, power = 1;
@@ -127,7 +134,8 @@ public:
                 for (std::uint32_t id = table_.Find(KeyOf(leftKey, rightHashes_[right], right));
                      id != FlatTable::kMissing; id = next_[id]) {
                     const std::u16string_view address = addresses_[id];
-                    if (address.size() != left + 1 + right || text.substr(at - left, address.size()) != address)
+                    if (address.size() != left + 1 + right ||
+                        text.substr(at - left, address.size()) != address)
                         continue;
                     const std::uint64_t first = 3 * std::uint64_t{id};
                     for (Pass pass : {kLink, kAttribute})
@@ -140,8 +148,8 @@ public:
     }
 
     // The earliest pass that matches around the at sign; false when none does.
-    bool EarliestMatch(std::u16string_view text, std::size_t at, std::uint64_t& step, std::size_t& begin,
-                       std::size_t& end) const {
+    bool EarliestMatch(std::u16string_view text, std::size_t at, std::uint64_t& step,
+                       std::size_t& begin, std::size_t& end) const {
         bool any = false;
         ForEachMatch(text, at, [&](std::uint64_t s, std::size_t b, std::size_t e) {
             if (any && s >= step) return;
@@ -201,7 +209,8 @@ private:
     std::vector<std::u16string_view> addresses_;
     std::vector<std::uint32_t> next_;  // the next address of the same key
     FlatTable table_;
-    std::vector<std::vector<std::size_t>> rightSizes_;  // by size of the part before '@': ascending sizes after it
+    std::vector<std::vector<std::size_t>>
+        rightSizes_;  // by size of the part before '@': ascending sizes after it
     std::size_t maxRight_ = 0;
     // A bit per left part (by its key) among eight per address: most sizes
     // tried at an at sign are ruled out without a look into the table.
@@ -234,7 +243,8 @@ public:
     }
 
     // What the pass writes for the address in the context.
-    std::u16string_view Form(std::uint32_t id, std::u16string_view address, Pass pass, std::uint8_t context) {
+    std::u16string_view Form(std::uint32_t id, std::u16string_view address, Pass pass,
+                             std::uint8_t context) {
         // The forms of the addresses met last are kept, each in a slot of its
         // own key; an address met again after its forms were dropped gets the
         // same ones made again.
@@ -269,15 +279,24 @@ private:
         return form;
     }
 
-    std::u16string Make(std::uint32_t id, std::u16string_view address, Pass pass, std::uint8_t context) {
+    std::u16string Make(std::uint32_t id, std::u16string_view address, Pass pass,
+                        std::uint8_t context) {
         if (pass == kLink && context == kInTag) return Convert(id, address, kLinkValue);
         std::u16string body;
         switch (context) {
-            case kScriptCode: body = WithEscapedAtSign(address, kScriptAtSign); break;
-            case kStyleSheet: body = WithEscapedAtSign(address, kStyleAtSign); break;
+            case kScriptCode:
+                body = WithEscapedAtSign(address, kScriptAtSign);
+                break;
+            case kStyleSheet:
+                body = WithEscapedAtSign(address, kStyleAtSign);
+                break;
             case kReferencesOnly:
-            case kInTag: body = Convert(id, address, kReferences); break;
-            default: body = Convert(id, address, kPlainText); break;
+            case kInTag:
+                body = Convert(id, address, kReferences);
+                break;
+            default:
+                body = Convert(id, address, kPlainText);
+                break;
         }
         if (pass == kPlain) return body;
         std::u16string out(pass == kLink ? kLinkPrefix : kAttributePrefix);
@@ -333,12 +352,14 @@ bool BarrierBetween(std::u16string_view text, std::size_t from, std::size_t to) 
 // (only the neighbouring at signs' occurrences can reach its units).
 class AtSignRun {
 public:
-    AtSignRun(std::u16string_view text, const AddressIndex& index, std::span<const std::uint8_t> classes)
+    AtSignRun(std::u16string_view text, const AddressIndex& index,
+              std::span<const std::uint8_t> classes)
         : text_(text), index_(index), classes_(classes) {}
 
     // The step taken at each at sign of the run from first (the atSign-th of
     // the text) to last, count of them; kNoStep where none is.
-    const std::vector<std::uint32_t>& Choose(std::size_t first, std::size_t count, std::size_t atSign) {
+    const std::vector<std::uint32_t>& Choose(std::size_t first, std::size_t count,
+                                             std::size_t atSign) {
         first_ = first;
         atSign_ = atSign;
         chosen_.assign(count, kNoStep);
@@ -346,7 +367,8 @@ public:
         ForEachAtSign([&](std::size_t k, std::size_t at, std::size_t) {
             if (LeftAlone(k)) return;
             index_.ForEachMatch(text_, at, [&](std::uint64_t step, std::size_t, std::size_t) {
-                if (steps.empty() || steps.back() != step) steps.push_back(static_cast<std::uint32_t>(step));
+                if (steps.empty() || steps.back() != step)
+                    steps.push_back(static_cast<std::uint32_t>(step));
             });
             // A run of a million at signs names few addresses: keep the list short.
             if (steps.size() > 4096) SortUnique(steps);
@@ -370,7 +392,8 @@ public:
             positions.push_back(at);
             if (LeftAlone(k)) return;
             index_.ForEachMatch(text_, at, [&](std::uint64_t step, std::size_t, std::size_t) {
-                candidates.emplace_back(static_cast<std::uint32_t>(step), static_cast<std::uint32_t>(k));
+                candidates.emplace_back(static_cast<std::uint32_t>(step),
+                                        static_cast<std::uint32_t>(k));
             });
         });
         positions.push_back(std::u16string_view::npos);
@@ -379,7 +402,8 @@ public:
             std::size_t begin = 0, end = 0;
             if (chosen_[k] != kNoStep) continue;
             index_.Matches(text_, positions[k], step, begin, end);
-            if (!Blocked(k, k == 0 ? 0 : positions[k - 1], positions[k + 1], begin, end)) chosen_[k] = step;
+            if (!Blocked(k, k == 0 ? 0 : positions[k - 1], positions[k + 1], begin, end))
+                chosen_[k] = step;
         }
         return chosen_;
     }
@@ -388,7 +412,8 @@ public:
     void ForEachAtSign(Visit&& visit) const {
         std::size_t at = first_;
         for (std::size_t k = 0; k < chosen_.size(); ++k) {
-            const std::size_t next = k + 1 < chosen_.size() ? text_.find(u'@', at + 1) : std::u16string_view::npos;
+            const std::size_t next =
+                k + 1 < chosen_.size() ? text_.find(u'@', at + 1) : std::u16string_view::npos;
             visit(k, at, next);
             at = next;
         }
@@ -404,18 +429,23 @@ private:
         steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
     }
 
-    void Try(std::size_t k, std::size_t previous, std::size_t at, std::size_t next, std::uint32_t step) {
+    void Try(std::size_t k, std::size_t previous, std::size_t at, std::size_t next,
+             std::uint32_t step) {
         std::size_t begin = 0, end = 0;
-        if (chosen_[k] != kNoStep || LeftAlone(k) || !index_.Matches(text_, at, step, begin, end)) return;
+        if (chosen_[k] != kNoStep || LeftAlone(k) || !index_.Matches(text_, at, step, begin, end))
+            return;
         if (!Blocked(k, previous, next, begin, end)) chosen_[k] = step;
     }
 
     // Whether an occurrence at the k-th at sign over [begin, end) shares units
     // with one taken at a neighbour (at positions previous and next).
-    bool Blocked(std::size_t k, std::size_t previous, std::size_t next, std::size_t begin, std::size_t end) const {
-        if (k > 0 && chosen_[k - 1] != kNoStep && previous + 1 + index_.Reach(chosen_[k - 1]).second > begin)
+    bool Blocked(std::size_t k, std::size_t previous, std::size_t next, std::size_t begin,
+                 std::size_t end) const {
+        if (k > 0 && chosen_[k - 1] != kNoStep &&
+            previous + 1 + index_.Reach(chosen_[k - 1]).second > begin)
             return true;
-        return k + 1 < chosen_.size() && chosen_[k + 1] != kNoStep && next - index_.Reach(chosen_[k + 1]).first < end;
+        return k + 1 < chosen_.size() && chosen_[k + 1] != kNoStep &&
+               next - index_.Reach(chosen_[k + 1]).first < end;
     }
 
     std::u16string_view text_;
@@ -428,7 +458,8 @@ private:
 }  // namespace
 
 bool ReplaceAddressesInPieces(std::u16string_view text, std::span<const std::u16string_view> items,
-                              std::span<const std::uint8_t> atSignClasses, const AddressFormSource& forms,
+                              std::span<const std::uint8_t> atSignClasses,
+                              const AddressFormSource& forms,
                               const std::function<bool(std::u16string_view)>& put) {
     const AddressIndex index(items);
     if (index.Size() > kNoStep / 3) throw std::length_error("too many addresses in one text");
@@ -445,9 +476,11 @@ bool ReplaceAddressesInPieces(std::u16string_view text, std::span<const std::u16
     auto contextOf = [&](std::size_t atSign) {
         return atSign < atSignClasses.size() ? atSignClasses[atSign] : std::uint8_t{kShownText};
     };
-    auto putForm = [&](std::uint64_t step, std::size_t begin, std::size_t end, std::uint8_t context) {
+    auto putForm = [&](std::uint64_t step, std::size_t begin, std::size_t end,
+                       std::uint8_t context) {
         const auto id = static_cast<std::uint32_t>(step / 3);
-        if (!putText(begin) || !put(forms(id, index.Address(id), static_cast<int>(step % 3), context)))
+        if (!putText(begin) ||
+            !put(forms(id, index.Address(id), static_cast<int>(step % 3), context)))
             return false;
         written = end;
         return true;
@@ -465,7 +498,8 @@ bool ReplaceAddressesInPieces(std::u16string_view text, std::span<const std::u16
         if (count == 1) {
             std::uint64_t step = 0;
             std::size_t begin = 0, end = 0;
-            if (contextOf(atSign) != kLeftAlone && index.EarliestMatch(text, at, step, begin, end) &&
+            if (contextOf(atSign) != kLeftAlone &&
+                index.EarliestMatch(text, at, step, begin, end) &&
                 !putForm(step, begin, end, contextOf(atSign)))
                 return false;
         } else {
@@ -486,7 +520,8 @@ bool ReplaceAddressesInPieces(std::u16string_view text, std::span<const std::u16
 }
 
 bool FixAddressesInPieces(std::u16string_view text, std::span<const std::u16string_view> items,
-                          std::span<const std::uint8_t> atSignClasses, const AddressFixSettings& settings,
+                          std::span<const std::uint8_t> atSignClasses,
+                          const AddressFixSettings& settings,
                           const std::function<bool(std::u16string_view)>& put) {
     FormMaker maker(settings);
     return ReplaceAddressesInPieces(

@@ -19,9 +19,10 @@ enum AtSignContext : std::uint8_t {
     kShownText = 0,  // text: a script block is fine there
     kScriptCode = 1,
     kStyleSheet = 2,
-    kReferencesOnly = 3,  // title/textarea, comments, SVG/MathML text: references, never a script block
-    kInTag = 4,           // inside a start or end tag
-    kLeftAlone = 5,       // text used as written, the page's own data, or a context not known for sure
+    kReferencesOnly =
+        3,           // title/textarea, comments, SVG/MathML text: references, never a script block
+    kInTag = 4,      // inside a start or end tag
+    kLeftAlone = 5,  // text used as written, the page's own data, or a context not known for sure
 };
 
 struct AddressFixSettings {
@@ -30,7 +31,7 @@ struct AddressFixSettings {
     std::shared_ptr<RandomSource> random;  // null: clock-seeded
     bool percentCodes = true;              // off: references only in link values
     bool numericReferencesOnly = false;    // a page read as XML
-    std::u16string lineEnd = u"\r\n";     // the page's own, for script blocks
+    std::u16string lineEnd = u"\r\n";      // the page's own, for script blocks
     // Reveal on gesture: an address in shown text becomes a link of this
     // page's (its script is the caller's to write before the first one).
     const RevealPage* reveal = nullptr;
@@ -57,18 +58,20 @@ bool IsSingleAddress(std::u16string_view item);
 // few recent forms are kept, so an address named a million times is converted
 // once. Returns false as soon as put does.
 bool FixAddressesInPieces(std::u16string_view text, std::span<const std::u16string_view> items,
-                          std::span<const std::uint8_t> atSignClasses, const AddressFixSettings& settings,
+                          std::span<const std::uint8_t> atSignClasses,
+                          const AddressFixSettings& settings,
                           const std::function<bool(std::u16string_view)>& put);
 
 // What an occurrence becomes: the address's place among the distinct items
 // (list order), the address, the pass (0 link, 1 attribute, 2 plain) and the
 // context of its at sign. The view must stay valid until the next call.
-using AddressFormSource =
-    std::function<std::u16string_view(std::uint32_t id, std::u16string_view address, int pass, std::uint8_t context)>;
+using AddressFormSource = std::function<std::u16string_view(
+    std::uint32_t id, std::u16string_view address, int pass, std::uint8_t context)>;
 
 // FixAddressesInPieces with the replacements given by forms.
 bool ReplaceAddressesInPieces(std::u16string_view text, std::span<const std::u16string_view> items,
-                              std::span<const std::uint8_t> atSignClasses, const AddressFormSource& forms,
+                              std::span<const std::uint8_t> atSignClasses,
+                              const AddressFormSource& forms,
                               const std::function<bool(std::u16string_view)>& put);
 
 // The item with every '@' written as escape: a script reads "\u0040" and a

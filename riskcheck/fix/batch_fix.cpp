@@ -15,8 +15,8 @@
 
 namespace glyphveil {
 
-BatchResult FixHTMLFile(const QString& source, const QString& destination, const BatchFixOptions& batchOptions,
-                        std::shared_ptr<RandomSource> random) {
+BatchResult FixHTMLFile(const QString& source, const QString& destination,
+                        const BatchFixOptions& batchOptions, std::shared_ptr<RandomSource> random) {
     FixOptions options;
     options.method = FixMethod::JavaScript;
     options.useHexCode = batchOptions.useHexCode;
@@ -30,8 +30,9 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
     FixNotes notes;
     options.notes = &notes;
     std::size_t leftAlone = 0;
-    BatchResult result =
-        TransformPageFile(source, destination, [&](std::u16string& text, std::u16string_view guessedCharset) -> PageRewrite {
+    BatchResult result = TransformPageFile(
+        source, destination,
+        [&](std::u16string& text, std::u16string_view guessedCharset) -> PageRewrite {
             addresses = FindMailAddresses(text);
             // Nothing to fix: a page is never rewritten without need.
             if (addresses.empty() || text.empty()) return {};
@@ -39,11 +40,13 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
             // block can't write into it at all (no document.write in XML).
             options.xmlPage = IsXhtmlFileName(source.toStdU16String()) || IsXhtmlPage(text);
             if (options.xmlPage && IsScriptEncodeType(batchOptions.encodeType))
-                throw PageRefused{QStringLiteral("%1: an XHTML page can't run the script output of EncodeType %2 "
-                                                 "(a page read as XML has no document.write, and its reveal "
-                                                 "links are not written for XML); use EncodeType 0, 1 or 2 for it")
-                                      .arg(source)
-                                      .arg(batchOptions.encodeType)};
+                throw PageRefused{
+                    QStringLiteral(
+                        "%1: an XHTML page can't run the script output of EncodeType %2 "
+                        "(a page read as XML has no document.write, and its reveal "
+                        "links are not written for XML); use EncodeType 0, 1 or 2 for it")
+                        .arg(source)
+                        .arg(batchOptions.encodeType)};
             // The rewritten page's bytes differ, so a charset the browser
             // guessed is declared (an XML page's charset is its declaration's).
             if (!options.xmlPage && !guessedCharset.empty() && DeclareCharset(text, guessedCharset))
@@ -55,16 +58,20 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination, const
             };
         });
     result.addressesFound = addresses.size();
-    if (result.changed) result.addressesHidden = addresses.size() - std::min(leftAlone, addresses.size());
+    if (result.changed)
+        result.addressesHidden = addresses.size() - std::min(leftAlone, addresses.size());
     if (result.ok && notes.inlineScriptsForbidden)
-        result.notice = EffectiveEncodeType(batchOptions.encodeType) == kEncodeReveal
-                            ? QStringLiteral("%1: the page's Content-Security-Policy forbids inline scripts, so no "
-                                             "link revealed on a gesture can work there: its addresses were written "
-                                             "as character references instead")
-                                  .arg(source)
-                            : QStringLiteral("%1: the page's Content-Security-Policy forbids inline scripts, so its "
-                                             "addresses were written as character references, not script blocks")
-                                  .arg(source);
+        result.notice =
+            EffectiveEncodeType(batchOptions.encodeType) == kEncodeReveal
+                ? QStringLiteral(
+                      "%1: the page's Content-Security-Policy forbids inline scripts, so no "
+                      "link revealed on a gesture can work there: its addresses were written "
+                      "as character references instead")
+                      .arg(source)
+                : QStringLiteral(
+                      "%1: the page's Content-Security-Policy forbids inline scripts, so its "
+                      "addresses were written as character references, not script blocks")
+                      .arg(source);
     return result;
 }
 

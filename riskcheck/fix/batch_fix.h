@@ -22,7 +22,8 @@ struct BatchFixOptions {
 // addresses is copied as it is (left alone when it is its own destination);
 // the result is written in the source's encoding with every other byte as it
 // was (see TransformPageFile).
-BatchResult FixHTMLFile(const QString& source, const QString& destination, const BatchFixOptions& options,
+BatchResult FixHTMLFile(const QString& source, const QString& destination,
+                        const BatchFixOptions& options,
                         std::shared_ptr<RandomSource> random = nullptr);
 
 }  // namespace glyphveil

@@ -19,12 +19,14 @@ namespace glyphveil {
 // element takes references like a comment.
 
 // The context class of every unit of the page.
-std::vector<std::uint8_t> ClassifyPage(std::u16string_view page, bool scriptBlocks, bool linksWritten = false);
+std::vector<std::uint8_t> ClassifyPage(std::u16string_view page, bool scriptBlocks,
+                                       bool linksWritten = false);
 
 // The context class of every at sign of the page, in order: when every
 // pattern is anchored at its '@', these are the only units whose context is
 // ever asked for (one byte per at sign instead of one per unit).
-std::vector<std::uint8_t> ClassifyAtSigns(std::u16string_view page, bool scriptBlocks, bool linksWritten = false);
+std::vector<std::uint8_t> ClassifyAtSigns(std::u16string_view page, bool scriptBlocks,
+                                          bool linksWritten = false);
 
 // ClassifyPage for the delete method: the values of a tag's attributes
 // (from their '=') are text, where a notice may stand; the rest of a tag

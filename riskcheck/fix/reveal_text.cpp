@@ -15,10 +15,12 @@ namespace glyphveil {
 static_assert(kListedOutputTypes.back() == kEncodeReveal);
 
 RevealLinkTexts DefaultRevealTexts() {
-    return {LoadText(820).toStdU16String(), LoadText(821).toStdU16String(), LoadText(822).toStdU16String()};
+    return {LoadText(820).toStdU16String(), LoadText(821).toStdU16String(),
+            LoadText(822).toStdU16String()};
 }
 
-std::u16string ConvertWithOutputType(TessaronCore& engine, std::u16string_view text, std::u16string_view noScript) {
+std::u16string ConvertWithOutputType(TessaronCore& engine, std::u16string_view text,
+                                     std::u16string_view noScript) {
     if (engine.EncodeType() != kEncodeReveal) return engine.ConvertStrings(text, noScript);
     // The page fix serves it: the same links, places and script as /E writes.
     FixOptions options;
@@ -31,7 +33,8 @@ std::u16string ConvertWithOutputType(TessaronCore& engine, std::u16string_view t
     const std::vector<std::u16string_view> found = FindMailAddresses(text);
     std::vector<FixItem> items;
     items.reserve(found.size());
-    for (const std::u16string_view address : found) items.push_back({std::u16string(address), true});
+    for (const std::u16string_view address : found)
+        items.push_back({std::u16string(address), true});
     if (items.empty()) return std::u16string(text);
     return FixText(text, items, options);
 }

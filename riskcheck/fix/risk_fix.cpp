@@ -30,7 +30,8 @@ std::u16string_view DeletionTextFor(std::u16string_view page, bool englishUser) 
     const std::u16string language = PageLanguage(page);
     if (language.empty()) return englishUser ? kEnglishDeletionText : kDeletionText;
     const bool japanese = language.size() >= 2 && (language[0] == u'j' || language[0] == u'J') &&
-                          (language[1] == u'a' || language[1] == u'A') && (language.size() == 2 || language[2] == u'-');
+                          (language[1] == u'a' || language[1] == u'A') &&
+                          (language.size() == 2 || language[2] == u'-');
     return japanese ? kDeletionText : kEnglishDeletionText;
 }
 
@@ -56,7 +57,8 @@ struct ItemForms {
     std::u16string plain;      // the item for shown text
 };
 
-ItemForms ConvertItem(TessaronCore& core, std::u16string_view item, int plainType, const RevealPage* reveal) {
+ItemForms ConvertItem(TessaronCore& core, std::u16string_view item, int plainType,
+                      const RevealPage* reveal) {
     ItemForms forms;
     core.SetEncodeType(kEncodeMixed);
     std::u16string tag = u"<a href=\"mailto:";
@@ -79,8 +81,8 @@ ItemForms ConvertItem(TessaronCore& core, std::u16string_view item, int plainTyp
 // engine's tag or link state.
 bool IsPlainAddressText(std::u16string_view item) {
     return std::all_of(item.begin(), item.end(), [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-               c == u'.' || c == u'_' || c == u'@';
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'-' || c == u'.' || c == u'_' || c == u'@';
     });
 }
 
@@ -123,7 +125,9 @@ struct CheckedItems {
         items.erase(std::unique(items.begin(), items.end()), items.end());
         items.shrink_to_fit();
     }
-    bool Contains(std::u16string_view item) const { return std::binary_search(items.begin(), items.end(), item); }
+    bool Contains(std::u16string_view item) const {
+        return std::binary_search(items.begin(), items.end(), item);
+    }
 };
 
 // The rules of a fix: for each checked item, in list order, the link, the
@@ -156,8 +160,8 @@ public:
         core_.SetPercentCodes(percentCodes_);
         core_.SetNumericReferencesOnly(options.xmlPage);
         numericOnly_ = options.xmlPage;
-        const bool scriptMethod =
-            !deleting_ && options.method == FixMethod::JavaScript && PlainTypeOf(options) >= kEncodeScript;
+        const bool scriptMethod = !deleting_ && options.method == FixMethod::JavaScript &&
+                                  PlainTypeOf(options) >= kEncodeScript;
         // A page read as XML has no document.write: its addresses get the
         // numeric references instead, and the caller tells the user.
         scriptBlocks_ = scriptMethod && !options.xmlPage;
@@ -169,11 +173,13 @@ public:
         // Reveal links need their script to run: where the policy forbids
         // it, every place takes references (ClassifyAtSigns) and no key is drawn.
         revealing_ = scriptBlocks_ && plainType_ == kEncodeReveal;
-        if (revealing_ && !scriptsForbidden) reveal_.emplace(DrawRevealKey(*random_), options.revealTexts);
+        if (revealing_ && !scriptsForbidden)
+            reveal_.emplace(DrawRevealKey(*random_), options.revealTexts);
         std::vector<std::uint8_t> classes = ClassifyAtSigns(text, scriptBlocks_, revealing_);
-        if (scriptBlocks_ && !scriptsForbidden && (options.scriptWholeLink || revealing_) && checked.allAddressText &&
-            !checked.items.empty()) {
-            links_ = FindWholeLinks(text, [&](std::u16string_view address) { return checked.Contains(address); });
+        if (scriptBlocks_ && !scriptsForbidden && (options.scriptWholeLink || revealing_) &&
+            checked.allAddressText && !checked.items.empty()) {
+            links_ = FindWholeLinks(
+                text, [&](std::u16string_view address) { return checked.Contains(address); });
             ReferencesInsideLinks(text, classes);
         }
         if (deleting_) KeepAtSignsInTagNames(text, classes);
@@ -229,9 +235,11 @@ public:
                 byClass.push_back(pattern);  // kLeftAlone
                 return byClass;
             };
-            rules_.push_back({linkPattern, notice(Quoted(u"href=\"mailto:", notice_), linkPattern)});
+            rules_.push_back(
+                {linkPattern, notice(Quoted(u"href=\"mailto:", notice_), linkPattern)});
             rules_.push_back({attributePattern, notice(Quoted(u"=\"", notice_), attributePattern)});
-            rules_.push_back({std::u16string(item), notice(std::u16string(notice_), std::u16string(item))});
+            rules_.push_back(
+                {std::u16string(item), notice(std::u16string(notice_), std::u16string(item))});
             return;
         }
         ItemForms forms = ConvertItem(core_, item, plainType_, Reveal());
@@ -244,7 +252,8 @@ public:
         // reaches the rules (HideAtSigns); an item without one is written
         // back as it is there.
         const bool identityNeeded = !HoldsAtSign(item);
-        auto byClass = [&](std::u16string_view prefix, std::u16string_view pattern, const std::u16string& inTag) {
+        auto byClass = [&](std::u16string_view prefix, std::u16string_view pattern,
+                           const std::u16string& inTag) {
             std::vector<std::u16string> forms_;
             forms_.push_back(Quoted(prefix, forms.plain));
             forms_.push_back(IfInUse(kScriptCode, Quoted(prefix, script)));
@@ -256,9 +265,11 @@ public:
         };
         const std::u16string linkPrefix = u"href=\"mailto:";
         rules_.push_back({linkPattern, byClass(linkPrefix, linkPattern, forms.link)});
-        rules_.push_back({attributePattern, byClass(u"=\"", attributePattern, Quoted(u"=\"", forms.reference))});
-        std::vector<std::u16string> plain{forms.plain, IfInUse(kScriptCode, script), IfInUse(kStyleSheet, style),
-                                          IfInUse(kReferencesOnly, forms.reference), IfInUse(kInTag, forms.reference)};
+        rules_.push_back(
+            {attributePattern, byClass(u"=\"", attributePattern, Quoted(u"=\"", forms.reference))});
+        std::vector<std::u16string> plain{
+            forms.plain, IfInUse(kScriptCode, script), IfInUse(kStyleSheet, style),
+            IfInUse(kReferencesOnly, forms.reference), IfInUse(kInTag, forms.reference)};
         if (identityNeeded) plain.emplace_back(item);
         rules_.push_back({std::u16string(item), std::move(plain)});
     }
@@ -275,10 +286,13 @@ public:
     // The fixed text in pieces, for anchored passes; false as soon as put is.
     bool ApplyInPieces(const FixedTextSink& givenPut) {
         const FixedTextSink put = WithRevealScript(givenPut);
-        if (!NeedsFinishing()) return ReplaceAnchoredInPieces(text_, rules_, sequence_, atSignClasses_, Tracked(text_, put));
+        if (!NeedsFinishing())
+            return ReplaceAnchoredInPieces(text_, rules_, sequence_, atSignClasses_,
+                                           Tracked(text_, put));
         StartFinishing();
-        return ReplaceAnchoredInPieces(hidden_, rules_, sequence_, atSignClasses_,
-                                       Tracked(hidden_, [&](std::u16string_view piece) { return Finish(piece, put); }));
+        return ReplaceAnchoredInPieces(
+            hidden_, rules_, sequence_, atSignClasses_,
+            Tracked(hidden_, [&](std::u16string_view piece) { return Finish(piece, put); }));
     }
 
     // The fixed text in pieces for items that are all single addresses,
@@ -288,12 +302,15 @@ public:
     bool ApplyAddressesInPieces(std::span<const std::u16string_view> items, int useHexCode,
                                 const FixedTextSink& givenPut) {
         const FixedTextSink put = WithRevealScript(givenPut);
-        const AddressFixSettings settings{useHexCode, plainType_, random_, percentCodes_, numericOnly_, lineEnd_,
-                                          Reveal()};
-        if (!NeedsFinishing()) return FixAddressesInPieces(text_, items, atSignClasses_, settings, Tracked(text_, put));
+        const AddressFixSettings settings{useHexCode,   plainType_, random_, percentCodes_,
+                                          numericOnly_, lineEnd_,   Reveal()};
+        if (!NeedsFinishing())
+            return FixAddressesInPieces(text_, items, atSignClasses_, settings,
+                                        Tracked(text_, put));
         StartFinishing();
-        return FixAddressesInPieces(hidden_, items, atSignClasses_, settings,
-                                    Tracked(hidden_, [&](std::u16string_view piece) { return Finish(piece, put); }));
+        return FixAddressesInPieces(
+            hidden_, items, atSignClasses_, settings,
+            Tracked(hidden_, [&](std::u16string_view piece) { return Finish(piece, put); }));
     }
 
     // The fixed text for any passes.
@@ -345,7 +362,8 @@ private:
     // The target of a whole link: its href value as the browser reads it,
     // without "mailto:" and the spaces and controls a browser drops.
     std::u16string RevealTarget(const WholeLink& link) const {
-        const std::u16string decoded = DecodeLinkReferences(text_.substr(link.valueBegin, link.valueEnd - link.valueBegin));
+        const std::u16string decoded =
+            DecodeLinkReferences(text_.substr(link.valueBegin, link.valueEnd - link.valueBegin));
         std::u16string_view value = decoded;
         while (!value.empty() && value.front() <= u' ') value.remove_prefix(1);
         while (!value.empty() && value.back() <= u' ') value.remove_suffix(1);
@@ -366,22 +384,26 @@ private:
         std::size_t hrefBegin = 0, hrefEnd = 0;
         bool hasHref = false;
         const HtmlAttributeVisitor firstHref = [&](const HtmlAttribute& a) {
-            if (hasHref || !EqualsIgnoringAsciiCase(written.substr(a.nameBegin, a.nameEnd - a.nameBegin), u"href"))
+            if (hasHref || !EqualsIgnoringAsciiCase(
+                               written.substr(a.nameBegin, a.nameEnd - a.nameBegin), u"href"))
                 return;
             hasHref = true;
             hrefBegin = a.nameBegin;
             hrefEnd = a.valueBegin != HtmlAttribute::kNone ? a.valueEnd + (a.quote != 0 ? 1 : 0)
-                      : a.equals != HtmlAttribute::kNone  ? a.equals + 1
-                                                          : a.nameEnd;
+                      : a.equals != HtmlAttribute::kNone   ? a.equals + 1
+                                                           : a.nameEnd;
         };
         const std::size_t startEnd = ReadHtmlTag(written, 0, nullptr, &firstHref);
-        if (!hasHref) return std::u16string(written);  // FindWholeLinks took only links with an href
-        const std::u16string_view content = text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
+        if (!hasHref)
+            return std::u16string(written);  // FindWholeLinks took only links with an href
+        const std::u16string_view content =
+            text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
         const bool showsAddress = ReadsAsAtSign(content);
         out += written.substr(0, hrefBegin);
-        out += RevealAttributes(RevealTarget(link), showsAddress ? &content : nullptr,
-                                link.hasTitle ? std::u16string_view() : std::u16string_view(texts.title),
-                                reveal_->Key());
+        out += RevealAttributes(
+            RevealTarget(link), showsAddress ? &content : nullptr,
+            link.hasTitle ? std::u16string_view() : std::u16string_view(texts.title),
+            reveal_->Key());
         out += written.substr(hrefEnd, startEnd - hrefEnd);
         if (showsAddress)
             out += EscapeRevealText(texts.caption);
@@ -398,10 +420,12 @@ private:
     void ReferencesInsideLinks(std::u16string_view text, std::vector<std::uint8_t>& classes) const {
         auto link = links_.begin();
         std::size_t k = 0;
-        for (std::size_t at = text.find(u'@'); at != std::u16string_view::npos && link != links_.end();
+        for (std::size_t at = text.find(u'@');
+             at != std::u16string_view::npos && link != links_.end();
              at = text.find(u'@', at + 1), ++k) {
             while (link != links_.end() && link->end <= at) ++link;
-            if (link != links_.end() && link->begin <= at && classes[k] == kShownText) classes[k] = kReferencesOnly;
+            if (link != links_.end() && link->begin <= at && classes[k] == kShownText)
+                classes[k] = kReferencesOnly;
         }
     }
 
@@ -411,20 +435,22 @@ private:
     void KeepAtSignsInTagNames(std::u16string_view text, std::vector<std::uint8_t>& classes) {
         const std::vector<bool> outside = AtSignsInTagOutsideValues(text);
         std::size_t k = 0;
-        for (std::size_t at = text.find(u'@'); at != std::u16string_view::npos; at = text.find(u'@', at + 1), ++k) {
+        for (std::size_t at = text.find(u'@'); at != std::u16string_view::npos;
+             at = text.find(u'@', at + 1), ++k) {
             if (!outside[k] || classes[k] == kLeftAlone) continue;
             classes[k] = kLeftAlone;
             std::size_t begin = at, end = at + 1;
             while (begin > 0 && IsAddressUnit(text[begin - 1])) --begin;
             while (end < text.size() && IsAddressUnit(text[end])) ++end;
-            for (std::u16string_view address : FindMailAddresses(text.substr(begin, end - begin), FileNames::kKept))
+            for (std::u16string_view address :
+                 FindMailAddresses(text.substr(begin, end - begin), FileNames::kKept))
                 ++keptAt_[std::u16string(address)];
         }
     }
 
     static bool IsAddressUnit(char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-               c == u'.' || c == u'_';
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'-' || c == u'.' || c == u'_';
     }
 
     void NoteKeptInTags(std::u16string_view item) {
@@ -497,8 +523,10 @@ private:
     static bool ReadsAsAtSign(std::u16string_view content) {
         const std::u16string decoded = DecodeLinkReferences(content);
         if (decoded.find(u'@') != std::u16string::npos) return true;
-        for (std::size_t i = decoded.find(u'%'); i != std::u16string::npos; i = decoded.find(u'%', i + 1))
-            if (i + 2 < decoded.size() && decoded[i + 1] == u'4' && decoded[i + 2] == u'0') return true;
+        for (std::size_t i = decoded.find(u'%'); i != std::u16string::npos;
+             i = decoded.find(u'%', i + 1))
+            if (i + 2 < decoded.size() && decoded[i + 1] == u'4' && decoded[i + 2] == u'0')
+                return true;
         return false;
     }
 
@@ -512,7 +540,8 @@ private:
         if (reveal_) return RevealWholeLink(link);
         std::u16string block = BuildScriptBlock(linkText_, *random_, AtSignCuts(linkText_));
         UseLineEnd(block, lineEnd_);
-        const std::u16string_view content = text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
+        const std::u16string_view content =
+            text_.substr(link.contentBegin, link.contentEnd - link.contentBegin);
         const bool shows = content.find_first_not_of(u" \t\r\n\f") != std::u16string_view::npos;
         if (shows && !ReadsAsAtSign(content)) {
             // No line break around it: in running text it would show as a space.
@@ -578,8 +607,8 @@ private:
     const std::function<void(std::size_t, std::size_t)> reached_;
     // Delete method: the addresses kept in tag names, with their count.
     std::unordered_map<std::u16string, int> keptAt_;
-    bool scriptBlocks_ = false;  // plain occurrences become script blocks
-    bool revealing_ = false;     // ... or links revealed on a gesture
+    bool scriptBlocks_ = false;         // plain occurrences become script blocks
+    bool revealing_ = false;            // ... or links revealed on a gesture
     std::optional<RevealPage> reveal_;  // the page's key and texts, where its script may run
     bool percentCodes_ = true;
     bool numericOnly_ = false;
@@ -602,7 +631,9 @@ bool FixesAddressesAlone(const FixOptions& options, bool allSingleAddresses) {
     return options.method != FixMethod::Delete && allSingleAddresses;
 }
 
-bool Cancelled(const FixOptions& options) { return options.cancel && options.cancel->load(std::memory_order_relaxed); }
+bool Cancelled(const FixOptions& options) {
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+}
 
 // Whether a mail link may be written whole by one script block (see FixOptions).
 bool WholeLinksPossible(const FixOptions& options) {
@@ -611,13 +642,14 @@ bool WholeLinksPossible(const FixOptions& options) {
 }
 }  // namespace
 
-std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& items, const FixOptions& options,
-                       const FixProgress& progress) {
-    const bool allSingleAddresses = std::all_of(items.begin(), items.end(), [](const FixItem& item) {
-        return !item.checked || IsSingleAddress(item.text);
-    });
+std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& items,
+                       const FixOptions& options, const FixProgress& progress) {
+    const bool allSingleAddresses = std::all_of(
+        items.begin(), items.end(),
+        [](const FixItem& item) { return !item.checked || IsSingleAddress(item.text); });
     const bool everyItemHasAtSign =
-        std::all_of(items.begin(), items.end(), [](const FixItem& item) { return !item.checked || HoldsAtSign(item.text); });
+        std::all_of(items.begin(), items.end(),
+                    [](const FixItem& item) { return !item.checked || HoldsAtSign(item.text); });
     CheckedItems checked;
     if (WholeLinksPossible(options))
         for (const FixItem& item : items)
@@ -670,9 +702,10 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
     return fixed;
 }
 
-bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_view> items, const FixOptions& options,
-                     const FixedTextSink& put) {
-    const bool addressesAlone = FixesAddressesAlone(options, std::all_of(items.begin(), items.end(), IsSingleAddress));
+bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_view> items,
+                     const FixOptions& options, const FixedTextSink& put) {
+    const bool addressesAlone =
+        FixesAddressesAlone(options, std::all_of(items.begin(), items.end(), IsSingleAddress));
     CheckedItems checked;
     if (WholeLinksPossible(options))
         for (std::u16string_view item : items) checked.Add(item);

@@ -16,7 +16,8 @@ QVariant RiskItemModel::data(const QModelIndex& index, int role) const {
     const Entry& entry = At(index.row());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return index.column() == 0 ? entry.text + entry.reason : entry.text;
-    if (role == Qt::CheckStateRole && index.column() == 0) return entry.checked ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::CheckStateRole && index.column() == 0)
+        return entry.checked ? Qt::Checked : Qt::Unchecked;
     return {};
 }
 
@@ -36,7 +37,8 @@ Qt::ItemFlags RiskItemModel::flags(const QModelIndex& index) const {
 void RiskItemModel::SetEntries(std::vector<Entry> entries) {
     beginResetModel();
     entries_ = std::move(entries);
-    checked_ = static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.checked; }));
+    checked_ = static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.checked; }));
     endResetModel();
     emit CountsChanged();
 }
@@ -71,7 +73,8 @@ void RiskItemModel::SetChecked(int row, bool checked) {
 std::vector<FixItem> RiskItemModel::FixItems() const {
     std::vector<FixItem> items;
     items.reserve(entries_.size());
-    for (const Entry& entry : entries_) items.push_back({entry.text.toStdU16String(), entry.checked});
+    for (const Entry& entry : entries_)
+        items.push_back({entry.text.toStdU16String(), entry.checked});
     return items;
 }
 

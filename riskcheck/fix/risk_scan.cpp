@@ -13,12 +13,14 @@ namespace glyphveil {
 const std::u16string_view kAddressReason = u" - メールアドレスを符号化せずに掲載";
 const std::u16string_view kFileNameReason = u" - ファイル名と思われるため未選択";
 const std::u16string_view kCorrectedReason = u" - ユーザーによる修正済";
-const std::u16string_view kPageCodeReason = u" - ページのデータやコードの中にあり、どの方法でも変更されないため未選択";
+const std::u16string_view kPageCodeReason =
+    u" - ページのデータやコードの中にあり、どの方法でも変更されないため未選択";
 
 namespace {
 
 // addresses are views into text, one per occurrence.
-std::vector<ScanItem> DistinctItems(std::u16string_view text, const std::vector<std::u16string_view>& addresses) {
+std::vector<ScanItem> DistinctItems(std::u16string_view text,
+                                    const std::vector<std::u16string_view>& addresses) {
     // Occurrences no method changes, known by where they start in text.
     std::unordered_set<const char16_t*> leftAlone;
     for (std::u16string_view address : AddressesLeftAlone(text)) leftAlone.insert(address.data());
@@ -66,7 +68,8 @@ ScanOutcome ScanPage(const QString& fileName, const ScanProgress& progress) {
     outcome.ok = true;
     outcome.binary = LooksLikeBinary(outcome.content.text);
     if (progress) progress(ScanStage::Scanning);
-    const std::vector<std::u16string_view> addresses = FindMailAddresses(outcome.content.text, FileNames::kKept);
+    const std::vector<std::u16string_view> addresses =
+        FindMailAddresses(outcome.content.text, FileNames::kKept);
     if (addresses.empty()) return outcome;
     if (progress) progress(ScanStage::Listing);
     outcome.items = DistinctItems(outcome.content.text, addresses);
@@ -83,8 +86,7 @@ bool LooksLikeBinary(std::u16string_view text) {
 }
 
 QString ScanResultText(int count) {
-    if (count == 0)
-        return LoadText(1080);
+    if (count == 0) return LoadText(1080);
     return LoadText(1081).arg(count);
 }
 

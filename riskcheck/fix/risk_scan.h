@@ -37,7 +37,7 @@ using ScanProgress = std::function<void(ScanStage stage)>;
 
 struct ScanOutcome {
     bool ok = false;
-    QString error;  // when !ok: "<file>: <reason>"
+    QString error;     // when !ok: "<file>: <reason>"
     PageFile content;  // the page as read, with what it takes to write it back exactly
     std::vector<ScanItem> items;
     // The text holds NUL or other control characters no page holds: likely

@@ -17,14 +17,16 @@ namespace {
 // elements that hold nothing of their own (no script, no form, no frame, no
 // link) and that the tree builder places where they are written.
 constexpr std::array<std::u16string_view, 31> kInlineElements = {
-    u"abbr", u"b",    u"bdi",   u"bdo",  u"big",    u"br",  u"cite", u"code", u"data", u"del", u"dfn",
-    u"em",   u"font", u"i",     u"img",  u"ins",    u"kbd", u"mark", u"q",    u"s",    u"samp", u"small",
-    u"span", u"strong", u"sub", u"sup",  u"time",   u"tt",  u"u",    u"var",  u"wbr",
+    u"abbr", u"b",    u"bdi",  u"bdo", u"big",  u"br",    u"cite", u"code",
+    u"data", u"del",  u"dfn",  u"em",  u"font", u"i",     u"img",  u"ins",
+    u"kbd",  u"mark", u"q",    u"s",   u"samp", u"small", u"span", u"strong",
+    u"sub",  u"sup",  u"time", u"tt",  u"u",    u"var",   u"wbr",
 };
 
 bool IsInlineElement(std::u16string_view name) {
-    return std::any_of(kInlineElements.begin(), kInlineElements.end(),
-                       [&](std::u16string_view known) { return EqualsIgnoringAsciiCase(name, known); });
+    return std::any_of(
+        kInlineElements.begin(), kInlineElements.end(),
+        [&](std::u16string_view known) { return EqualsIgnoringAsciiCase(name, known); });
 }
 
 // A "mailto:" link value that holds an address to hide: as its recipient,
@@ -34,7 +36,8 @@ bool IsInlineElement(std::u16string_view name) {
 bool HoldsFixedAddress(std::u16string_view value, const AddressTest& isFixed) {
     const std::u16string decoded = DecodeLinkReferences(value);
     std::u16string_view link = decoded;
-    while (!link.empty() && (IsHtmlSpace(link.front()) || link.front() < 0x20)) link.remove_prefix(1);
+    while (!link.empty() && (IsHtmlSpace(link.front()) || link.front() < 0x20))
+        link.remove_prefix(1);
     if (link.size() < 7 || !EqualsIgnoringAsciiCase(link.substr(0, 7), u"mailto:")) return false;
     // The fix names addresses as they stand in the page: "&#115;ales@..."
     // was listed as "ales@...".
@@ -51,8 +54,8 @@ std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTes
     std::vector<WholeLink> links;
     HtmlLexer lexer(page);
     HtmlSpan span;
-    std::optional<WholeLink> candidate;    // the open link, while it may still be written whole
-    InertElements inert;                   // where a script block would not run
+    std::optional<WholeLink> candidate;  // the open link, while it may still be written whole
+    InertElements inert;                 // where a script block would not run
 
     std::optional<std::u16string_view> href;
     WholeLink found{};

@@ -37,5 +37,4 @@ using AddressTest = std::function<bool(std::u16string_view address)>;
 // their separate forms. One pass of the lexer: linear in the page.
 std::vector<WholeLink> FindWholeLinks(std::u16string_view page, const AddressTest& isFixed);
 
-
 }  // namespace glyphveil

@@ -35,22 +35,29 @@ CheckOptions ParseOptions(const QStringList& args) {
             options.json = true;
         } else if (arg == QLatin1String("--recursive")) {
             options.recursive = true;
-        } else if (arg == QLatin1String("--fail-on") || arg.startsWith(QLatin1String("--fail-on="))) {
+        } else if (arg == QLatin1String("--fail-on") ||
+                   arg.startsWith(QLatin1String("--fail-on="))) {
             QString level;
             if (arg == QLatin1String("--fail-on")) {
                 if (++i >= args.size()) {
-                    options.error = QStringLiteral("--fail-on needs a level: plain, references or percent");
+                    options.error =
+                        QStringLiteral("--fail-on needs a level: plain, references or percent");
                     return options;
                 }
                 level = args.at(i);
             } else {
                 level = arg.mid(10);
             }
-            if (level == QLatin1String("plain")) options.failOn = 1;
-            else if (level == QLatin1String("references")) options.failOn = 2;
-            else if (level == QLatin1String("percent")) options.failOn = 3;
+            if (level == QLatin1String("plain"))
+                options.failOn = 1;
+            else if (level == QLatin1String("references"))
+                options.failOn = 2;
+            else if (level == QLatin1String("percent"))
+                options.failOn = 3;
             else {
-                options.error = QStringLiteral("unknown --fail-on level \"%1\" (plain, references or percent)").arg(level);
+                options.error =
+                    QStringLiteral("unknown --fail-on level \"%1\" (plain, references or percent)")
+                        .arg(level);
                 return options;
             }
         } else {
@@ -58,7 +65,8 @@ CheckOptions ParseOptions(const QStringList& args) {
             return options;
         }
     }
-    if (options.paths.isEmpty()) options.error = QStringLiteral("--check needs at least one file (see --help)");
+    if (options.paths.isEmpty())
+        options.error = QStringLiteral("--check needs at least one file (see --help)");
     return options;
 }
 
@@ -93,19 +101,25 @@ std::vector<Target> Targets(const CheckOptions& options) {
 
 QString ReadableBy(HarvesterClass weakest) {
     switch (weakest) {
-        case HarvesterClass::Plain: return QStringLiteral("readable by H1 (plain)");
-        case HarvesterClass::References: return QStringLiteral("readable by H2 (decodes references)");
-        case HarvesterClass::PercentCodes: return QStringLiteral("readable by H3 (decodes percent codes)");
-        case HarvesterClass::ScriptOnly: return QStringLiteral("script only (H4: a browser that runs the page's scripts)");
+        case HarvesterClass::Plain:
+            return QStringLiteral("readable by H1 (plain)");
+        case HarvesterClass::References:
+            return QStringLiteral("readable by H2 (decodes references)");
+        case HarvesterClass::PercentCodes:
+            return QStringLiteral("readable by H3 (decodes percent codes)");
+        case HarvesterClass::ScriptOnly:
+            return QStringLiteral("script only (H4: a browser that runs the page's scripts)");
         case HarvesterClass::GestureOnly:
-            return QStringLiteral("revealed only on a person's gesture (no harvester, not even H4, reads it)");
+            return QStringLiteral(
+                "revealed only on a person's gesture (no harvester, not even H4, reads it)");
     }
     return {};
 }
 
 int Count(const HarvestReport& report, HarvesterClass cls) {
-    return static_cast<int>(std::count_if(report.findings.begin(), report.findings.end(),
-                                          [cls](const HarvestFinding& f) { return f.weakest == cls; }));
+    return static_cast<int>(
+        std::count_if(report.findings.begin(), report.findings.end(),
+                      [cls](const HarvestFinding& f) { return f.weakest == cls; }));
 }
 
 }  // namespace
@@ -124,29 +138,35 @@ CheckCommandResult RunCheckCommand(const QStringList& args, const QString& progr
     QJsonArray files;
     for (const Target& target : Targets(options)) {
         HarvestFileResult checked;
-        if (target.error.isEmpty()) checked = CheckHarvestersInFile(target.path);
-        else checked.error = target.error;
+        if (target.error.isEmpty())
+            checked = CheckHarvestersInFile(target.path);
+        else
+            checked.error = target.error;
         if (!checked.ok) {
             error = true;
-            result.err += programName + QStringLiteral(": cannot check ") + checked.error + QLatin1Char('\n');
-            files.append(QJsonObject{{QStringLiteral("file"), target.path}, {QStringLiteral("error"), checked.error}});
+            result.err +=
+                programName + QStringLiteral(": cannot check ") + checked.error + QLatin1Char('\n');
+            files.append(QJsonObject{{QStringLiteral("file"), target.path},
+                                     {QStringLiteral("error"), checked.error}});
             continue;
         }
         const HarvestReport& report = checked.report;
         if (report.ReadableUpTo(options.failOn) > 0) failed = true;
         QJsonArray findings;
         QString text;
-        const QString classes[] = {ReadableBy(HarvesterClass::Plain), ReadableBy(HarvesterClass::References),
-                                   ReadableBy(HarvesterClass::PercentCodes), ReadableBy(HarvesterClass::ScriptOnly),
-                                   ReadableBy(HarvesterClass::GestureOnly)};
+        const QString classes[] = {
+            ReadableBy(HarvesterClass::Plain), ReadableBy(HarvesterClass::References),
+            ReadableBy(HarvesterClass::PercentCodes), ReadableBy(HarvesterClass::ScriptOnly),
+            ReadableBy(HarvesterClass::GestureOnly)};
         for (const HarvestFinding& f : report.findings) {
             const QString address = QString::fromStdU16String(f.address);
             if (options.json) {
-                findings.append(QJsonObject{{QStringLiteral("line"), f.line},
-                                            {QStringLiteral("column"), f.column},
-                                            {QStringLiteral("address"), address},
-                                            {QStringLiteral("readableBy"), HarvesterClassKey(f.weakest)},
-                                            {QStringLiteral("inPageCode"), f.inPageCode}});
+                findings.append(
+                    QJsonObject{{QStringLiteral("line"), f.line},
+                                {QStringLiteral("column"), f.column},
+                                {QStringLiteral("address"), address},
+                                {QStringLiteral("readableBy"), HarvesterClassKey(f.weakest)},
+                                {QStringLiteral("inPageCode"), f.inPageCode}});
                 continue;
             }
             text += target.path;
@@ -169,18 +189,21 @@ CheckCommandResult RunCheckCommand(const QStringList& args, const QString& progr
         const int plain = Count(report, HarvesterClass::Plain);
         const int references = Count(report, HarvesterClass::References);
         const int percent = Count(report, HarvesterClass::PercentCodes);
-        text += QStringLiteral("%1: %2 readable (H1 plain %3, H2 decodes references %4, H3 decodes percent codes %5), "
-                               "%6 script only")
-                          .arg(target.path)
-                          .arg(plain + references + percent)
-                          .arg(plain)
-                          .arg(references)
-                          .arg(percent)
-                          .arg(report.scriptOnly);
+        text += QStringLiteral(
+                    "%1: %2 readable (H1 plain %3, H2 decodes references %4, H3 decodes percent "
+                    "codes %5), "
+                    "%6 script only")
+                    .arg(target.path)
+                    .arg(plain + references + percent)
+                    .arg(plain)
+                    .arg(references)
+                    .arg(percent)
+                    .arg(report.scriptOnly);
         // Only pages with reveal links name the fourth class, so that the
         // line of every other page reads as it always did.
         if (report.gestureOnly > 0)
-            text += QStringLiteral(", %1 revealed only on a person's gesture").arg(report.gestureOnly);
+            text +=
+                QStringLiteral(", %1 revealed only on a person's gesture").arg(report.gestureOnly);
         text += u'\n';
         if (print && !options.json)
             print(text);
@@ -188,28 +211,33 @@ CheckCommandResult RunCheckCommand(const QStringList& args, const QString& progr
             result.out += text;
         // Said apart from the findings, so that scripts reading them are not misled.
         if (report.inlineScriptsForbidden)
-            result.err += programName + QStringLiteral(": ") + target.path +
-                          QStringLiteral(": the page's Content-Security-Policy forbids inline scripts, so the script "
-                                         "output types write character references here\n");
+            result.err +=
+                programName + QStringLiteral(": ") + target.path +
+                QStringLiteral(
+                    ": the page's Content-Security-Policy forbids inline scripts, so the script "
+                    "output types write character references here\n");
         if (!options.json) continue;
         files.append(QJsonObject{
             {QStringLiteral("file"), target.path},
             {QStringLiteral("findings"), findings},
             {QStringLiteral("inlineScriptsForbidden"), report.inlineScriptsForbidden},
             {QStringLiteral("summary"),
-             QJsonObject{{QStringLiteral("plain"), plain},
-                         {QStringLiteral("references"), references},
-                         {QStringLiteral("percent"), percent},
-                         {QStringLiteral("script"), report.scriptOnly},
-                         {QStringLiteral("gesture"), report.gestureOnly},
-                         // What each harvester matches over the whole page.
-                         {QStringLiteral("matches"), QJsonArray{report.readable[0], report.readable[1], report.readable[2]}}}}});
+             QJsonObject{
+                 {QStringLiteral("plain"), plain},
+                 {QStringLiteral("references"), references},
+                 {QStringLiteral("percent"), percent},
+                 {QStringLiteral("script"), report.scriptOnly},
+                 {QStringLiteral("gesture"), report.gestureOnly},
+                 // What each harvester matches over the whole page.
+                 {QStringLiteral("matches"),
+                  QJsonArray{report.readable[0], report.readable[1], report.readable[2]}}}}});
     }
     result.exitCode = error ? 2 : failed ? 1 : 0;
     if (options.json) {
         static constexpr const char* kLevels[] = {"", "plain", "references", "percent"};
         result.out = QString::fromUtf8(
-            QJsonDocument(QJsonObject{{QStringLiteral("failOn"), QString::fromLatin1(kLevels[options.failOn])},
+            QJsonDocument(QJsonObject{{QStringLiteral("failOn"),
+                                       QString::fromLatin1(kLevels[options.failOn])},
                                       {QStringLiteral("files"), files},
                                       {QStringLiteral("exitCode"), result.exitCode}})
                 .toJson(QJsonDocument::Indented));

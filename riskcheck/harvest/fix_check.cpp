@@ -42,9 +42,7 @@ class Cores {
 public:
     static constexpr int kNone = static_cast<int>(HarvesterClass::GestureOnly) + 1;
 
-    explicit Cores(std::size_t expected) {
-        cores_.reserve(expected);
-    }
+    explicit Cores(std::size_t expected) { cores_.reserve(expected); }
 
     std::uint32_t Add(std::u16string_view local, std::u16string_view domain) {
         std::uint32_t& slot = byKey_[PairKey(local, domain)];
@@ -67,7 +65,9 @@ public:
 
     // False only when no core has this local part (a true answer may be a
     // hash meeting: Find decides).
-    bool MayHaveLocal(std::u16string_view local) const { return locals_.Find(Hash(local)) != FlatTable::kMissing; }
+    bool MayHaveLocal(std::u16string_view local) const {
+        return locals_.Find(Hash(local)) != FlatTable::kMissing;
+    }
 
     int Weakest(std::uint32_t core) const { return cores_[core].weakest; }
     std::size_t LongestLocal() const { return longestLocal_; }
@@ -101,7 +101,8 @@ private:
 
 }  // namespace
 
-FixCheckCounts CountReadableFixedItems(const HarvestReport& report, std::span<const std::u16string_view> items) {
+FixCheckCounts CountReadableFixedItems(const HarvestReport& report,
+                                       std::span<const std::u16string_view> items) {
     // Each address holds one '@': a core stands inside a finding exactly when
     // its local part ends the finding's local part and its domain starts the
     // finding's domain.
@@ -123,12 +124,13 @@ FixCheckCounts CountReadableFixedItems(const HarvestReport& report, std::span<co
         const std::size_t at = address.find(u'@');
         if (at == std::u16string_view::npos) continue;
         const std::u16string_view local = address.substr(0, at), domain = address.substr(at + 1);
-        for (std::size_t start = local.size() - std::min(local.size(), cores.LongestLocal()); start < local.size();
-             ++start) {
+        for (std::size_t start = local.size() - std::min(local.size(), cores.LongestLocal());
+             start < local.size(); ++start) {
             const std::u16string_view suffix = local.substr(start);
             if (!cores.MayHaveLocal(suffix)) continue;
             for (std::size_t end = std::min(domain.size(), cores.LongestDomain()); end > 0; --end)
-                if (int* weakest = cores.Find(suffix, domain.substr(0, end))) *weakest = std::min(*weakest, level);
+                if (int* weakest = cores.Find(suffix, domain.substr(0, end)))
+                    *weakest = std::min(*weakest, level);
         }
     }
     FixCheckCounts counts;

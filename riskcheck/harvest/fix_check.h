@@ -25,6 +25,7 @@ struct FixCheckCounts {
 // to it may have made the harvester's match longer. Time grows with the items
 // plus the findings (hashed), not with their product, so half a million
 // distinct addresses are checked as fast as they are written.
-FixCheckCounts CountReadableFixedItems(const HarvestReport& report, std::span<const std::u16string_view> items);
+FixCheckCounts CountReadableFixedItems(const HarvestReport& report,
+                                       std::span<const std::u16string_view> items);
 
 }  // namespace glyphveil

@@ -17,9 +17,9 @@
 namespace glyphveil {
 
 int HarvestReport::ReadableUpTo(int level) const {
-    return static_cast<int>(std::count_if(findings.begin(), findings.end(), [level](const HarvestFinding& f) {
-        return static_cast<int>(f.weakest) <= level;
-    }));
+    return static_cast<int>(std::count_if(
+        findings.begin(), findings.end(),
+        [level](const HarvestFinding& f) { return static_cast<int>(f.weakest) <= level; }));
 }
 
 namespace {
@@ -31,8 +31,8 @@ constexpr char16_t kOther = u'\uFFFD';  // a character no address holds
 // itself when left alone, since it is closed by ';'.
 const std::unordered_map<std::u16string_view, std::u16string_view>& AddressNames() {
     static const std::unordered_map<std::u16string_view, std::u16string_view> names{
-        {u"commat;", u"@"}, {u"period;", u"."},   {u"lowbar;", u"_"}, {u"UnderBar;", u"_"},
-        {u"percnt;", u"%"}, {u"plus;", u"+"},     {u"fjlig;", u"fj"},
+        {u"commat;", u"@"}, {u"period;", u"."}, {u"lowbar;", u"_"}, {u"UnderBar;", u"_"},
+        {u"percnt;", u"%"}, {u"plus;", u"+"},   {u"fjlig;", u"fj"},
     };
     return names;
 }
@@ -41,18 +41,20 @@ const std::unordered_map<std::u16string_view, std::u16string_view>& AddressNames
 // address): a harvester decodes "&amp" and "&copyab@cd.com" as well.
 const std::unordered_set<std::u16string_view>& LegacyNames() {
     static const std::unordered_set<std::u16string_view> names{
-        u"AElig",  u"AMP",    u"Aacute", u"Acirc",  u"Agrave", u"Aring",  u"Atilde", u"Auml",   u"COPY",
-        u"Ccedil", u"ETH",    u"Eacute", u"Ecirc",  u"Egrave", u"Euml",   u"GT",     u"Iacute", u"Icirc",
-        u"Igrave", u"Iuml",   u"LT",     u"Ntilde", u"Oacute", u"Ocirc",  u"Ograve", u"Oslash", u"Otilde",
-        u"Ouml",   u"QUOT",   u"REG",    u"THORN",  u"Uacute", u"Ucirc",  u"Ugrave", u"Uuml",   u"Yacute",
-        u"aacute", u"acirc",  u"acute",  u"aelig",  u"agrave", u"amp",    u"aring",  u"atilde", u"auml",
-        u"brvbar", u"ccedil", u"cedil",  u"cent",   u"copy",   u"curren", u"deg",    u"divide", u"eacute",
-        u"ecirc",  u"egrave", u"eth",    u"euml",   u"frac12", u"frac14", u"frac34", u"gt",     u"iacute",
-        u"icirc",  u"iexcl",  u"igrave", u"iquest", u"iuml",   u"laquo",  u"lt",     u"macr",   u"micro",
-        u"middot", u"nbsp",   u"not",    u"ntilde", u"oacute", u"ocirc",  u"ograve", u"ordf",   u"ordm",
-        u"oslash", u"otilde", u"ouml",   u"para",   u"plusmn", u"pound",  u"quot",   u"raquo",  u"reg",
-        u"sect",   u"shy",    u"sup1",   u"sup2",   u"sup3",   u"szlig",  u"thorn",  u"times",  u"uacute",
-        u"ucirc",  u"ugrave", u"uml",    u"uuml",   u"yacute", u"yen",    u"yuml"};
+        u"AElig",  u"AMP",    u"Aacute", u"Acirc",  u"Agrave", u"Aring",  u"Atilde", u"Auml",
+        u"COPY",   u"Ccedil", u"ETH",    u"Eacute", u"Ecirc",  u"Egrave", u"Euml",   u"GT",
+        u"Iacute", u"Icirc",  u"Igrave", u"Iuml",   u"LT",     u"Ntilde", u"Oacute", u"Ocirc",
+        u"Ograve", u"Oslash", u"Otilde", u"Ouml",   u"QUOT",   u"REG",    u"THORN",  u"Uacute",
+        u"Ucirc",  u"Ugrave", u"Uuml",   u"Yacute", u"aacute", u"acirc",  u"acute",  u"aelig",
+        u"agrave", u"amp",    u"aring",  u"atilde", u"auml",   u"brvbar", u"ccedil", u"cedil",
+        u"cent",   u"copy",   u"curren", u"deg",    u"divide", u"eacute", u"ecirc",  u"egrave",
+        u"eth",    u"euml",   u"frac12", u"frac14", u"frac34", u"gt",     u"iacute", u"icirc",
+        u"iexcl",  u"igrave", u"iquest", u"iuml",   u"laquo",  u"lt",     u"macr",   u"micro",
+        u"middot", u"nbsp",   u"not",    u"ntilde", u"oacute", u"ocirc",  u"ograve", u"ordf",
+        u"ordm",   u"oslash", u"otilde", u"ouml",   u"para",   u"plusmn", u"pound",  u"quot",
+        u"raquo",  u"reg",    u"sect",   u"shy",    u"sup1",   u"sup2",   u"sup3",   u"szlig",
+        u"thorn",  u"times",  u"uacute", u"ucirc",  u"ugrave", u"uml",    u"uuml",   u"yacute",
+        u"yen",    u"yuml"};
     return names;
 }
 
@@ -70,15 +72,16 @@ std::u16string NumericValue(std::uint32_t value) {
     if (value == 0 || (value >= 0x80 && value <= 0x9F)) return {kOther};
     if (value == 0x0D) return {u'\r'};
     if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return {kOther};
-    if ((value >= 0x1 && value <= 0x8) || value == 0xB || (value >= 0xE && value <= 0x1F) || value == 0x7F ||
-        (value >= 0xFDD0 && value <= 0xFDEF) || (value & 0xFFFE) == 0xFFFE)
+    if ((value >= 0x1 && value <= 0x8) || value == 0xB || (value >= 0xE && value <= 0x1F) ||
+        value == 0x7F || (value >= 0xFDD0 && value <= 0xFDEF) || (value & 0xFFFE) == 0xFFFE)
         return {};
     if (value > 0xFFFF) return {kOther};
     return {static_cast<char16_t>(value)};
 }
 
 bool EndsName(char16_t c) {
-    return c == u'\t' || c == u'\n' || c == u'\f' || c == u' ' || c == u'<' || c == u'&' || c == u'#' || c == u';';
+    return c == u'\t' || c == u'\n' || c == u'\f' || c == u' ' || c == u'<' || c == u'&' ||
+           c == u'#' || c == u';';
 }
 
 void Emit(DecodedText& out, std::u16string_view units, std::uint32_t source) {
@@ -88,7 +91,8 @@ void Emit(DecodedText& out, std::u16string_view units, std::uint32_t source) {
 
 // Decodes the reference at text[i] == '&'; returns its length, or 0 when
 // nothing there is a reference.
-std::size_t DecodeReferenceAt(std::u16string_view text, std::size_t i, std::uint32_t source, DecodedText& out) {
+std::size_t DecodeReferenceAt(std::u16string_view text, std::size_t i, std::uint32_t source,
+                              DecodedText& out) {
     std::size_t j = i + 1;
     if (j < text.size() && text[j] == u'#') {
         ++j;
@@ -97,7 +101,8 @@ std::size_t DecodeReferenceAt(std::u16string_view text, std::size_t i, std::uint
         const std::size_t digits = j;
         std::uint32_t value = 0;
         while (j < text.size() && (hex ? HexValue(text[j]) >= 0 : IsDigit(text[j]))) {
-            const std::uint32_t next = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(HexValue(text[j]));
+            const std::uint32_t next =
+                value * (hex ? 16 : 10) + static_cast<std::uint32_t>(HexValue(text[j]));
             value = std::min<std::uint32_t>(next, 0x110000);
             ++j;
         }
@@ -137,7 +142,8 @@ DecodedText WithOwnOffsets(std::u16string_view text, std::size_t firstOffset = 0
     DecodedText out;
     out.text.assign(text);
     out.source.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) out.source[i] = static_cast<std::uint32_t>(firstOffset + i);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out.source[i] = static_cast<std::uint32_t>(firstOffset + i);
     return out;
 }
 
@@ -177,7 +183,8 @@ void DecodePercentCodesInPlace(DecodedText& t) {
     std::size_t w = 0;
     for (std::size_t r = 0; r < text.size(); ++w) {
         source[w] = source[r];
-        if (text[r] == u'%' && r + 2 < text.size() && HexValue(text[r + 1]) >= 0 && HexValue(text[r + 2]) >= 0) {
+        if (text[r] == u'%' && r + 2 < text.size() && HexValue(text[r + 1]) >= 0 &&
+            HexValue(text[r + 2]) >= 0) {
             const int value = HexValue(text[r + 1]) * 16 + HexValue(text[r + 2]);
             text[w] = value < 0x80 ? static_cast<char16_t>(value) : kOther;
             r += 3;
@@ -195,11 +202,23 @@ bool IsJavaScriptType(std::u16string_view type) {
     while (!type.empty() && IsHtmlSpace(type.front())) type.remove_prefix(1);
     while (!type.empty() && IsHtmlSpace(type.back())) type.remove_suffix(1);
     if (type.empty()) return true;
-    static constexpr std::u16string_view kTypes[] = {
-        u"text/javascript", u"application/javascript", u"text/ecmascript", u"application/ecmascript",
-        u"application/x-javascript", u"text/x-javascript", u"text/jscript", u"text/livescript", u"module",
-        u"text/javascript1.0", u"text/javascript1.1", u"text/javascript1.2", u"text/javascript1.3",
-        u"text/javascript1.4", u"text/javascript1.5", u"application/x-ecmascript", u"text/x-ecmascript"};
+    static constexpr std::u16string_view kTypes[] = {u"text/javascript",
+                                                     u"application/javascript",
+                                                     u"text/ecmascript",
+                                                     u"application/ecmascript",
+                                                     u"application/x-javascript",
+                                                     u"text/x-javascript",
+                                                     u"text/jscript",
+                                                     u"text/livescript",
+                                                     u"module",
+                                                     u"text/javascript1.0",
+                                                     u"text/javascript1.1",
+                                                     u"text/javascript1.2",
+                                                     u"text/javascript1.3",
+                                                     u"text/javascript1.4",
+                                                     u"text/javascript1.5",
+                                                     u"application/x-ecmascript",
+                                                     u"text/x-ecmascript"};
     for (std::u16string_view known : kTypes)
         if (EqualsIgnoringAsciiCase(type, known)) return true;
     return false;
@@ -213,7 +232,8 @@ bool RunsScript(std::u16string_view page, std::size_t begin) {
     bool languageSeen = false;
     std::u16string_view language;
     const HtmlAttributeVisitor visit = [&](const HtmlAttribute& attribute) {
-        const std::u16string_view name = page.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
+        const std::u16string_view name =
+            page.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
         const std::u16string_view value =
             attribute.valueBegin == HtmlAttribute::kNone
                 ? std::u16string_view()
@@ -237,7 +257,8 @@ bool RunsScript(std::u16string_view page, std::size_t begin) {
 }
 
 // Reads one string literal at code[i] (a quote); appends its value.
-std::size_t ReadStringLiteral(std::u16string_view code, std::size_t i, std::uint32_t codeOffset, DecodedText& out) {
+std::size_t ReadStringLiteral(std::u16string_view code, std::size_t i, std::uint32_t codeOffset,
+                              DecodedText& out) {
     const char16_t quote = code[i];
     std::size_t j = i + 1;
     while (j < code.size() && code[j] != quote) {
@@ -259,17 +280,32 @@ std::size_t ReadStringLiteral(std::u16string_view code, std::size_t i, std::uint
             return v;
         };
         switch (e) {
-            case u'n': Emit(out, u"\n", source); break;
-            case u'r': Emit(out, u"\r", source); break;
-            case u't': Emit(out, u"\t", source); break;
-            case u'b': Emit(out, u"\b", source); break;
-            case u'f': Emit(out, u"\f", source); break;
-            case u'v': Emit(out, u"\v", source); break;
-            case u'0': Emit(out, std::u16string_view(u"\0", 1), source); break;
+            case u'n':
+                Emit(out, u"\n", source);
+                break;
+            case u'r':
+                Emit(out, u"\r", source);
+                break;
+            case u't':
+                Emit(out, u"\t", source);
+                break;
+            case u'b':
+                Emit(out, u"\b", source);
+                break;
+            case u'f':
+                Emit(out, u"\f", source);
+                break;
+            case u'v':
+                Emit(out, u"\v", source);
+                break;
+            case u'0':
+                Emit(out, std::u16string_view(u"\0", 1), source);
+                break;
             case u'\r':
                 if (j < code.size() && code[j] == u'\n') ++j;
                 break;
-            case u'\n': break;
+            case u'\n':
+                break;
             case u'x': {
                 const long v = hexRun(2);
                 if (v < 0) return j;
@@ -282,8 +318,12 @@ std::size_t ReadStringLiteral(std::u16string_view code, std::size_t i, std::uint
                     const std::size_t close = code.find(u'}', j);
                     if (close == std::u16string_view::npos) return j;
                     long v = 0;
-                    for (std::size_t k = j + 1; k < close; ++k) v = std::min(v * 16 + std::max(HexValue(code[k]), 0), 0x110000L);
-                    Emit(out, v > 0xFFFF ? std::u16string(1, kOther) : std::u16string(1, static_cast<char16_t>(v)), source);
+                    for (std::size_t k = j + 1; k < close; ++k)
+                        v = std::min(v * 16 + std::max(HexValue(code[k]), 0), 0x110000L);
+                    Emit(out,
+                         v > 0xFFFF ? std::u16string(1, kOther)
+                                    : std::u16string(1, static_cast<char16_t>(v)),
+                         source);
                     j = close + 1;
                 } else {
                     const long v = hexRun(4);
@@ -293,13 +333,17 @@ std::size_t ReadStringLiteral(std::u16string_view code, std::size_t i, std::uint
                 }
                 break;
             }
-            default: Emit(out, std::u16string(1, e), source); break;
+            default:
+                Emit(out, std::u16string(1, e), source);
+                break;
         }
     }
     return j < code.size() ? j + 1 : j;
 }
 
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v'; }
+bool IsSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v';
+}
 
 // What a script-running reader can get from a script: the strings its
 // document.write / writeln calls are given where the argument is a sum of
@@ -311,7 +355,8 @@ void CollectScriptStrings(std::u16string_view code, std::uint32_t codeOffset, De
                           DecodedText& literals) {
     static constexpr std::u16string_view kCall = u"document.write";
     const auto separate = [&](std::size_t at) {
-        Emit(literals, std::u16string_view(&kOther, 1), codeOffset + static_cast<std::uint32_t>(at));
+        Emit(literals, std::u16string_view(&kOther, 1),
+             codeOffset + static_cast<std::uint32_t>(at));
     };
     std::size_t i = 0;
     while (i < code.size()) {
@@ -388,8 +433,9 @@ namespace {
 // running over it is read as its longest legacy prefix either way) and
 // decodes as itself.
 bool IsCut(char16_t c) {
-    const bool addressUnit = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-                             c == u'.' || c == u'_' || c == u'%' || c == u'+' || c == u'-';
+    const bool addressUnit = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                             (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'%' ||
+                             c == u'+' || c == u'-';
     return !addressUnit && c != u'@' && c != u'&' && c != u'#' && c != u';';
 }
 
@@ -426,12 +472,15 @@ private:
     void Decode(std::size_t units) {
         DecodedText rest;
         rest.text.assign(buffer_.text, units);
-        rest.source.assign(buffer_.source.begin() + static_cast<std::ptrdiff_t>(units), buffer_.source.end());
+        rest.source.assign(buffer_.source.begin() + static_cast<std::ptrdiff_t>(units),
+                           buffer_.source.end());
         buffer_.text.resize(units);
         buffer_.source.resize(units);
         DecodeReferencesInPlace(buffer_);
         DecodePercentCodesInPlace(buffer_);
-        ForEachHarvestedAddress(buffer_.text, [&](std::size_t begin, std::size_t end) { onMatch_(buffer_, begin, end); });
+        ForEachHarvestedAddress(buffer_.text, [&](std::size_t begin, std::size_t end) {
+            onMatch_(buffer_, begin, end);
+        });
         buffer_ = std::move(rest);
         looked_ = buffer_.text.size();
     }
@@ -448,8 +497,10 @@ private:
 // off by U+FFFD, as a script may show any string it holds. scripts gets the
 // script elements (begin, end) in page order as they close; *openScript the
 // start of the one open while a piece is decoded (npos when none).
-void StreamPageWithScriptsRun(std::u16string_view page, StreamedHarvester& shown, StreamedHarvester& literals,
-                              std::vector<std::pair<std::size_t, std::size_t>>& scripts, std::size_t* openScript) {
+void StreamPageWithScriptsRun(std::u16string_view page, StreamedHarvester& shown,
+                              StreamedHarvester& literals,
+                              std::vector<std::pair<std::size_t, std::size_t>>& scripts,
+                              std::size_t* openScript) {
     HtmlLexer lexer(page);
     HtmlSpan span;
     bool runs = false;
@@ -459,7 +510,8 @@ void StreamPageWithScriptsRun(std::u16string_view page, StreamedHarvester& shown
         if (span.context == HtmlContext::Tag) {
             HtmlTag tag;
             ReadHtmlTag(page, span.begin, &tag);
-            const bool script = EqualsIgnoringAsciiCase(page.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin), u"script");
+            const bool script = EqualsIgnoringAsciiCase(
+                page.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin), u"script");
             if (script && !tag.endTag && !inScript) {
                 runs = RunsScript(page, span.begin);
                 *openScript = span.begin;
@@ -472,10 +524,12 @@ void StreamPageWithScriptsRun(std::u16string_view page, StreamedHarvester& shown
             }
         }
         if (inScript) {
-            // A script element shows nothing itself; a running one shows what it writes, in its place.
+            // A script element shows nothing itself; a running one shows what it writes, in its
+            // place.
             if (runs && span.context == HtmlContext::Script) {
                 CollectScriptStrings(page.substr(span.begin, span.end - span.begin),
-                                     static_cast<std::uint32_t>(span.begin), shown.Buffer(), literals.Buffer());
+                                     static_cast<std::uint32_t>(span.begin), shown.Buffer(),
+                                     literals.Buffer());
                 shown.Settle();
                 literals.Settle();
             }
@@ -483,7 +537,8 @@ void StreamPageWithScriptsRun(std::u16string_view page, StreamedHarvester& shown
         }
         DecodedText& out = shown.Buffer();
         out.text.append(page.substr(span.begin, span.end - span.begin));
-        for (std::size_t i = span.begin; i < span.end; ++i) out.source.push_back(static_cast<std::uint32_t>(i));
+        for (std::size_t i = span.begin; i < span.end; ++i)
+            out.source.push_back(static_cast<std::uint32_t>(i));
         shown.Settle();
     }
     shown.Finish();
@@ -525,8 +580,10 @@ public:
             const HarvestFinding& a = findings_[x];
             const HarvestFinding& b = findings_[y];
             // Readable ones in page order, then each later class in the order found.
-            const int aRank = a.weakest >= HarvesterClass::ScriptOnly ? static_cast<int>(a.weakest) : 0;
-            const int bRank = b.weakest >= HarvesterClass::ScriptOnly ? static_cast<int>(b.weakest) : 0;
+            const int aRank =
+                a.weakest >= HarvesterClass::ScriptOnly ? static_cast<int>(a.weakest) : 0;
+            const int bRank =
+                b.weakest >= HarvesterClass::ScriptOnly ? static_cast<int>(b.weakest) : 0;
             return aRank != bRank ? aRank < bRank : aRank == 0 && a.offset < b.offset;
         });
         index_ = {};
@@ -547,8 +604,9 @@ void Place(std::u16string_view page, int firstLine, std::vector<HarvestFinding>&
     std::vector<HarvestFinding*> byOffset;
     byOffset.reserve(findings.size());
     for (HarvestFinding& f : findings) byOffset.push_back(&f);
-    std::stable_sort(byOffset.begin(), byOffset.end(),
-                     [](const HarvestFinding* a, const HarvestFinding* b) { return a->offset < b->offset; });
+    std::stable_sort(
+        byOffset.begin(), byOffset.end(),
+        [](const HarvestFinding* a, const HarvestFinding* b) { return a->offset < b->offset; });
     HtmlLexer lexer(page);
     HtmlSpan span{0, 0, HtmlContext::Text};
     bool more = true;
@@ -558,7 +616,8 @@ void Place(std::u16string_view page, int firstLine, std::vector<HarvestFinding>&
     for (HarvestFinding* f : byOffset) {
         for (; walked < f->offset && walked < page.size(); ++walked) {
             const char16_t c = page[walked];
-            if (c == u'\n' || (c == u'\r' && !(walked + 1 < page.size() && page[walked + 1] == u'\n'))) {
+            if (c == u'\n' ||
+                (c == u'\r' && !(walked + 1 < page.size() && page[walked + 1] == u'\n'))) {
                 ++line;
                 lineStart = walked + 1;
             }
@@ -566,7 +625,8 @@ void Place(std::u16string_view page, int firstLine, std::vector<HarvestFinding>&
         f->line = line;
         f->column = static_cast<int>(f->offset - lineStart) + 1;
         while (more && span.end <= f->offset) more = lexer.Next(span);
-        const HtmlContext context = more && span.begin <= f->offset ? span.context : HtmlContext::Text;
+        const HtmlContext context =
+            more && span.begin <= f->offset ? span.context : HtmlContext::Text;
         f->inPageCode = context == HtmlContext::Script || context == HtmlContext::Style ||
                         context == HtmlContext::PageCode;
     }
@@ -620,7 +680,8 @@ HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
 
     // H1 to H3, piece by piece over the page.
     DecodedText piece;
-    std::vector<std::pair<std::size_t, std::size_t>> plain;  // H1's matches in the piece: offset, length
+    std::vector<std::pair<std::size_t, std::size_t>>
+        plain;  // H1's matches in the piece: offset, length
     for (std::size_t begin = 0; begin < page.size();) {
         std::size_t end = std::min(page.size(), begin + kPieceUnits);
         while (end < page.size() && !IsCut(page[end])) ++end;
@@ -636,7 +697,8 @@ HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
                 } else {
                     // Most of what a decoder reads H1 reads at the same place: known already.
                     while (k < plain.size() && plain[k].first < offset) ++k;
-                    if (k < plain.size() && plain[k].first == offset && plain[k].second == address.size() &&
+                    if (k < plain.size() && plain[k].first == offset &&
+                        plain[k].second == address.size() &&
                         page.substr(offset, address.size()) == address)
                         return;
                 }
@@ -666,7 +728,8 @@ HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
     };
     // Point at what a script contributes to the address, when it does.
     const auto addScriptOnly = [&](const DecodedText& decoded, std::size_t begin, std::size_t end) {
-        const std::u16string_view address = std::u16string_view(decoded.text).substr(begin, end - begin);
+        const std::u16string_view address =
+            std::u16string_view(decoded.text).substr(begin, end - begin);
         if (table.Knows(address)) return;
         std::uint32_t offset = decoded.source[begin];
         for (std::size_t i = begin; i < end; ++i)
@@ -711,22 +774,32 @@ HarvestFileResult CheckHarvestersInFile(const QString& path) {
 
 QString HarvesterClassName(HarvesterClass cls) {
     switch (cls) {
-        case HarvesterClass::Plain: return QStringLiteral("plain");
-        case HarvesterClass::References: return QStringLiteral("decodes references");
-        case HarvesterClass::PercentCodes: return QStringLiteral("decodes percent codes");
-        case HarvesterClass::ScriptOnly: return QStringLiteral("script only");
-        case HarvesterClass::GestureOnly: return QStringLiteral("revealed only on a person's gesture");
+        case HarvesterClass::Plain:
+            return QStringLiteral("plain");
+        case HarvesterClass::References:
+            return QStringLiteral("decodes references");
+        case HarvesterClass::PercentCodes:
+            return QStringLiteral("decodes percent codes");
+        case HarvesterClass::ScriptOnly:
+            return QStringLiteral("script only");
+        case HarvesterClass::GestureOnly:
+            return QStringLiteral("revealed only on a person's gesture");
     }
     return {};
 }
 
 QString HarvesterClassKey(HarvesterClass cls) {
     switch (cls) {
-        case HarvesterClass::Plain: return QStringLiteral("plain");
-        case HarvesterClass::References: return QStringLiteral("references");
-        case HarvesterClass::PercentCodes: return QStringLiteral("percent");
-        case HarvesterClass::ScriptOnly: return QStringLiteral("script");
-        case HarvesterClass::GestureOnly: return QStringLiteral("gesture");
+        case HarvesterClass::Plain:
+            return QStringLiteral("plain");
+        case HarvesterClass::References:
+            return QStringLiteral("references");
+        case HarvesterClass::PercentCodes:
+            return QStringLiteral("percent");
+        case HarvesterClass::ScriptOnly:
+            return QStringLiteral("script");
+        case HarvesterClass::GestureOnly:
+            return QStringLiteral("gesture");
     }
     return {};
 }

@@ -10,8 +10,9 @@ namespace glyphveil {
 
 bool IsAnchored(const ReplacementRule& rule) {
     if (std::count(rule.pattern.begin(), rule.pattern.end(), u'@') != 1) return false;
-    return std::none_of(rule.replacements.begin(), rule.replacements.end(),
-                        [](const std::u16string& r) { return r.find(u'@') != std::u16string::npos; });
+    return std::none_of(
+        rule.replacements.begin(), rule.replacements.end(),
+        [](const std::u16string& r) { return r.find(u'@') != std::u16string::npos; });
 }
 
 // Open-addressing map from 64-bit keys to 32-bit values: one multiply and
@@ -35,10 +36,12 @@ ClassifiedText AnchoredRun::Materialise(bool tracked) const {
         out.text.append(piece.data, piece.size);
         if (!tracked) return;
         if (Written(piece)) {
-            out.classes.insert(out.classes.end(), piece.size, anchors_[piece.anchor & ~kWrittenBit].cls);
+            out.classes.insert(out.classes.end(), piece.size,
+                               anchors_[piece.anchor & ~kWrittenBit].cls);
         } else {
             const auto begin = unitClasses_.begin() + (piece.data - text_.data());
-            out.classes.insert(out.classes.end(), begin, begin + static_cast<std::ptrdiff_t>(piece.size));
+            out.classes.insert(out.classes.end(), begin,
+                               begin + static_cast<std::ptrdiff_t>(piece.size));
         }
     });
     return out;
@@ -51,7 +54,8 @@ bool AnchoredRun::Stream(const PieceSink& put) const {
     bool ok = true;
     ForEachPiece([&](const Piece& piece) {
         if (!ok || piece.size == 0) return;
-        if (pending != nullptr && !pendingWritten && !Written(piece) && piece.data == pending + pendingSize) {
+        if (pending != nullptr && !pendingWritten && !Written(piece) &&
+            piece.data == pending + pendingSize) {
             pendingSize += piece.size;
             return;
         }
@@ -71,7 +75,8 @@ void AnchoredRun::IndexPatterns() {
         std::uint32_t& id = patternOfRule_[sequence_[step]];
         if (id == kNoIndex) {
             const std::u16string_view pattern = rules_[sequence_[step]].pattern;
-            const auto [it, inserted] = ids.try_emplace(pattern, static_cast<std::uint32_t>(patterns_.size()));
+            const auto [it, inserted] =
+                ids.try_emplace(pattern, static_cast<std::uint32_t>(patterns_.size()));
             if (inserted) {
                 const std::size_t at = pattern.find(u'@');
                 patterns_.push_back({pattern.substr(0, at), pattern.substr(at + 1), 0, 0});
@@ -93,11 +98,13 @@ void AnchoredRun::IndexPatterns() {
     }
     stepsOfPatterns_.resize(offset);
     for (std::size_t step = first_; step < last_; ++step)
-        stepsOfPatterns_[patterns_[patternOfRule_[sequence_[step]]].endStep++] = static_cast<std::uint32_t>(step);
+        stepsOfPatterns_[patterns_[patternOfRule_[sequence_[step]]].endStep++] =
+            static_cast<std::uint32_t>(step);
 }
 
 void AnchoredRun::CutAtAnchors() {
-    const std::size_t atSigns = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), u'@'));
+    const std::size_t atSigns =
+        static_cast<std::size_t>(std::count(text_.begin(), text_.end(), u'@'));
     assert(atSignClasses_.empty() || atSignClasses_.size() == atSigns);
     // Such a text would take gigabytes of at signs alone.
     if (atSigns > kMaxAnchors) throw std::length_error("too many at signs in one text");
@@ -106,20 +113,24 @@ void AnchoredRun::CutAtAnchors() {
     pieces_.push_back({nullptr, 0, kNoIndex, 1, kBoundary});
     auto append = [&](std::size_t begin, std::size_t size, std::uint32_t anchor) {
         const auto index = static_cast<std::uint32_t>(pieces_.size());
-        pieces_.push_back({text_.data() + begin, static_cast<std::uint32_t>(size), index - 1, index + 1, anchor});
+        pieces_.push_back(
+            {text_.data() + begin, static_cast<std::uint32_t>(size), index - 1, index + 1, anchor});
         return index;
     };
     auto appendText = [&](std::size_t begin, std::size_t end) {
-        for (; begin < end; begin += kMaxPieceSize) append(begin, std::min(end - begin, kMaxPieceSize), kNoIndex);
+        for (; begin < end; begin += kMaxPieceSize)
+            append(begin, std::min(end - begin, kMaxPieceSize), kNoIndex);
     };
     std::size_t pos = 0;
-    for (std::size_t at = text_.find(u'@'); at != std::u16string_view::npos; at = text_.find(u'@', at + 1)) {
+    for (std::size_t at = text_.find(u'@'); at != std::u16string_view::npos;
+         at = text_.find(u'@', at + 1)) {
         appendText(pos, at);
         const auto id = static_cast<std::uint32_t>(anchors_.size());
         const std::uint32_t piece = append(at, 1, id);
-        const std::uint8_t cls = !atSignClasses_.empty() && id < atSignClasses_.size() ? atSignClasses_[id]
-                                 : !unitClasses_.empty()                             ? unitClasses_[at]
-                                                                                      : std::uint8_t{0};
+        const std::uint8_t cls = !atSignClasses_.empty() && id < atSignClasses_.size()
+                                     ? atSignClasses_[id]
+                                 : !unitClasses_.empty() ? unitClasses_[at]
+                                                         : std::uint8_t{0};
         anchors_.push_back({piece, id == 0 ? kNoIndex : id - 1, id + 1, cls, true});
         pos = at + 1;
     }
@@ -213,16 +224,18 @@ void AnchoredRun::Replace(std::uint32_t anchor, const Pattern& p, const Replacem
     TrimAfter(a.piece, p.right.size());
     const std::u16string& replacement = rule.ReplacementFor(a.cls);
     Piece& piece = pieces_[a.piece];
-    piece = {replacement.data(), static_cast<std::uint32_t>(replacement.size()), piece.prev, piece.next,
-             kWrittenBit | anchor};
+    piece = {replacement.data(), static_cast<std::uint32_t>(replacement.size()), piece.prev,
+             piece.next, kWrittenBit | anchor};
     if (replacement.empty()) Unlink(a.piece);
     a.alive = false;
     if (a.prevLive != kNoIndex) anchors_[a.prevLive].nextLive = a.nextLive;
     if (a.nextLive != kNoIndex) anchors_[a.nextLive].prevLive = a.prevLive;
     // A neighbour sees the change only when it lies within the reach of
     // the longest pattern part on that side.
-    if (a.prevLive != kNoIndex && !UnitsBetweenReach(a.piece, false, maxRight_)) touched_.push_back(a.prevLive);
-    if (a.nextLive != kNoIndex && !UnitsBetweenReach(a.piece, true, maxLeft_)) touched_.push_back(a.nextLive);
+    if (a.prevLive != kNoIndex && !UnitsBetweenReach(a.piece, false, maxRight_))
+        touched_.push_back(a.prevLive);
+    if (a.nextLive != kNoIndex && !UnitsBetweenReach(a.piece, true, maxLeft_))
+        touched_.push_back(a.nextLive);
 }
 
 void AnchoredRun::ProcessSteps() {
@@ -231,7 +244,8 @@ void AnchoredRun::ProcessSteps() {
         const std::uint32_t step = heap_.top().step;
         batch.clear();
         while (!heap_.empty() && heap_.top().step == step) {
-            if (batch.empty() || batch.back() != heap_.top().anchor) batch.push_back(heap_.top().anchor);
+            if (batch.empty() || batch.back() != heap_.top().anchor)
+                batch.push_back(heap_.top().anchor);
             heap_.pop();
         }
         const Pattern& pattern = patterns_[patternOfRule_[sequence_[step]]];
@@ -249,7 +263,8 @@ void AnchoredRun::ProcessSteps() {
         std::sort(touched_.begin(), touched_.end());
         touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
         for (std::uint32_t anchor : touched_)
-            if (anchor != kNoIndex && anchors_[anchor].alive) PushCandidates(anchor, std::size_t{step} + 1);
+            if (anchor != kNoIndex && anchors_[anchor].alive)
+                PushCandidates(anchor, std::size_t{step} + 1);
     }
 }
 

@@ -59,8 +59,9 @@ public:
     // The class of an at sign comes from unitClasses (one per unit of text) or
     // from atSignClasses (one per '@' of text, in order); with neither it is 0.
     AnchoredRun(std::u16string_view text, std::span<const std::uint8_t> unitClasses,
-                std::span<const std::uint8_t> atSignClasses, const std::vector<ReplacementRule>& rules,
-                std::span<const std::uint32_t> sequence, std::size_t first, std::size_t last)
+                std::span<const std::uint8_t> atSignClasses,
+                const std::vector<ReplacementRule>& rules, std::span<const std::uint32_t> sequence,
+                std::size_t first, std::size_t last)
         : text_(text),
           unitClasses_(unitClasses),
           atSignClasses_(atSignClasses),
@@ -106,7 +107,9 @@ private:
     };
     struct Candidate {
         std::uint32_t step, anchor;
-        bool operator>(const Candidate& o) const { return step != o.step ? step > o.step : anchor > o.anchor; }
+        bool operator>(const Candidate& o) const {
+            return step != o.step ? step > o.step : anchor > o.anchor;
+        }
     };
     static constexpr std::uint32_t kNoIndex = std::numeric_limits<std::uint32_t>::max();
     static constexpr std::uint32_t kBoundary = kNoIndex - 1;
@@ -119,7 +122,9 @@ private:
 
     // Text or a replacement: what a pattern may match, as opposed to a live
     // anchor's '@' or the ends of the text.
-    static bool Readable(const Piece& p) { return p.anchor >= kWrittenBit && p.anchor != kBoundary; }
+    static bool Readable(const Piece& p) {
+        return p.anchor >= kWrittenBit && p.anchor != kBoundary;
+    }
     static bool Written(const Piece& p) { return Readable(p) && p.anchor != kNoIndex; }
 
     // Walks the units of the gap before (backwards) or after (forwards) a piece,
@@ -149,7 +154,8 @@ private:
 
     template <class Visit>
     void ForEachPiece(Visit&& visit) const {
-        for (std::uint32_t p = pieces_.front().next; pieces_[p].anchor != kBoundary; p = pieces_[p].next)
+        for (std::uint32_t p = pieces_.front().next; pieces_[p].anchor != kBoundary;
+             p = pieces_[p].next)
             visit(pieces_[p]);
     }
 

@@ -37,7 +37,8 @@ void ApplyPass(ClassifiedText& t, const ReplacementRule& rule) {
         out.append(t.text, copied, pos - copied);
         out.append(replacement);
         if (t.tracked) {
-            outClasses.insert(outClasses.end(), t.classes.begin() + static_cast<std::ptrdiff_t>(copied),
+            outClasses.insert(outClasses.end(),
+                              t.classes.begin() + static_cast<std::ptrdiff_t>(copied),
                               t.classes.begin() + static_cast<std::ptrdiff_t>(pos));
             outClasses.insert(outClasses.end(), replacement.size(), cls);
         }

@@ -23,7 +23,8 @@ namespace {
 // Works out once per rule whether it is anchored.
 class AnchoredRules {
 public:
-    explicit AnchoredRules(const std::vector<ReplacementRule>& rules) : rules_(rules), known_(rules.size(), -1) {}
+    explicit AnchoredRules(const std::vector<ReplacementRule>& rules)
+        : rules_(rules), known_(rules.size(), -1) {}
     bool operator()(std::uint32_t rule) {
         if (known_[rule] < 0) known_[rule] = IsAnchored(rules_[rule]) ? 1 : 0;
         return known_[rule] == 1;
@@ -36,14 +37,16 @@ private:
 
 }  // namespace
 
-std::u16string ReplaceAllInOrder(std::u16string_view text, const std::vector<ReplacementRule>& rules,
+std::u16string ReplaceAllInOrder(std::u16string_view text,
+                                 const std::vector<ReplacementRule>& rules,
                                  std::span<const std::uint8_t> contextClasses) {
     std::vector<std::uint32_t> sequence(rules.size());
     for (std::size_t i = 0; i < sequence.size(); ++i) sequence[i] = static_cast<std::uint32_t>(i);
     return ReplaceAllInOrder(text, rules, sequence, contextClasses);
 }
 
-std::u16string ReplaceAllInOrder(std::u16string_view text, const std::vector<ReplacementRule>& rules,
+std::u16string ReplaceAllInOrder(std::u16string_view text,
+                                 const std::vector<ReplacementRule>& rules,
                                  std::span<const std::uint32_t> sequence,
                                  std::span<const std::uint8_t> contextClasses) {
     ClassifiedText t = StartClassified(text, contextClasses);
@@ -76,21 +79,24 @@ bool PutInPieces(std::u16string_view text, const PieceSink& put) {
     return true;
 }
 
-bool AllStepsAnchored(const std::vector<ReplacementRule>& rules, std::span<const std::uint32_t> sequence) {
+bool AllStepsAnchored(const std::vector<ReplacementRule>& rules,
+                      std::span<const std::uint32_t> sequence) {
     AnchoredRules isAnchored(rules);
-    return std::all_of(sequence.begin(), sequence.end(), [&](std::uint32_t rule) { return isAnchored(rule); });
+    return std::all_of(sequence.begin(), sequence.end(),
+                       [&](std::uint32_t rule) { return isAnchored(rule); });
 }
 
 bool ReplaceAnchoredInPieces(std::u16string_view text, const std::vector<ReplacementRule>& rules,
-                             std::span<const std::uint32_t> sequence, std::span<const std::uint8_t> atSignClasses,
-                             const PieceSink& put) {
+                             std::span<const std::uint32_t> sequence,
+                             std::span<const std::uint8_t> atSignClasses, const PieceSink& put) {
     assert(AllStepsAnchored(rules, sequence));
     AnchoredRun run(text, {}, atSignClasses, rules, sequence, 0, sequence.size());
     if (sequence.empty() || !run.Apply()) return PutInPieces(text, put);
     return run.Stream(put);
 }
 
-std::u16string ReplaceSequentially(std::u16string_view text, const std::vector<ReplacementRule>& rules,
+std::u16string ReplaceSequentially(std::u16string_view text,
+                                   const std::vector<ReplacementRule>& rules,
                                    std::span<const std::uint8_t> contextClasses) {
     ClassifiedText t = StartClassified(text, contextClasses);
     for (const ReplacementRule& rule : rules) ApplyPass(t, rule);

@@ -31,12 +31,14 @@ struct ReplacementRule {
 // Runs of rules whose pattern holds one '@' and whose replacements hold none
 // (every rule of a risk fix on scanned addresses) are applied together in time
 // near-linear in the text plus the rules; other rules cost one pass each.
-std::u16string ReplaceAllInOrder(std::u16string_view text, const std::vector<ReplacementRule>& rules,
+std::u16string ReplaceAllInOrder(std::u16string_view text,
+                                 const std::vector<ReplacementRule>& rules,
                                  std::span<const std::uint8_t> contextClasses = {});
 
 // The same with rules applied in the order of sequence (indices into rules,
 // repeats allowed): a rule that stands several times in a list is stored once.
-std::u16string ReplaceAllInOrder(std::u16string_view text, const std::vector<ReplacementRule>& rules,
+std::u16string ReplaceAllInOrder(std::u16string_view text,
+                                 const std::vector<ReplacementRule>& rules,
                                  std::span<const std::uint32_t> sequence,
                                  std::span<const std::uint8_t> contextClasses = {});
 
@@ -51,7 +53,8 @@ bool PutInPieces(std::u16string_view text, const PieceSink& put);
 // True when every step of sequence is such an "anchored" rule (pattern with
 // exactly one '@', no '@' in any replacement): then no step ever sees an at
 // sign that text did not hold, and all of them are applied in one run.
-bool AllStepsAnchored(const std::vector<ReplacementRule>& rules, std::span<const std::uint32_t> sequence);
+bool AllStepsAnchored(const std::vector<ReplacementRule>& rules,
+                      std::span<const std::uint32_t> sequence);
 
 // ReplaceAllInOrder's result for a sequence of anchored steps, handed to put
 // in consecutive pieces instead of being built whole. Every occurrence is
@@ -61,12 +64,13 @@ bool AllStepsAnchored(const std::vector<ReplacementRule>& rules, std::span<const
 // the at signs of text and the length of sequence, not with text itself.
 // Returns false as soon as put does.
 bool ReplaceAnchoredInPieces(std::u16string_view text, const std::vector<ReplacementRule>& rules,
-                             std::span<const std::uint32_t> sequence, std::span<const std::uint8_t> atSignClasses,
-                             const PieceSink& put);
+                             std::span<const std::uint32_t> sequence,
+                             std::span<const std::uint8_t> atSignClasses, const PieceSink& put);
 
 // The same result, one plain pass per rule: the reference that
 // ReplaceAllInOrder must equal.
-std::u16string ReplaceSequentially(std::u16string_view text, const std::vector<ReplacementRule>& rules,
+std::u16string ReplaceSequentially(std::u16string_view text,
+                                   const std::vector<ReplacementRule>& rules,
                                    std::span<const std::uint8_t> contextClasses = {});
 
 }  // namespace glyphveil

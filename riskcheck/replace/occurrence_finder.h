@@ -12,7 +12,8 @@ namespace glyphveil {
 // runs of near-matches never degrades to a quadratic scan.
 class OccurrenceFinder {
 public:
-    explicit OccurrenceFinder(std::u16string_view pattern) : pattern_(pattern), fallback_(pattern.size()) {
+    explicit OccurrenceFinder(std::u16string_view pattern)
+        : pattern_(pattern), fallback_(pattern.size()) {
         // fallback_[k]: length of the longest proper border of pattern[0..k].
         std::size_t k = 0;
         for (std::size_t i = 1; i < pattern_.size(); ++i) {

@@ -5,8 +5,10 @@
 
 namespace glyphveil {
 
-void PatternIndex::Insert(std::u16string_view left, std::u16string_view right, std::uint32_t patternId) {
-    const auto [it, inserted] = leftIds_.try_emplace(left, static_cast<std::uint32_t>(lefts_.size()));
+void PatternIndex::Insert(std::u16string_view left, std::u16string_view right,
+                          std::uint32_t patternId) {
+    const auto [it, inserted] =
+        leftIds_.try_emplace(left, static_cast<std::uint32_t>(lefts_.size()));
     const std::uint32_t leftId = it->second;
     if (inserted) {
         std::uint64_t h = 0, power = 1;
@@ -19,7 +21,8 @@ void PatternIndex::Insert(std::u16string_view left, std::u16string_view right, s
             seenAtDistance_.resize(left.size() + 1);
         }
         leftLengths_[left.size()] = 1;
-        for (std::size_t d = 1; d <= left.size(); ++d) seenAtDistance_[d].Add(left[left.size() - d]);
+        for (std::size_t d = 1; d <= left.size(); ++d)
+            seenAtDistance_[d].Add(left[left.size() - d]);
     }
     auto& lengths = lefts_[leftId].rightLengths;
     const auto pos = std::lower_bound(lengths.begin(), lengths.end(), right.size());

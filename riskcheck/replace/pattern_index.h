@@ -30,7 +30,8 @@ public:
         std::size_t length = 0;
         for (;;) {
             if (length < leftLengths_.size() && leftLengths_[length]) {
-                for (std::uint32_t id = leftTable_.Find(LeftKey(h, length)); id != FlatTable::kMissing; id = lefts_[id].nextSameKey)
+                for (std::uint32_t id = leftTable_.Find(LeftKey(h, length));
+                     id != FlatTable::kMissing; id = lefts_[id].nextSameKey)
                     if (lefts_[id].length == length) FindRights(id, ahead, found);
             }
             char16_t c;
@@ -58,9 +59,12 @@ private:
         h += (static_cast<std::uint64_t>(c) + 1) * power;
         power *= kBase;
     }
-    static std::uint64_t LeftKey(std::uint64_t h, std::size_t length) { return h ^ (length * 0xC2B2AE3D27D4EB4Full); }
+    static std::uint64_t LeftKey(std::uint64_t h, std::size_t length) {
+        return h ^ (length * 0xC2B2AE3D27D4EB4Full);
+    }
     static std::uint64_t RightKey(std::uint32_t leftId, std::uint64_t h, std::size_t length) {
-        return (h ^ (length * 0xC2B2AE3D27D4EB4Full)) + (std::uint64_t{leftId} + 1) * 0x165667B19E3779F9ull;
+        return (h ^ (length * 0xC2B2AE3D27D4EB4Full)) +
+               (std::uint64_t{leftId} + 1) * 0x165667B19E3779F9ull;
     }
 
     template <class Cursor, class Found>
@@ -75,7 +79,8 @@ private:
                 Step(h, power, c);
                 ++length;
             }
-            for (std::uint32_t r = rightTable_.Find(RightKey(leftId, h, length)); r != FlatTable::kMissing; r = rights_[r].nextSameKey)
+            for (std::uint32_t r = rightTable_.Find(RightKey(leftId, h, length));
+                 r != FlatTable::kMissing; r = rights_[r].nextSameKey)
                 found(rights_[r].pattern);
         }
     }
@@ -94,11 +99,14 @@ private:
             else
                 other = true;
         }
-        bool MayHold(char16_t c) const { return c < 128 ? ((bits[c >> 6] >> (c & 63)) & 1) != 0 : other; }
+        bool MayHold(char16_t c) const {
+            return c < 128 ? ((bits[c >> 6] >> (c & 63)) & 1) != 0 : other;
+        }
     };
 
     std::vector<std::uint8_t> leftLengths_;  // 1 where some left part has this length
-    std::vector<UnitSet> seenAtDistance_;    // index: distance before '@' (1 = the unit just before it)
+    std::vector<UnitSet>
+        seenAtDistance_;  // index: distance before '@' (1 = the unit just before it)
     FlatTable leftTable_, rightTable_;
 };
 

@@ -30,7 +30,8 @@ void UseLineEnd(std::u16string& text, std::u16string_view lineEnd) {
     std::u16string out;
     out.reserve(text.size());
     std::size_t from = 0;
-    for (std::size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", from)) {
+    for (std::size_t at = text.find(u"\r\n"); at != std::u16string::npos;
+         at = text.find(u"\r\n", from)) {
         out.append(text, from, at - from);
         out.append(lineEnd);
         from = at + 2;

@@ -12,7 +12,8 @@ class cReplaceText {
 public:
     std::u16string ReplaceText(std::u16string_view OrgText, std::u16string_view String1,
                                std::u16string_view String2) const;
-    QString ReplaceText(const QString& OrgText, const QString& String1, const QString& String2) const;
+    QString ReplaceText(const QString& OrgText, const QString& String1,
+                        const QString& String2) const;
 };
 
 // text with each CR LF written as lineEnd instead. The script blocks a

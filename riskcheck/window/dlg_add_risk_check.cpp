@@ -13,12 +13,14 @@
 namespace glyphveil {
 
 DlgAddRiskCheck::DlgAddRiskCheck(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("DlgAddRiskCheck"));
     setWindowTitle(LoadText(1086));
     setModal(true);
 
-    auto* label = label_ = Named(new QLabel(LoadText(1087), this), ArrayName(QStringLiteral("Lbl"), 0));
+    auto* label = label_ =
+        Named(new QLabel(LoadText(1087), this), ArrayName(QStringLiteral("Lbl"), 0));
     txtAddData_ = Named(new QLineEdit(this), QStringLiteral("txtAddData"));
     label->setBuddy(txtAddData_);
     ok_ = Named(new QPushButton(LoadText(80), this), ArrayName(QStringLiteral("Cmd"), 0));
@@ -39,7 +41,8 @@ DlgAddRiskCheck::DlgAddRiskCheck(QWidget* owner)
     form->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(TwipsToPixels(5400, this));
 
-    connect(txtAddData_, &QLineEdit::textChanged, this, [this](const QString& text) { ok_->setEnabled(!text.isEmpty()); });
+    connect(txtAddData_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { ok_->setEnabled(!text.isEmpty()); });
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &DlgAddRiskCheck::reject);
     ok_->setEnabled(false);
@@ -50,7 +53,9 @@ QString DlgAddRiskCheck::AddDataStr() const { return txtAddData_->text(); }
 
 void DlgAddRiskCheck::SetAddDataStr(const QString& text) { txtAddData_->setText(text); }
 
-void DlgAddRiskCheck::SetCorrecting(bool correcting) { label_->setText(LoadText(correcting ? 741 : 1087)); }
+void DlgAddRiskCheck::SetCorrecting(bool correcting) {
+    label_->setText(LoadText(correcting ? 741 : 1087));
+}
 
 void DlgAddRiskCheck::reject() {
     txtAddData_->clear();

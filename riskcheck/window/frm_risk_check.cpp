@@ -44,7 +44,8 @@ namespace {
 
 constexpr int kTitle = 1010;
 
-MsgAnswer Ask(QWidget* owner, const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok) {
+MsgAnswer Ask(QWidget* owner, const QString& text, MsgIcon icon,
+              MsgButtons buttons = MsgButtons::Ok) {
     return CurrentServices().messages->Show(owner, text, icon, buttons, LoadText(kTitle));
 }
 
@@ -76,7 +77,8 @@ int ChosenMethod(const std::array<QRadioButton*, 4>& options) {
 }  // namespace
 
 FrmRiskCheck::FrmRiskCheck(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
       askItem_(&AskRiskCheckItem) {
     setObjectName(QStringLiteral("FrmRiskCheck"));
     setWindowTitle(LoadText(kTitle));
@@ -90,7 +92,8 @@ FrmRiskCheck::FrmRiskCheck(QWidget* owner)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (int i = 0; i < 3; ++i) {
-        cmd_[i] = Named(new QPushButton(LoadText(kCaptions[i]), this), ArrayName(QStringLiteral("Cmd"), i));
+        cmd_[i] = Named(new QPushButton(LoadText(kCaptions[i]), this),
+                        ArrayName(QStringLiteral("Cmd"), i));
         cmd_[i]->setMinimumWidth(TwipsToPixels(1215, this));
         cmd_[i]->setAutoDefault(false);
         buttons->addWidget(cmd_[i]);
@@ -142,7 +145,9 @@ void FrmRiskCheck::OnNext() {
             if (next.page == RiskPage::File) txtFileName_->setFocus();
             return;
         case RiskNext::Action::AskToQuit:
-            if (Ask(this, LoadText(next.text), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) reject();
+            if (Ask(this, LoadText(next.text), MsgIcon::Question, MsgButtons::YesNo) ==
+                MsgAnswer::Yes)
+                reject();
             return;
         case RiskNext::Action::Close:
             closing_ = true;
@@ -168,7 +173,8 @@ void FrmRiskCheck::ShowSummary() {
     choices.saveName = txtSaveName_->text();
     choices.method = ChosenMethod(optFrame05_);
     // The box shows CR LF as one line break.
-    txtSettings_->setPlainText(RiskCheckSummary(choices).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtSettings_->setPlainText(
+        RiskCheckSummary(choices).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void FrmRiskCheck::OnBack() {
@@ -239,18 +245,21 @@ void FrmRiskCheck::OnBrowseFolder() {
     // Where the user is most likely to save: the folder already typed, else
     // the page's own folder.
     QString start = txtSavePath_->text();
-    if (start.isEmpty() && !txtFileName_->text().isEmpty()) start = QFileInfo(txtFileName_->text()).absolutePath();
+    if (start.isEmpty() && !txtFileName_->text().isEmpty())
+        start = QFileInfo(txtFileName_->text()).absolutePath();
     if (start.isEmpty()) start = AppFolder();
     const QString folder = BrowseFolder(this, LoadText(993), start, 1);
     if (!folder.isEmpty()) txtSavePath_->setText(folder);
 }
 
 void FrmRiskCheck::OnOverwriteToggled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{lbl_[12], txtSavePath_, cmdFrame04_, lbl_[13], txtSaveName_})
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_[12], txtSavePath_, cmdFrame04_, lbl_[13],
+                                                      txtSaveName_})
         w->setEnabled(!on);
     for (QLineEdit* box : {txtSavePath_, txtSaveName_}) {
         QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, on ? palette.color(QPalette::Button) : QWidget::palette().color(QPalette::Base));
+        palette.setColor(QPalette::Base, on ? palette.color(QPalette::Button)
+                                            : QWidget::palette().color(QPalette::Base));
         box->setPalette(palette);
     }
 }
@@ -276,9 +285,7 @@ void FrmRiskCheck::ShowCounts() {
     lblCount_->setText(LoadText(740).arg(items_->rowCount()).arg(items_->CheckedCount()));
 }
 
-void FrmRiskCheck::OnCheckFile() {
-    OpenDocument(Destination());
-}
+void FrmRiskCheck::OnCheckFile() { OpenDocument(Destination()); }
 
 int FrmRiskCheck::CheckedCount() const { return items_->CheckedCount(); }
 
@@ -299,7 +306,8 @@ void FrmRiskCheck::SetWorking(bool working) {
     cmd_[2]->setEnabled(true);  // stops the work
 }
 
-void FrmRiskCheck::StartWork(std::function<void(const std::atomic<bool>& cancelled)> work, std::function<void()> done) {
+void FrmRiskCheck::StartWork(std::function<void(const std::atomic<bool>& cancelled)> work,
+                             std::function<void()> done) {
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     worker_ = QThread::create([hook = workStartHook_, work = std::move(work), cancelled = cancel_] {
         if (hook) hook();
@@ -332,19 +340,22 @@ void FrmRiskCheck::ScanFile() {
     // worker, so that half a million of them never hold up the window.
     QHash<QString, QString> reasons;
     for (std::u16string_view reason : {kAddressReason, kFileNameReason, kPageCodeReason})
-        reasons.insert(QString::fromUtf16(reason.data(), static_cast<qsizetype>(reason.size())), ShownReason(reason));
+        reasons.insert(QString::fromUtf16(reason.data(), static_cast<qsizetype>(reason.size())),
+                       ShownReason(reason));
     StartWork(
         [this, fileName, outcome, entries, reasons](const std::atomic<bool>& cancelled) {
             *outcome = ScanPage(fileName, [this, &cancelled](ScanStage stage) {
                 if (cancelled.load()) return;
                 const int text = 1053 + static_cast<int>(stage);  // reading, scanning, listing
-                QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[7], LoadText(text)); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, text] { SetProgress(lbl_[7], LoadText(text)); },
+                    Qt::QueuedConnection);
             });
             entries->reserve(outcome->items.size());
             for (const ScanItem& item : outcome->items) {
                 const QString reason = QString::fromStdU16String(item.reason);
-                entries->push_back({Unicode(item.text), reasons.value(reason, reason), item.checked});
+                entries->push_back(
+                    {Unicode(item.text), reasons.value(reason, reason), item.checked});
             }
             outcome->items.clear();
             outcome->items.shrink_to_fit();
@@ -363,15 +374,16 @@ void FrmRiskCheck::ScanDone(ScanOutcome& outcome, std::vector<RiskItemEntry> ent
         return;
     }
     // An image or archive has "addresses" too, and rewriting it would ruin it.
-    if (outcome.binary &&
-        Ask(this, LoadText(746).arg(txtFileName_->text()), MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes) {
+    if (outcome.binary && Ask(this, LoadText(746).arg(txtFileName_->text()), MsgIcon::Warning,
+                              MsgButtons::YesNo) != MsgAnswer::Yes) {
         ShowPage(RiskPage::File);
         txtFileName_->setFocus();
         return;
     }
     fileText_ = std::move(outcome.content);
     items_->SetEntries(std::move(entries));
-    lbl_[9]->setText(ScanResultText(items_->rowCount()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lbl_[9]->setText(
+        ScanResultText(items_->rowCount()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     ShowPage(items_->rowCount() == 0 ? RiskPage::NoItems : RiskPage::Items);
 }
 
@@ -391,7 +403,8 @@ void FrmRiskCheck::FixFile(bool overwriteChanged) {
     options.random = random_;
     options.lineEnd = fileText_.LineEnd();
     // An XHTML page stays well-formed XML: numeric references only, no script.
-    options.xmlPage = IsXhtmlFileName(txtFileName_->text().toStdU16String()) || IsXhtmlPage(fileText_.text);
+    options.xmlPage =
+        IsXhtmlFileName(txtFileName_->text().toStdU16String()) || IsXhtmlPage(fileText_.text);
     // The notice is for the page's readers (see DeletionTextFor).
     options.deletionText = DeletionTextFor(fileText_.text, !UseJapanese());
     const QString destination = Destination();
@@ -414,14 +427,17 @@ void FrmRiskCheck::FixFile(bool overwriteChanged) {
         [this, items, options, destination, source, result, fixingText, writingText, checkingText,
          overwriteChanged](const std::atomic<bool>& cancelled) {
             auto progress = [this](const QString& text) {
-                QMetaObject::invokeMethod(this, [this, text] { SetProgress(lbl_[21], text); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, text] { SetProgress(lbl_[21], text); }, Qt::QueuedConnection);
             };
-            const auto checked = std::count_if(items.begin(), items.end(), [](const FixItem& i) { return i.checked; });
+            const auto checked = std::count_if(items.begin(), items.end(),
+                                               [](const FixItem& i) { return i.checked; });
             ProgressThrottle throttle;
             FixOptions fixOptions = options;
             fixOptions.cancel = &cancelled;
             fixOptions.reached = [&](std::size_t done, std::size_t total) {
-                if (throttle.Due()) progress(fixingText.arg(checked).arg(total ? done * 100 / total : 100));
+                if (throttle.Due())
+                    progress(fixingText.arg(checked).arg(total ? done * 100 / total : 100));
             };
             progress(fixingText.arg(checked).arg(0));
             // As /E does: the fixed page's bytes differ, so a charset the
@@ -437,7 +453,8 @@ void FrmRiskCheck::FixFile(bool overwriteChanged) {
             if (cancelled.load()) return;
             // Overwriting a page someone changed after the scan would drop
             // their change without a word; checked right before the write.
-            if (!overwriteChanged && SameExistingFile(source.path, destination) && !PageUnchangedOnDisk(source)) {
+            if (!overwriteChanged && SameExistingFile(source.path, destination) &&
+                !PageUnchangedOnDisk(source)) {
                 result->changedSinceScan = true;
                 return;
             }
@@ -471,7 +488,8 @@ void FrmRiskCheck::FixFile(bool overwriteChanged) {
         });
 }
 
-void FrmRiskCheck::FixDone(bool written, const QString& error, const FixCheckCounts& counts, const FixNotes& notes) {
+void FrmRiskCheck::FixDone(bool written, const QString& error, const FixCheckCounts& counts,
+                           const FixNotes& notes) {
     SetWorking(false);
     writeFailed_ = !written;
     const int method = ChosenMethod(optFrame05_);
@@ -479,12 +497,13 @@ void FrmRiskCheck::FixDone(bool written, const QString& error, const FixCheckCou
         SetProgress(lbl_[21], LoadText(1027));
         lbl_[22]->setText(LoadText(1027));
         lbl_[23]->setText(LoadText(1028).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        QString harvest =
-            HarvestCheckText(counts.fixed, counts.readable, method, counts.scriptOnly, counts.gestureOnly);
+        QString harvest = HarvestCheckText(counts.fixed, counts.readable, method, counts.scriptOnly,
+                                           counts.gestureOnly);
         if (notes.keptInTags > 0) {
             QStringList kept;
             for (const std::u16string& item : notes.itemsKeptInTags) kept << Unicode(item);
-            harvest += QStringLiteral("\r\n") + LoadText(747).arg(notes.keptInTags).arg(kept.join(QStringLiteral(", ")));
+            harvest += QStringLiteral("\r\n") +
+                       LoadText(747).arg(notes.keptInTags).arg(kept.join(QStringLiteral(", ")));
         }
         lblHarvest_->setText(harvest.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         cmdFrame08_->setVisible(true);
@@ -511,7 +530,8 @@ void FrmRiskCheck::FixDone(bool written, const QString& error, const FixCheckCou
 void FrmRiskCheck::AskOverwriteChanged() {
     SetWorking(false);
     SetProgress(lbl_[21], QString());
-    const QString question = LoadText(705).arg(fileText_.path).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString question =
+        LoadText(705).arg(fileText_.path).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (Ask(this, question, MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes) {
         FixFile(true);
         return;

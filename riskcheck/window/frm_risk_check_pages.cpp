@@ -67,7 +67,8 @@ QWidget* FrmRiskCheck::BuildPage(int index) {
     bold.setPointSizeF(11.25);
     heading->setFont(bold);
     layout->addWidget(heading);
-    QLabel* explanation = Label(page, kHeading[index] + 1, Shown(LoadText(kFirstPageText + 2 * index + 1)));
+    QLabel* explanation =
+        Label(page, kHeading[index] + 1, Shown(LoadText(kFirstPageText + 2 * index + 1)));
     layout->addWidget(explanation);
     lbl_[kHeading[index]] = heading;
     lbl_[kHeading[index] + 1] = explanation;
@@ -137,8 +138,10 @@ void FrmRiskCheck::BuildItemsPage(QWidget* page, QVBoxLayout* layout) {
     connect(items_, &RiskItemModel::CountsChanged, this, &FrmRiskCheck::ShowCounts);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* add = Named(new QPushButton(LoadText(1034), page), ArrayName(QStringLiteral("CmdFrame03"), 0));
-    auto* correct = Named(new QPushButton(LoadText(1035), page), ArrayName(QStringLiteral("CmdFrame03"), 1));
+    auto* add =
+        Named(new QPushButton(LoadText(1034), page), ArrayName(QStringLiteral("CmdFrame03"), 0));
+    auto* correct =
+        Named(new QPushButton(LoadText(1035), page), ArrayName(QStringLiteral("CmdFrame03"), 1));
     add->setAutoDefault(false);
     correct->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, &FrmRiskCheck::OnAddItem);

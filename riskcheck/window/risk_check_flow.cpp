@@ -13,7 +13,9 @@ RiskNext Go(RiskPage page, RiskNext::Work work = RiskNext::Work::None) {
     return {RiskNext::Action::Go, page, 0, work};
 }
 
-RiskNext Warn(RiskPage page, int text) { return {RiskNext::Action::Warn, page, text, RiskNext::Work::None}; }
+RiskNext Warn(RiskPage page, int text) {
+    return {RiskNext::Action::Warn, page, text, RiskNext::Work::None};
+}
 
 }  // namespace
 
@@ -63,6 +65,8 @@ std::optional<RiskPage> BackFrom(RiskPage page) {
     }
 }
 
-bool ClosesWithoutAsking(RiskPage page) { return page == RiskPage::Done || page == RiskPage::NoItems; }
+bool ClosesWithoutAsking(RiskPage page) {
+    return page == RiskPage::Done || page == RiskPage::NoItems;
+}
 
 }  // namespace glyphveil

@@ -11,7 +11,8 @@ QString RiskCheckDestination(const RiskCheckChoices& choices) {
     QString folder = choices.savePath;
     // The separator is '/' here; a folder typed with a final backslash, as
     // on the system the texts come from, keeps it rather than getting both.
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
     return folder + choices.saveName;
 }
 
@@ -25,11 +26,11 @@ QString RiskCheckSummary(const RiskCheckChoices& choices) {
         method = LoadText(826);
     else
         method = LoadText(1065);
-    const QString destination = choices.overwrite ? choices.fileName + LoadText(1066)
-                                                  : RiskCheckDestination(choices);
+    const QString destination =
+        choices.overwrite ? choices.fileName + LoadText(1066) : RiskCheckDestination(choices);
     return LoadText(1067) + choices.fileName + QStringLiteral("\r\n") + LoadText(1068) +
-           QString::number(choices.checkedItems) + QStringLiteral("\r\n") + LoadText(1069) + destination +
-           QStringLiteral("\r\n") + method;
+           QString::number(choices.checkedItems) + QStringLiteral("\r\n") + LoadText(1069) +
+           destination + QStringLiteral("\r\n") + method;
 }
 
 QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int method, int scriptOnly,

@@ -28,8 +28,8 @@ QString RiskCheckSummary(const RiskCheckChoices& choices);
 // ones), and what that means.
 // With a script method (1, 3) it also names the items only a browser that
 // runs the scripts reads (H4) and those revealed only on a person's gesture.
-QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int method, int scriptOnly = 0,
-                         int gestureOnly = 0);
+QString HarvestCheckText(int fixed, const std::array<int, 3>& readable, int method,
+                         int scriptOnly = 0, int gestureOnly = 0);
 
 // A scan item's reason as the list shows it, in the interface's language
 // (the scan names its reasons by fixed Japanese texts).

@@ -17,8 +17,10 @@ TEST(AgentConversion, LeadingByteOrderMarkCharacterIsKept) {
     ASSERT_TRUE(dir.isValid());
     cIniControl settings;
     settings.INIFilename = dir.filePath(QStringLiteral("glyphveil.ini"));
-    settings.WriteINI(QStringLiteral("Setting.Agent"), QStringLiteral("EncodeType"), QStringLiteral("0"));
-    settings.WriteINI(QStringLiteral("Setting.Agent"), QStringLiteral("ConvertTwoByteWord"), QStringLiteral("0"));
+    settings.WriteINI(QStringLiteral("Setting.Agent"), QStringLiteral("EncodeType"),
+                      QStringLiteral("0"));
+    settings.WriteINI(QStringLiteral("Setting.Agent"), QStringLiteral("ConvertTwoByteWord"),
+                      QStringLiteral("0"));
     const QString text = QString(QChar(0xFEFF)) + QStringLiteral("taro@example.jp");
     const QString converted = ConvertForAgent(text, settings);
     EXPECT_TRUE(converted.startsWith(QChar(0xFEFF))) << converted.toStdString();

@@ -22,7 +22,9 @@ struct Desktop {
             ++xLooks;
             return xAnswers;
         };
-        probes.qtPluginLoads = [this](const QString& name) { return name != u"wayland" || waylandPlugin; };
+        probes.qtPluginLoads = [this](const QString& name) {
+            return name != u"wayland" || waylandPlugin;
+        };
         return probes;
     }
 };
@@ -40,17 +42,23 @@ TEST(ChooseAgentPlatform, DataControlFirstThenXWaylandAndOneLineWhenNothingOpens
         const char* why;
     } cases[] = {
         {"", "", ":0", false, false, true, true, "xcb", R::Qt, false, "X11 session"},
-        {"", "wayland-0", ":0", true, true, true, true, "wayland", R::WaylandDataControl, false, "sway, KDE"},
-        {"", "wayland-0", ":0", true, true, true, false, "xcb", R::WaylandDataControl, false, "no Qt Wayland plugin"},
+        {"", "wayland-0", ":0", true, true, true, true, "wayland", R::WaylandDataControl, false,
+         "sway, KDE"},
+        {"", "wayland-0", ":0", true, true, true, false, "xcb", R::WaylandDataControl, false,
+         "no Qt Wayland plugin"},
         {"", "wayland-0", "", true, true, false, false, "", R::None, true, "no plugin, no X"},
         {"", "wayland-0", ":0", true, false, true, true, "xcb", R::XWaylandOnly, false, "GNOME"},
-        {"", "wayland-0", "", true, false, false, true, "wayland", R::None, false, "GNOME without XWayland"},
-        {"", "wayland-9", ":0", false, false, true, true, "xcb", R::Qt, false, "stale Wayland name"},
+        {"", "wayland-0", "", true, false, false, true, "wayland", R::None, false,
+         "GNOME without XWayland"},
+        {"", "wayland-9", ":0", false, false, true, true, "xcb", R::Qt, false,
+         "stale Wayland name"},
         {"", "wayland-9", ":5", false, false, false, true, "", R::None, true, "neither answers"},
         {"", "", ":5", false, false, false, true, "", R::None, true, "X server gone"},
         {"", "", "", false, false, false, true, "", R::None, true, "no display at all"},
-        {"wayland", "wayland-0", ":0", true, true, true, true, "", R::WaylandDataControl, false, "chosen Wayland"},
-        {"wayland", "wayland-0", ":0", true, true, true, false, "", R::None, true, "chosen Wayland, no plugin"},
+        {"wayland", "wayland-0", ":0", true, true, true, true, "", R::WaylandDataControl, false,
+         "chosen Wayland"},
+        {"wayland", "wayland-0", ":0", true, true, true, false, "", R::None, true,
+         "chosen Wayland, no plugin"},
         {"xcb", "wayland-0", ":0", true, true, true, true, "", R::Qt, false, "chosen xcb"},
         {"xcb", "", ":5", false, false, false, true, "", R::Qt, true, "chosen xcb, no server"},
         {"offscreen", "", "", false, false, false, true, "", R::Qt, false, "tests"},

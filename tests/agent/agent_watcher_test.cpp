@@ -54,76 +54,196 @@ std::vector<Scenario> Scenarios() {
     return {
         {"yes converts and the next ticks do nothing",
          {Copy(kMail), kTick, kYes, kTick, kTick},
-         Converted(kMail), false, 1, 1, 1, Converted(kMail)},
+         Converted(kMail),
+         false,
+         1,
+         1,
+         1,
+         Converted(kMail)},
         {"prompt stays while the clipboard keeps the text",
          {Copy(kMail), kTick, kTick, kTick},
-         kMail, true, 1, 0, 0, kMail},
+         kMail,
+         true,
+         1,
+         0,
+         0,
+         kMail},
         {"no leaves the clipboard and asks nothing again for the same text",
          {Copy(kMail), kTick, kNo, kTick, Copy(kMail), kTick},
-         kMail, false, 1, 1, 0, kMail},
+         kMail,
+         false,
+         1,
+         1,
+         0,
+         kMail},
         {"the same text after an image asks again",
          {Copy(kMail), kTick, kNo, kNothing, kTick, Copy(kMail), kTick},
-         kMail, true, 2, 1, 0, kMail},
+         kMail,
+         true,
+         2,
+         1,
+         0,
+         kMail},
         {"another text drops the prompt, the tick after examines it",
          {Copy(kMail), kTick, Copy(kOther), kTick},
-         kOther, false, 1, 1, 0, kMail},
+         kOther,
+         false,
+         1,
+         1,
+         0,
+         kMail},
         {"...and shows a prompt for it",
          {Copy(kMail), kTick, Copy(kOther), kTick, kTick},
-         kOther, true, 2, 1, 0, kOther},
+         kOther,
+         true,
+         2,
+         1,
+         0,
+         kOther},
         {"an emptied clipboard drops the prompt without converting",
          {Copy(kMail), kTick, kNothing, kTick, kTick},
-         std::nullopt, false, 1, 1, 0, QString()},
+         std::nullopt,
+         false,
+         1,
+         1,
+         0,
+         QString()},
         {"yes leaves a text copied while the prompt is up",
          {Copy(kMail), kTick, Copy(kOther), kYes},
-         kOther, false, 1, 1, 0, kMail},
+         kOther,
+         false,
+         1,
+         1,
+         0,
+         kMail},
         {"yes leaves a text over the limit copied while the prompt is up",
          {Copy(kMail), kTick, Copy(kMail + QString(AgentWatcher::kMaxTextLength, u'x')), kYes},
-         kMail + QString(AgentWatcher::kMaxTextLength, u'x'), false, 1, 1, 0, kMail},
+         kMail + QString(AgentWatcher::kMaxTextLength, u'x'),
+         false,
+         1,
+         1,
+         0,
+         kMail},
         {"yes leaves a text copied after the agent was switched off",
          {Copy(kMail), kTick, kDisable, Copy(kOther), kTick, kYes},
-         kOther, false, 1, 1, 0, kMail},
+         kOther,
+         false,
+         1,
+         1,
+         0,
+         kMail},
         {"yes leaves an emptied clipboard",
          {Copy(kMail), kTick, kNothing, kYes},
-         std::nullopt, false, 1, 1, 0, kMail},
+         std::nullopt,
+         false,
+         1,
+         1,
+         0,
+         kMail},
         {"a text without an address never asks",
          {Copy(kPlain), kTick, kTick},
-         kPlain, false, 0, 0, 0, kPlain},
+         kPlain,
+         false,
+         0,
+         0,
+         0,
+         kPlain},
         {"always-convert converts at once, once",
          {kAuto, Copy(kMail), kTick, kTick, kTick},
-         Converted(kMail), false, 0, 0, 1, Converted(kMail)},
+         Converted(kMail),
+         false,
+         0,
+         0,
+         1,
+         Converted(kMail)},
         {"always-convert leaves a text without an address",
          {kAuto, Copy(kPlain), kTick},
-         kPlain, false, 0, 0, 0, kPlain},
+         kPlain,
+         false,
+         0,
+         0,
+         0,
+         kPlain},
         {"always-convert keeps the last text over an empty clipboard",
          {kAuto, Copy(kPlain), kTick, kNothing, kTick},
-         std::nullopt, false, 0, 0, 0, kPlain},
+         std::nullopt,
+         false,
+         0,
+         0,
+         0,
+         kPlain},
         {"always-convert leaves an unanswered prompt up",
          {Copy(kMail), kTick, kAuto, kTick, kTick},
-         kMail, true, 1, 0, 0, kMail},
+         kMail,
+         true,
+         1,
+         0,
+         0,
+         kMail},
         {"...even when another text comes",
          {Copy(kMail), kTick, kAuto, Copy(kOther), kTick},
-         Converted(kOther), true, 1, 0, 1, Converted(kOther)},
+         Converted(kOther),
+         true,
+         1,
+         0,
+         1,
+         Converted(kOther)},
         {"...and its yes then doesn't convert the converted text again",
          {Copy(kMail), kTick, kAuto, Copy(kOther), kTick, kYes, kTick},
-         Converted(kOther), false, 1, 1, 1, Converted(kOther)},
+         Converted(kOther),
+         false,
+         1,
+         1,
+         1,
+         Converted(kOther)},
         {"a disabled agent does nothing",
          {kDisable, Copy(kMail), kTick, kTick},
-         kMail, false, 0, 0, 0, QString()},
+         kMail,
+         false,
+         0,
+         0,
+         0,
+         QString()},
         {"disabling keeps a prompt up until it is answered",
          {Copy(kMail), kTick, kDisable, Copy(kOther), kTick, kTick},
-         kOther, true, 1, 0, 0, kMail},
+         kOther,
+         true,
+         1,
+         0,
+         0,
+         kMail},
         {"enabling again resumes",
          {kDisable, Copy(kMail), kTick, kEnable, kTick},
-         kMail, true, 1, 0, 0, kMail},
+         kMail,
+         true,
+         1,
+         0,
+         0,
+         kMail},
         {"leaving always-convert over an empty clipboard forgets the last text",
          {Copy(kMail), kTick, kNo, kAuto, kNothing, kTick, kManual, kTick, Copy(kMail), kTick},
-         kMail, true, 2, 1, 0, kMail},
+         kMail,
+         true,
+         2,
+         1,
+         0,
+         kMail},
         {"a text over the limit is left alone",
          {Copy(kMail + QString(AgentWatcher::kMaxTextLength, u'x')), kTick, kTick},
-         kMail + QString(AgentWatcher::kMaxTextLength, u'x'), false, 0, 0, 0, QString()},
+         kMail + QString(AgentWatcher::kMaxTextLength, u'x'),
+         false,
+         0,
+         0,
+         0,
+         QString()},
         {"a second yes is no answer",
          {Copy(kMail), kTick, kYes, kYes},
-         Converted(kMail), false, 1, 1, 1, Converted(kMail)},
+         Converted(kMail),
+         false,
+         1,
+         1,
+         1,
+         Converted(kMail)},
     };
 }
 
@@ -134,8 +254,8 @@ protected:
     void SetUp() override { settings.INIFilename = dir.filePath(QStringLiteral("glyphveil.ini")); }
 
     // A watcher that counts its conversions and takes any '@' for an address.
-    std::unique_ptr<AgentWatcher> CountingWatcher(FakeClipboard& clipboard, FakePrompt& prompt, FakePollTimer& timer,
-                                                  int& conversions) {
+    std::unique_ptr<AgentWatcher> CountingWatcher(FakeClipboard& clipboard, FakePrompt& prompt,
+                                                  FakePollTimer& timer, int& conversions) {
         return std::make_unique<AgentWatcher>(
             clipboard, prompt, timer, settings,
             [&conversions](const QString& text) {
@@ -167,15 +287,35 @@ TEST_P(AgentWatcherTest, Scenarios) {
             const int writesBefore = clipboard.writes + clipboard.clears;
             bool changed = false;
             switch (step.kind) {
-                case Step::Copy: clipboard.text = step.text; changed = true; break;
-                case Step::CopyNothing: clipboard.text.reset(); changed = true; break;
-                case Step::Tick: timer.Fire(); break;
-                case Step::Yes: watcher.Answer(0); break;
-                case Step::No: watcher.Answer(1); break;
-                case Step::Auto: watcher.SetAutoConvert(true); break;
-                case Step::Manual: watcher.SetAutoConvert(false); break;
-                case Step::Enable: watcher.SetTimerEnabled(true); break;
-                case Step::Disable: watcher.SetTimerEnabled(false); break;
+                case Step::Copy:
+                    clipboard.text = step.text;
+                    changed = true;
+                    break;
+                case Step::CopyNothing:
+                    clipboard.text.reset();
+                    changed = true;
+                    break;
+                case Step::Tick:
+                    timer.Fire();
+                    break;
+                case Step::Yes:
+                    watcher.Answer(0);
+                    break;
+                case Step::No:
+                    watcher.Answer(1);
+                    break;
+                case Step::Auto:
+                    watcher.SetAutoConvert(true);
+                    break;
+                case Step::Manual:
+                    watcher.SetAutoConvert(false);
+                    break;
+                case Step::Enable:
+                    watcher.SetTimerEnabled(true);
+                    break;
+                case Step::Disable:
+                    watcher.SetTimerEnabled(false);
+                    break;
             }
             // The platform announces every new owner, our own writes included.
             if (changed || clipboard.writes + clipboard.clears != writesBefore)

@@ -57,7 +57,8 @@ TEST(BgStart, FindsTheProgramAndItsCompanionInAnInstalledTree) {
     };
     // Nothing installed yet: the path beside the program.
     EXPECT_EQ(CompanionLauncherPath(bin + u'/'), bin + QStringLiteral("/bgstart"));
-    ASSERT_TRUE(touch(bin + QStringLiteral("/glyphveil")) && touch(libexec + QStringLiteral("/bgstart")));
+    ASSERT_TRUE(touch(bin + QStringLiteral("/glyphveil")) &&
+                touch(libexec + QStringLiteral("/bgstart")));
     EXPECT_EQ(CompanionLauncherPath(bin + u'/'), libexec + QStringLiteral("/bgstart"));
     const AgentCommand command = BgStartCommand(libexec);
     EXPECT_EQ(command.program, bin + QStringLiteral("/glyphveil"));

@@ -51,7 +51,8 @@ protected:
 
 TEST_F(AutostartTest, CreatesAValidEntryThatStartsTheCompanionAndDeletesExactlyIt) {
     DesktopAutostart autostart(program.path() + u'/');
-    const QString path = config.path() + QStringLiteral("/autostart/Glyphveil Background Process.desktop");
+    const QString path =
+        config.path() + QStringLiteral("/autostart/Glyphveil Background Process.desktop");
     EXPECT_EQ(autostart.ShortcutPath(), path);
     EXPECT_FALSE(autostart.ShortcutExists());
     EXPECT_TRUE(autostart.DeleteShortcut());  // nothing there: no fault
@@ -105,9 +106,11 @@ TEST_F(AutostartTest, EntriesKeepEveryArgumentAndRefuseWhatCantStartAProgram) {
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(ReadDesktopEntry(path));
 
-    const DesktopEntry written{program.path() + QStringLiteral("/bgstart"),
-                               {QStringLiteral("/B"), QStringLiteral("two words"), QStringLiteral("50% \"q\"")},
-                               QStringLiteral("/srv/my site"), QStringLiteral("glyphveil")};
+    const DesktopEntry written{
+        program.path() + QStringLiteral("/bgstart"),
+        {QStringLiteral("/B"), QStringLiteral("two words"), QStringLiteral("50% \"q\"")},
+        QStringLiteral("/srv/my site"),
+        QStringLiteral("glyphveil")};
     ASSERT_TRUE(WriteDesktopEntry(path, written));
     const std::optional<DesktopEntry> read = ReadDesktopEntry(path);
     ASSERT_TRUE(read);

@@ -148,7 +148,9 @@ TEST_F(AgentProcessTest, BgStartStartsTheGlyphveilBesideItWithTheAgentSwitch) {
     ASSERT_TRUE(QFile::copy(kBgStart, folder + "/bgstart"));
     QFile fake(folder + "/glyphveil");
     ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
-    fake.write("#!/bin/sh\nprintf '%s|%s' \"$*\" \"$PWD\" > \"$0.ran.tmp\" && mv \"$0.ran.tmp\" \"$0.ran\"\n");
+    fake.write(
+        "#!/bin/sh\nprintf '%s|%s' \"$*\" \"$PWD\" > \"$0.ran.tmp\" && mv \"$0.ran.tmp\" "
+        "\"$0.ran\"\n");
     fake.close();
     fake.setPermissions(fake.permissions() | QFile::ExeOwner);
 
@@ -181,7 +183,8 @@ public:
             address.sin_family = AF_INET;
             address.sin_port = htons(static_cast<uint16_t>(6000 + number));
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 4) == 0) {
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(fd, 4) == 0) {
                 fd_ = fd;
                 display = QStringLiteral("127.0.0.1:%1").arg(number);
             } else {

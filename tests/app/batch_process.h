@@ -19,8 +19,9 @@ struct ProcessResult {
 };
 
 // extraEnvironment: more variables, "NAME=value" each.
-inline ProcessResult RunBatchProcess(const QString& program, const QStringList& args, const QString& workingFolder,
-                                     const QString& configFolder, const QByteArray& input = QByteArray(),
+inline ProcessResult RunBatchProcess(const QString& program, const QStringList& args,
+                                     const QString& workingFolder, const QString& configFolder,
+                                     const QByteArray& input = QByteArray(),
                                      const QStringList& extraEnvironment = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Batch runs must need no display at all: both display variables are removed.

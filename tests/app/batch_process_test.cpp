@@ -61,7 +61,8 @@ protected:
                           QByteArray());
     }
 
-    ProcessResult RunProgram(const QString& program, const QStringList& args, const QByteArray& input) const {
+    ProcessResult RunProgram(const QString& program, const QStringList& args,
+                             const QByteArray& input) const {
         return glyphveil::test::RunBatchProcess(program, args, dir_.path(), Path("config"), input);
     }
 
@@ -84,9 +85,9 @@ TEST_P(BatchSwitchTest, SucceedsSilentlyWithRelativeNames) {
 
 struct FailureCase {
     const char* name;
-    QStringList args;           // after the switch
-    QString untouched;          // a file that must keep its bytes, or "" for none
-    QString mustNotExist;       // a file that must not appear, or ""
+    QStringList args;      // after the switch
+    QString untouched;     // a file that must keep its bytes, or "" for none
+    QString mustNotExist;  // a file that must not appear, or ""
 };
 
 TEST_P(BatchSwitchTest, FailuresSayOneLineAndTouchNothing) {
@@ -118,7 +119,8 @@ TEST_P(BatchSwitchTest, FailuresSayOneLineAndTouchNothing) {
         EXPECT_TRUE(QDir(Path("folder/inside")).exists());
     }
     // Nothing else appeared beside the files (no leftover temporary file).
-    const QStringList entries = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(entries, QStringList({"config", "folder", "old.html", "page.html"}));
 }
 
@@ -165,16 +167,18 @@ TEST_F(BatchProcessTest, BatchFixTakesDefaultsForBadSettings) {
 // inline scripts gets references, and /E says so on success.
 TEST_F(BatchProcessTest, BatchFixRefusesXhtmlScriptsAndTellsOfAPolicy) {
     WriteSettings("[Setting.Main]\r\nEncodeType=3\r\n");
-    Write("page.xhtml", "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><body>"
-                        "<p>a@example.jp</p></body></html>");
+    Write("page.xhtml",
+          "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><body>"
+          "<p>a@example.jp</p></body></html>");
     const ProcessResult refused = Run({"/E", "page.xhtml", "out.xhtml"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains("XHTML")) << refused.err.toStdString();
     EXPECT_EQ(refused.err.count('\n'), 1);
     EXPECT_FALSE(QFile::exists(Path("out.xhtml")));
 
-    Write("policy.html", "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'self'\">"
-                         "<p>a@example.jp</p>");
+    Write("policy.html",
+          "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'self'\">"
+          "<p>a@example.jp</p>");
     const ProcessResult told = Run({"/E", "policy.html", "out.html"});
     EXPECT_EQ(told.exitCode, 0);
     EXPECT_TRUE(told.err.contains("Content-Security-Policy")) << told.err.toStdString();
@@ -197,7 +201,8 @@ TEST_F(BatchProcessTest, EncodeConvertsStandardInput) {
     const ProcessResult script = Run({"--encode", "--type", "3", "--noscript", "mail us"}, text);
     EXPECT_EQ(script.exitCode, 0);
     EXPECT_TRUE(script.out.contains("document.write")) << script.out.toStdString();
-    EXPECT_TRUE(script.out.contains("\\\"")) << script.out.toStdString();  // the quote kept, escaped
+    EXPECT_TRUE(script.out.contains("\\\""))
+        << script.out.toStdString();  // the quote kept, escaped
     EXPECT_TRUE(script.out.contains("<noscript>")) << script.out.toStdString();
 
     qputenv("GLYPHVEIL_RANDOM_SEED", "5");
@@ -238,7 +243,8 @@ TEST_F(BatchProcessTest, PipedSourcesAreReadOnce) {
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(Read("out.html"), page);
     }
-    const ProcessResult fixed = Shell(QStringLiteral("cat page.html | \"$G\" /E /dev/stdin - | cat"));
+    const ProcessResult fixed =
+        Shell(QStringLiteral("cat page.html | \"$G\" /E /dev/stdin - | cat"));
     EXPECT_EQ(fixed.exitCode, 0) << fixed.err.toStdString();
     EXPECT_FALSE(fixed.out.contains("info@example.jp"));
     EXPECT_TRUE(fixed.out.startsWith("<html><head><meta charset=\"utf-8\">"));
@@ -249,7 +255,8 @@ TEST_F(BatchProcessTest, PipedSourcesAreReadOnce) {
 TEST_F(BatchProcessTest, StreamsAndDevicesAreWrittenThrough) {
     const ProcessResult dash = Run({"/FE", "page.html", "-"});
     EXPECT_EQ(dash.exitCode, 0) << dash.err.toStdString();
-    EXPECT_TRUE(dash.out.startsWith("<html><head><meta charset=\"utf-8\">")) << dash.out.toStdString();
+    EXPECT_TRUE(dash.out.startsWith("<html><head><meta charset=\"utf-8\">"))
+        << dash.out.toStdString();
     const ProcessResult piped = Shell(QStringLiteral("\"$G\" /FE page.html /dev/stdout | wc -c"));
     EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
     EXPECT_GT(piped.out.trimmed().toInt(), 100);
@@ -273,7 +280,8 @@ TEST_F(BatchProcessTest, EndlessDeviceSourceIsRefused) {
 
 // A name that isn't UTF-8 reaches the file system with its own bytes.
 TEST_F(BatchProcessTest, FileNamesKeepTheirBytes) {
-    const ProcessResult r = Shell(QStringLiteral("\"$G\" /E page.html \"$(printf 'out\\351.html')\""));
+    const ProcessResult r =
+        Shell(QStringLiteral("\"$G\" /E page.html \"$(printf 'out\\351.html')\""));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Shell(QStringLiteral("test -f \"$(printf 'out\\351.html')\"")).exitCode, 0);
     EXPECT_NE(Shell(QStringLiteral("test -e \"$(printf 'out\\357\\277\\275.html')\"")).exitCode, 0);
@@ -282,8 +290,13 @@ TEST_F(BatchProcessTest, FileNamesKeepTheirBytes) {
 // A name that begins with U+FEFF (bytes EF BB BF) names that file, not the
 // one without the mark: /E reads and rewrites exactly it.
 TEST_F(BatchProcessTest, NameBeginningWithByteOrderMarkIsThatFile) {
-    ASSERT_EQ(Shell(QStringLiteral("printf '<p>bom@example.jp</p>\\n' > \"$(printf '\\357\\273\\277page.html')\"")).exitCode, 0);
-    const ProcessResult r = Shell(QStringLiteral("B=\"$(printf '\\357\\273\\277page.html')\"; \"$G\" /E \"$B\" \"$B\""));
+    ASSERT_EQ(
+        Shell(QStringLiteral(
+                  "printf '<p>bom@example.jp</p>\\n' > \"$(printf '\\357\\273\\277page.html')\""))
+            .exitCode,
+        0);
+    const ProcessResult r = Shell(
+        QStringLiteral("B=\"$(printf '\\357\\273\\277page.html')\"; \"$G\" /E \"$B\" \"$B\""));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Read("page.html"), QByteArray(kPage));
     const QByteArray marked = Read(QString(QChar(0xFEFF)) + "page.html");
@@ -314,7 +327,9 @@ TEST_F(BatchProcessTest, WindowRunsWithoutDisplaySayWhatToDo) {
         SCOPED_TRACE(arg);
         const ProcessResult r = Run({arg});
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.err, "glyphveil: no display; /FE, /E, --check and --encode work without one, see --help\n");
+        EXPECT_EQ(
+            r.err,
+            "glyphveil: no display; /FE, /E, --check and --encode work without one, see --help\n");
     }
 }
 

@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("site/sub")));
         Write("site/plain.html", "<p>Mail info@example.jp</p>\r\n");
-        Write("site/sub/coded.htm", "<p>Mail info&#64;example.jp or <a href=\"mailto:x%40example.jp\">x</a></p>\r\n");
+        Write("site/sub/coded.htm",
+              "<p>Mail info&#64;example.jp or <a href=\"mailto:x%40example.jp\">x</a></p>\r\n");
         Write("site/sub/notes.txt", "not@a-page.com\r\n");
     }
     void Write(const char* name, const QByteArray& bytes) {
@@ -38,7 +39,8 @@ protected:
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir_.path());
-        p.start(QStringLiteral(GLYPHVEIL_BINARY_DIR "/app/glyphveil"), QStringList{QStringLiteral("--check")} + args);
+        p.start(QStringLiteral(GLYPHVEIL_BINARY_DIR "/app/glyphveil"),
+                QStringList{QStringLiteral("--check")} + args);
         p.write(input);
         p.closeWriteChannel();
         CheckRun r;
@@ -68,16 +70,19 @@ TEST_F(CheckProcessTest, ExitCodesAndLines) {
         {{"--fail-on", "never", "site/plain.html"}, 2},
         {{}, 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(Check(c.args).exitCode, c.exit) << c.args.join(' ').toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(Check(c.args).exitCode, c.exit) << c.args.join(' ').toStdString();
 
     const CheckRun plain = Check({"site/plain.html"});
     EXPECT_EQ(plain.out,
               "site/plain.html:1:9: info@example.jp: readable by H1 (plain)\n"
-              "site/plain.html: 1 readable (H1 plain 1, H2 decodes references 0, H3 decodes percent codes 0), "
+              "site/plain.html: 1 readable (H1 plain 1, H2 decodes references 0, H3 decodes "
+              "percent codes 0), "
               "0 script only\n");
     EXPECT_TRUE(plain.err.isEmpty());
     const CheckRun missing = Check({"missing.html"});
-    EXPECT_TRUE(missing.err.startsWith("glyphveil: cannot check missing.html")) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.startsWith("glyphveil: cannot check missing.html"))
+        << missing.err.toStdString();
 }
 
 // A page whose policy forbids inline scripts is named on stderr (not among
@@ -88,8 +93,10 @@ TEST_F(CheckProcessTest, APolicyAgainstInlineScriptsIsSaid) {
         "<p>info&#64;example.jp</p>\n";
     const CheckRun run = Check({"-"}, page);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "glyphveil: -: the page's Content-Security-Policy forbids inline scripts, so the script "
-                       "output types write character references here\n");
+    EXPECT_EQ(
+        run.err,
+        "glyphveil: -: the page's Content-Security-Policy forbids inline scripts, so the script "
+        "output types write character references here\n");
     EXPECT_TRUE(Check({"site/plain.html"}).err.isEmpty());
 }
 
@@ -103,13 +110,16 @@ TEST_F(CheckProcessTest, StandardInputDevicesAndEachAddressOnce) {
     EXPECT_EQ(piped.out,
               "-:2:4: a@example.jp: readable by H1 (plain)\n"
               "-:2:18: b@example.jp: readable by H1 (plain)\n"
-              "-: 2 readable (H1 plain 2, H2 decodes references 0, H3 decodes percent codes 0), 0 script only\n");
+              "-: 2 readable (H1 plain 2, H2 decodes references 0, H3 decodes percent codes 0), 0 "
+              "script only\n");
 
     // A device that never ends is refused as /E refuses it, not read until memory runs out.
     const CheckRun zero = Check({"/dev/zero", "site/plain.html"});
     EXPECT_EQ(zero.exitCode, 2);
-    EXPECT_TRUE(zero.err.startsWith("glyphveil: cannot check /dev/zero: ")) << zero.err.toStdString();
-    EXPECT_TRUE(zero.out.contains("site/plain.html:1:9: info@example.jp")) << zero.out.toStdString();
+    EXPECT_TRUE(zero.err.startsWith("glyphveil: cannot check /dev/zero: "))
+        << zero.err.toStdString();
+    EXPECT_TRUE(zero.out.contains("site/plain.html:1:9: info@example.jp"))
+        << zero.out.toStdString();
 }
 
 TEST_F(CheckProcessTest, JsonWalksFoldersForPagesOnly) {

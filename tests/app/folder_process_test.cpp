@@ -54,16 +54,20 @@ protected:
     void MakeTree(const QString& t) {
         Put(t + "/index.html",
             "<html><head><meta charset=\"utf-8\"><title>Home</title></head>\r\n"
-            "<body><p>Mail <a href=\"mailto:info@example.jp\">info@example.jp</a></p>\r\n</body></html>\r\n");
-        Put(t + "/a/b/deep.htm", "<p>Deep: sales@example.jp and \xe6\x97\xa5\xe6\x9c\xac</p>");  // no last line end
+            "<body><p>Mail <a "
+            "href=\"mailto:info@example.jp\">info@example.jp</a></p>\r\n</body></html>\r\n");
+        Put(t + "/a/b/deep.htm",
+            "<p>Deep: sales@example.jp and \xe6\x97\xa5\xe6\x9c\xac</p>");  // no last line end
         Put(t + "/a/notes.txt", "not a page: keep@example.jp\n");
         Put(t + "/a/logo.png", QByteArray("\x89PNG\r\n\x1a\n\0\0@x", 13));
         // "日本語" in Shift_JIS, declared.
-        Put(t + "/sjis.html", "<meta charset=\"shift_jis\"><p>\x93\xfa\x96\x7b\x8c\xea: jp@example.jp</p>\n");
+        Put(t + "/sjis.html",
+            "<meta charset=\"shift_jis\"><p>\x93\xfa\x96\x7b\x8c\xea: jp@example.jp</p>\n");
         Put(t + "/broken.html", "<meta charset=\"iso-2022-jp\"><p>x@example.jp</p>\n");
         Put(t + "/hard.html", "<p>hard@example.jp</p>\n");
         ASSERT_EQ(::link(QFile::encodeName(Path(t + "/hard.html")).constData(),
-                         QFile::encodeName(Path(t + "-hard-outside.html")).constData()), 0);
+                         QFile::encodeName(Path(t + "-hard-outside.html")).constData()),
+                  0);
         Put(t + "/mode.xhtml", "<p>mode@example.jp</p>\n");
         ASSERT_EQ(::chmod(QFile::encodeName(Path(t + "/mode.xhtml")).constData(), 0640), 0);
         Put(t + "/.hidden/secret.html", "<p>hidden@example.jp</p>\n");
@@ -74,8 +78,10 @@ protected:
     // Every file below folder (links listed as links), path -> bytes.
     QMap<QString, QByteArray> Snapshot(const QString& folder) const {
         QMap<QString, QByteArray> files;
-        QDirIterator it(Path(folder), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(
+            Path(folder),
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QFileInfo info(path);
@@ -111,7 +117,8 @@ protected:
     QString root_;
 };
 
-class FolderSwitchTest : public FolderProcessTest, public ::testing::WithParamInterface<const char*> {};
+class FolderSwitchTest : public FolderProcessTest,
+                         public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FolderSwitchTest, MirrorAndInPlaceWriteWhatSinglePageRunsWrite) {
     const QString switchName = GetParam();
@@ -137,7 +144,8 @@ TEST_P(FolderSwitchTest, MirrorAndInPlaceWriteWhatSinglePageRunsWrite) {
     EXPECT_EQ(mirrored.value("page-link.html"), expected["index.html"]);
     for (const char* absent : {".hidden", ".hidden/secret.html", "linked-folder", "broken.html"})
         EXPECT_FALSE(mirrored.contains(absent)) << absent;
-    EXPECT_EQ(QFileInfo(Path("mirror/mode.xhtml")).permissions(), QFileInfo(Path("site/mode.xhtml")).permissions());
+    EXPECT_EQ(QFileInfo(Path("mirror/mode.xhtml")).permissions(),
+              QFileInfo(Path("site/mode.xhtml")).permissions());
 
     // In place, two threads.
     const ProcessRun inPlace = Glyphveil({switchName, "site", "site", "--jobs=2"});
@@ -145,12 +153,14 @@ TEST_P(FolderSwitchTest, MirrorAndInPlaceWriteWhatSinglePageRunsWrite) {
     EXPECT_TRUE(inPlace.err.contains("broken.html")) << inPlace.err.toStdString();
     EXPECT_TRUE(inPlace.err.contains("page-link.html")) << "a linked page is refused in place";
     const QMap<QString, QByteArray> rewritten = Snapshot("site");
-    for (const QString& page : kPages) EXPECT_EQ(rewritten.value(page), expected[page]) << page.toStdString();
+    for (const QString& page : kPages)
+        EXPECT_EQ(rewritten.value(page), expected[page]) << page.toStdString();
     QMap<QString, QByteArray> untouched = original;
     for (const QString& page : kPages) untouched.remove(page);
     QMap<QString, QByteArray> rest = rewritten;
     for (const QString& page : kPages) rest.remove(page);
-    EXPECT_EQ(rest, untouched) << "in place touched a file that is no page, or left a temporary file";
+    EXPECT_EQ(rest, untouched)
+        << "in place touched a file that is no page, or left a temporary file";
     // The other name of the hard-linked page sees the new page; the mode stays.
     EXPECT_EQ(ReadBytes(Path("site-hard-outside.html")), expected["hard.html"]);
     struct stat st {};
@@ -169,8 +179,9 @@ TEST_F(FolderProcessTest, DryRunWritesNothingAndReportsEveryPage) {
     const QJsonObject report = QJsonDocument::fromJson(r.out).object();
     QMap<QString, QJsonObject> pages;
     for (const QJsonValue v : report["pages"].toArray()) pages[v["path"].toString()] = v.toObject();
-    EXPECT_EQ(pages.keys(), (QStringList{".hidden/secret.html", "a/b/deep.htm", "broken.html", "hard.html",
-                                         "index.html", "mode.xhtml", "page-link.html", "sjis.html"}));
+    EXPECT_EQ(pages.keys(),
+              (QStringList{".hidden/secret.html", "a/b/deep.htm", "broken.html", "hard.html",
+                           "index.html", "mode.xhtml", "page-link.html", "sjis.html"}));
     EXPECT_TRUE(pages["index.html"]["changed"].toBool());
     EXPECT_EQ(pages["index.html"]["addressesFound"].toInt(), 2);
     EXPECT_EQ(pages["index.html"]["addressesHidden"].toInt(), 2);
@@ -227,7 +238,8 @@ TEST_F(FolderProcessTest, PreCommitHooksCheckAndFixPagesInSubfolders) {
     const QRegularExpressionMatch check =
         QRegularExpression(R"(id: glyphveil-check\n(?:.*\n)*?  entry: (.*)\n)").match(yaml);
     const QRegularExpressionMatch fix =
-        QRegularExpression(R"(id: glyphveil-fix\n(?:.*\n)*?  entry: sh -c '(.*)' --\n)").match(yaml);
+        QRegularExpression(R"(id: glyphveil-fix\n(?:.*\n)*?  entry: sh -c '(.*)' --\n)")
+            .match(yaml);
     ASSERT_TRUE(check.hasMatch() && fix.hasMatch()) << yaml.toStdString();
     // Through the shell, so that glyphveil is looked up on the hook's PATH.
     const QStringList checkCommand = {"-c", check.captured(1) + " \"$@\"", "sh"};

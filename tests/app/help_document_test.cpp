@@ -16,12 +16,13 @@ TEST(HelpDocumentTest, HelpNamesTheGuideBesideTheBuiltProgram) {
         env.remove(QString::fromLatin1(name));
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(GLYPHVEIL_BINARY_DIR "/app/glyphveil"), {QStringLiteral("--help")});
+    process.start(QStringLiteral(GLYPHVEIL_BINARY_DIR "/app/glyphveil"),
+                  {QStringLiteral("--help")});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0);
     const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    EXPECT_TRUE(out.endsWith(QStringLiteral("User's guide: ") + QFileInfo(guide).absoluteFilePath() +
-                             u'\n'))
+    EXPECT_TRUE(out.endsWith(QStringLiteral("User's guide: ") +
+                             QFileInfo(guide).absoluteFilePath() + u'\n'))
         << out.toStdString();
 }
 

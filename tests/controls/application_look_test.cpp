@@ -66,7 +66,8 @@ TEST_F(ApplicationLookSetUpTest, SetUpGivesEveryWindowTheIconAndTheJapaneseTexts
     SetUpIn(true);
     QWidget window;
     EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(256, 256)));
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+              QStringLiteral("キャンセル"));
 }
 
 // A language chosen while the program runs (the launcher's list) reaches
@@ -74,13 +75,16 @@ TEST_F(ApplicationLookSetUpTest, SetUpGivesEveryWindowTheIconAndTheJapaneseTexts
 TEST_F(ApplicationLookSetUpTest, QtsOwnButtonsFollowTheLanguageSwitch) {
     SetUpIn(false);
     auto buttonTexts = [] {
-        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        QMessageBox box(QMessageBox::Question, QString(), QString(),
+                        QMessageBox::Yes | QMessageBox::No);
         QDialogButtonBox buttons(QDialogButtonBox::Cancel);
-        return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+        return QStringList{box.button(QMessageBox::Yes)->text(),
+                           box.button(QMessageBox::No)->text(),
                            buttons.button(QDialogButtonBox::Cancel)->text()};
     };
     const QStringList english = buttonTexts();
-    EXPECT_EQ(english, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")}));
+    EXPECT_EQ(english, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"),
+                                    QStringLiteral("Cancel")}));
     SetUseJapanese(true);
     const QStringList japanese = buttonTexts();
     EXPECT_TRUE(japanese[0].contains(QStringLiteral("はい"))) << japanese[0].toStdString();

@@ -39,7 +39,8 @@ TEST_F(CommonDlgTest, FiltersBecomeQtNameFilters) {
     const Case cases[] = {
         {{}, {QStringLiteral("All Files (*.*) (*)")}},
         {QStringLiteral("テキストファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*"),
-         {QStringLiteral("テキストファイル(*.txt) (*.txt)"), QStringLiteral("すべてのファイル(*.*) (*)")}},
+         {QStringLiteral("テキストファイル(*.txt) (*.txt)"),
+          QStringLiteral("すべてのファイル(*.*) (*)")}},
         {QStringLiteral("HTMLファイル(*.htm;*.html)|*.htm;*.html|"),
          {QStringLiteral("HTMLファイル(*.htm;*.html) (*.htm *.html)")}},
         // A description without its pattern is dropped; the list ends at an
@@ -78,7 +79,8 @@ TEST_F(CommonDlgTest, OpenPassesThePropertiesAndTakesTheChoice) {
     EXPECT_FALSE(call.save);
     EXPECT_EQ(call.request.owner, &form);
     EXPECT_EQ(call.request.title, QStringLiteral("ファイルを開く"));
-    EXPECT_EQ(call.request.nameFilters, (QStringList{QStringLiteral("T (*.txt)"), QStringLiteral("H (*.htm)")}));
+    EXPECT_EQ(call.request.nameFilters,
+              (QStringList{QStringLiteral("T (*.txt)"), QStringLiteral("H (*.htm)")}));
     EXPECT_EQ(call.request.selectedFilter, 1);
     EXPECT_EQ(call.request.fileName, QStringLiteral("start.txt"));
     EXPECT_EQ(call.request.initialFolder, QStringLiteral("/srv/pages"));
@@ -206,9 +208,11 @@ TEST_F(CommonDlgTest, PrinterCountsAsCancelledAndHelpOpensItsFile) {
 
 TEST(CommonDlgErrorTest, ErrorNumbersHaveTheirTexts) {
     EXPECT_EQ(CommonDialogErrorText(0), QStringLiteral(u"未知のｴﾗｰです。"));
-    EXPECT_EQ(CommonDialogErrorText(32755), QStringLiteral(u"[キャンセル] ボタンが選択されました。"));
+    EXPECT_EQ(CommonDialogErrorText(32755),
+              QStringLiteral(u"[キャンセル] ボタンが選択されました。"));
     EXPECT_EQ(CommonDialogErrorText(28668), CommonDialogErrorText(28671));
-    EXPECT_EQ(CommonDialogErrorText(-32768), QStringLiteral(u"関数がダイアログ ボックスをロードできません。"));
+    EXPECT_EQ(CommonDialogErrorText(-32768),
+              QStringLiteral(u"関数がダイアログ ボックスをロードできません。"));
     EXPECT_EQ(cCommonDlg().ErrDescription(), CommonDialogErrorText(0));
 }
 

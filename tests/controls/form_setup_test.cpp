@@ -75,8 +75,8 @@ TEST(FormSetupTest, CaptionsComeFromTheStringTable) {
 
     // A name missing from the form is reported; the others are still set.
     SetUseJapanese(false);
-    EXPECT_FALSE(SetCaptions(&tiny.form, {{QStringLiteral("Cmd(9)"), 191},
-                                          {QStringLiteral("Cmd(0)"), 191}}));
+    EXPECT_FALSE(SetCaptions(&tiny.form,
+                             {{QStringLiteral("Cmd(9)"), 191}, {QStringLiteral("Cmd(0)"), 191}}));
     EXPECT_EQ(tiny.button->text(), QStringLiteral("&Start Conversion"));
     SetUseJapanese(wasJapanese);
 }
@@ -96,9 +96,9 @@ TEST(FormSetupTest, InterfaceFontChangesFamilyOnlyOnFormAndTextControls) {
     EXPECT_EQ(tiny.label->font(), big);
 
     ApplyInterfaceFont(&tiny.form, QStringLiteral("VL Gothic"));
-    for (QWidget* w : std::initializer_list<QWidget*>{&tiny.form, tiny.label, tiny.button,
-                                                      tiny.check, tiny.frame, tiny.text,
-                                                      tiny.combo, tiny.list})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{&tiny.form, tiny.label, tiny.button, tiny.check,
+                                         tiny.frame, tiny.text, tiny.combo, tiny.list})
         EXPECT_EQ(w->font().family(), QStringLiteral("VL Gothic")) << w->objectName().toStdString();
     EXPECT_EQ(tiny.label->font().pointSize(), 14);
     EXPECT_TRUE(tiny.label->font().bold());
@@ -123,7 +123,8 @@ protected:
                                        QString::fromLatin1(value)));
     }
     QString Stored(const char* key) const {
-        return settings_.ReadINI(setting::kMain, QString::fromLatin1(key), QStringLiteral("<none>"));
+        return settings_.ReadINI(setting::kMain, QString::fromLatin1(key),
+                                 QStringLiteral("<none>"));
     }
 
     QTemporaryDir dir_;

@@ -38,7 +38,8 @@ TEST(PreviewPageTest, PageIsWrittenBesideItsTempFileAndBothGoAtExit) {
     const QStringList files = FilesIn(fakes.tempFiles.FolderPath());
     ASSERT_EQ(files.size(), 2) << files.join(u' ').toStdString();
     const QString tempName = files[0];
-    EXPECT_TRUE(tempName.startsWith(u"pvw") && tempName.endsWith(u".tmp")) << tempName.toStdString();
+    EXPECT_TRUE(tempName.startsWith(u"pvw") && tempName.endsWith(u".tmp"))
+        << tempName.toStdString();
     EXPECT_EQ(files[1], tempName + QStringLiteral(".htm"));
     const QString tempPath = fakes.tempFiles.FolderPath() + tempName;
     const QString pagePath = tempPath + QStringLiteral(".htm");

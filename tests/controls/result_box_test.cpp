@@ -23,8 +23,8 @@ TEST(ShownLinesTest, PiecesAreShortAndMapBackToTheText) {
          QStringLiteral("ab\r\ncd\ref\ngh") + QChar::ParagraphSeparator + QStringLiteral("ij\r\n")},
         {"one long line", QString(25, u'x')},
         {"a pair across a cut", QString(7, u'y') + pair + QString(9, u'z')},
-        {"long lines and empty ones", QString(10, u'a') + QStringLiteral("\r\n\r\n") +
-                                          QString(21, u'b') + QStringLiteral("\n")},
+        {"long lines and empty ones",
+         QString(10, u'a') + QStringLiteral("\r\n\r\n") + QString(21, u'b') + QStringLiteral("\n")},
     };
     constexpr qsizetype kLongest = 8;
     for (const auto& c : cases) {

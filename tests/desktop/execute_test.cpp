@@ -39,7 +39,8 @@ protected:
 
 TEST_F(ExecuteTest, ProgramStartsWithItsArgumentsAsGiven) {
     FileLauncher launcher;
-    const QStringList arguments{QStringLiteral("/B"), QStringLiteral("two words"), QStringLiteral("\"q\"")};
+    const QStringList arguments{QStringLiteral("/B"), QStringLiteral("two words"),
+                                QStringLiteral("\"q\"")};
     EXPECT_TRUE(launcher.Open(Program(), arguments, false, QStringLiteral("/work/dir")));
     ASSERT_EQ(fakes_.programs.starts.size(), 1u);
     EXPECT_EQ(fakes_.programs.starts[0].program, Program());
@@ -116,7 +117,8 @@ TEST_F(ExecuteTest, TempFilesAreNewEmptyAndDistinct) {
 TEST_F(ExecuteTest, TempFileSkipsTakenNamesAndWrapsAround) {
     const QString folder = fakes_.tempFiles.FolderPath();
     Touch(folder + QStringLiteral("pvwFFFF.tmp"));
-    ASSERT_TRUE(QFile::link(folder + QStringLiteral("elsewhere"), folder + QStringLiteral("pvw1.tmp")));
+    ASSERT_TRUE(
+        QFile::link(folder + QStringLiteral("elsewhere"), folder + QStringLiteral("pvw1.tmp")));
     EXPECT_EQ(GetTempFile(fakes_.tempFiles, 0xFFFF), folder + QStringLiteral("pvw2.tmp"));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("elsewhere")));
     EXPECT_EQ(GetTempFile(fakes_.tempFiles, 0xAB), folder + QStringLiteral("pvwAB.tmp"));

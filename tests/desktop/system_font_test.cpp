@@ -21,9 +21,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         ForgetSystemFontName();
     }
-    void TearDown() override {
-        ForgetSystemFontName();
-    }
+    void TearDown() override { ForgetSystemFontName(); }
     static void Set(const char* key, const QString& value) {
         ASSERT_TRUE(Settings().WriteINI(setting::kMain, QString::fromLatin1(key), value));
     }
@@ -45,21 +43,48 @@ TEST_F(SystemFontTest, ChoosesBySettingsAndInstalledFonts) {
         QString expected;
     };
     const Case cases[] = {
-        {"general font that shows Japanese", {}, {}, QStringLiteral("VL Gothic"), japanese,
+        {"general font that shows Japanese",
+         {},
+         {},
+         QStringLiteral("VL Gothic"),
+         japanese,
          QStringLiteral("VL Gothic")},
-        {"found without regard to case, in the database's spelling", {}, {},
-         QStringLiteral("vl gothic"), japanese, QStringLiteral("VL Gothic")},
-        {"general font without Japanese: the best known Japanese one", {}, {},
-         QStringLiteral("DejaVu Sans"), japanese, QStringLiteral("Noto Sans CJK JP")},
-        {"only unknown Japanese fonts: the first", {}, {}, QStringLiteral("DejaVu Sans"),
-         {QStringLiteral("Kochi Mincho"), QStringLiteral("Other JP")}, QStringLiteral("Kochi Mincho")},
+        {"found without regard to case, in the database's spelling",
+         {},
+         {},
+         QStringLiteral("vl gothic"),
+         japanese,
+         QStringLiteral("VL Gothic")},
+        {"general font without Japanese: the best known Japanese one",
+         {},
+         {},
+         QStringLiteral("DejaVu Sans"),
+         japanese,
+         QStringLiteral("Noto Sans CJK JP")},
+        {"only unknown Japanese fonts: the first",
+         {},
+         {},
+         QStringLiteral("DejaVu Sans"),
+         {QStringLiteral("Kochi Mincho"), QStringLiteral("Other JP")},
+         QStringLiteral("Kochi Mincho")},
         {"no Japanese font at all", {}, {}, QStringLiteral("DejaVu Sans"), {}, {}},
-        {"the VL pair: the proportional one", {}, {}, QStringLiteral("DejaVu Sans"),
-         {QStringLiteral("VL Gothic"), QStringLiteral("VL PGothic")}, QStringLiteral("VL PGothic")},
-        {"the IPA pair: the proportional one", {}, {}, QStringLiteral("DejaVu Sans"),
-         {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")}, QStringLiteral("IPAPGothic")},
-        {"a fixed-width family only when no proportional one is there", {}, {},
-         QStringLiteral("DejaVu Sans"), {QStringLiteral("Kochi Gothic"), QStringLiteral("VL Gothic")},
+        {"the VL pair: the proportional one",
+         {},
+         {},
+         QStringLiteral("DejaVu Sans"),
+         {QStringLiteral("VL Gothic"), QStringLiteral("VL PGothic")},
+         QStringLiteral("VL PGothic")},
+        {"the IPA pair: the proportional one",
+         {},
+         {},
+         QStringLiteral("DejaVu Sans"),
+         {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")},
+         QStringLiteral("IPAPGothic")},
+        {"a fixed-width family only when no proportional one is there",
+         {},
+         {},
+         QStringLiteral("DejaVu Sans"),
+         {QStringLiteral("Kochi Gothic"), QStringLiteral("VL Gothic")},
          QStringLiteral("VL Gothic")},
         {"UseFontName wins", QStringLiteral("False"), QStringLiteral("My Font"),
          QStringLiteral("VL Gothic"), japanese, QStringLiteral("My Font")},

@@ -44,7 +44,10 @@ const Example kExamples[] = {
      {.insertBRTag = true},
      u"a\r\nb",
      u"&#97;\r\n<br />&#98;"},
-    {"a lone LF is a character, a lone CR a line break", {.insertBRTag = true}, u"\r\n\n\r", u"\r\n<br />&#10;\r\n<br />"},
+    {"a lone LF is a character, a lone CR a line break",
+     {.insertBRTag = true},
+     u"\r\n\n\r",
+     u"\r\n<br />&#10;\r\n<br />"},
     {"LF CR is no pair", kDecimal, u"\n\r", u"&#10;\r\n"},
 
     // The two-byte test.

@@ -31,7 +31,8 @@ public:
         std::size_t inLeft = sizeof in;
         std::size_t outLeft = sizeof out;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state
-        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return -1;
+        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+            return -1;
         return static_cast<int>(sizeof out - outLeft);
     }
 

@@ -75,12 +75,15 @@ TEST(EngineState, OptionsCanChangeBetweenCalls) {
 // The view form reuses one buffer between calls; chunks of growing and
 // shrinking size must give what ConvertStrings gives, state and draws alike.
 TEST(EngineState, ConvertStringsViewGivesTheSameChunksAsConvertStrings) {
-    const std::u16string_view chunks[] = {u"<a href=\"mailto:x@y.example\">mail", std::u16string_view(),
-                                          u"</a> \u3042\u3044 long text to code, long text to code, and more",
-                                          u"a", u"<p title=\"q\">z@w.example</p>\r\n"};
+    const std::u16string_view chunks[] = {
+        u"<a href=\"mailto:x@y.example\">mail", std::u16string_view(),
+        u"</a> \u3042\u3044 long text to code, long text to code, and more", u"a",
+        u"<p title=\"q\">z@w.example</p>\r\n"};
     for (const std::int32_t type : {0, 1, 2, 3}) {
-        const EngineSetup setup{
-            .encodeType = type, .useHexCode = 1, .notConvertHTMLTag = true, .convertINQuotes = true};
+        const EngineSetup setup{.encodeType = type,
+                                .useHexCode = 1,
+                                .notConvertHTMLTag = true,
+                                .convertINQuotes = true};
         TessaronCore copied = MakeEngine(setup, 7);
         TessaronCore viewed = MakeEngine(setup, 7);
         for (const std::u16string_view chunk : chunks) {

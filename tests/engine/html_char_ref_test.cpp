@@ -17,29 +17,16 @@ struct Case {
 
 TEST(CharRefLength, ReadsWhatABrowserReads) {
     const Case kCases[] = {
-        {u"&amp;", 5, 5},
-        {u"&amp", 4, 4},
-        {u"&amp x", 4, 4},
+        {u"&amp;", 5, 5},    {u"&amp", 4, 4},     {u"&amp x", 4, 4},
         {u"&ampx", 4, 0},  // in an attribute a legacy name must not run on
-        {u"&amp=1", 4, 0},
-        {u"&amp2", 4, 0},
-        {u"&amp-", 4, 4},
-        {u"&amp&", 4, 4},
-        {u"&notin", 4, 0},  // the longest legacy name, "&not"
-        {u"&notin;", 7, 7},
-        {u"&frac12x", 7, 0},
-        {u"&frac1", 0, 0},
-        {u"&Amp", 0, 0},  // names are case-sensitive
-        {u"&hellip;", 8, 8},
-        {u"&hellip", 0, 0},  // needs its ';'
-        {u"&#169;", 6, 6},
-        {u"&#169x", 5, 5},  // numeric forms need no ';', in attributes too
-        {u"&#xA9g", 5, 5},
-        {u"&#X1f;", 6, 6},
-        {u"&#", 0, 0},
-        {u"&#x;", 0, 0},
-        {u"&;", 0, 0},
-        {u"& amp;", 0, 0},
+        {u"&amp=1", 4, 0},   {u"&amp2", 4, 0},    {u"&amp-", 4, 4},
+        {u"&amp&", 4, 4},    {u"&notin", 4, 0},  // the longest legacy name, "&not"
+        {u"&notin;", 7, 7},  {u"&frac12x", 7, 0}, {u"&frac1", 0, 0},
+        {u"&Amp", 0, 0},                          // names are case-sensitive
+        {u"&hellip;", 8, 8}, {u"&hellip", 0, 0},  // needs its ';'
+        {u"&#169;", 6, 6},   {u"&#169x", 5, 5},   // numeric forms need no ';', in attributes too
+        {u"&#xA9g", 5, 5},   {u"&#X1f;", 6, 6},   {u"&#", 0, 0},
+        {u"&#x;", 0, 0},     {u"&;", 0, 0},       {u"& amp;", 0, 0},
         {u"&", 0, 0},
     };
     for (const Case& c : kCases) {

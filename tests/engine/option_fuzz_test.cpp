@@ -110,7 +110,8 @@ bool CutsASurrogatePair(const std::vector<std::u16string>& chunks) {
 // hold no "<br />" of their own).
 std::u16string BreaksAsLineBreaks(std::u16string text, std::u16string_view lineBreak) {
     constexpr std::u16string_view kBr = u"<br />";
-    for (std::size_t at = text.find(kBr); at != text.npos; at = text.find(kBr, at + lineBreak.size()))
+    for (std::size_t at = text.find(kBr); at != text.npos;
+         at = text.find(kBr, at + lineBreak.size()))
         text.replace(at, kBr.size(), lineBreak);
     return text;
 }
@@ -154,7 +155,8 @@ TEST(OptionFuzz, RandomOptionsAndTextsRoundTrip) {
                 if (!setup.notConvertHTMLTag && !(tagsTracked && setup.insertBRTag)) {
                     // The "<br />" of InsertBRTag is already in the expected view.
                     EXPECT_EQ(Utf8(DecodedLines(parsed)),
-                              Utf8(OneLineFeedPerBreak(ScriptView(LoneCrAsPair(text), setup.insertBRTag))))
+                              Utf8(OneLineFeedPerBreak(
+                                  ScriptView(LoneCrAsPair(text), setup.insertBRTag))))
                         << where;
                     if (parsed.noScript) {
                         EXPECT_EQ(Utf8(DecodeReferences(*parsed.noScript, false)),
@@ -177,7 +179,9 @@ TEST(OptionFuzz, RandomOptionsAndTextsRoundTrip) {
                     ++checkedScript;
                 }
             } else if (!setup.notConvertHTMLTag) {
-                EXPECT_EQ(Utf8(DecodeReferences(result, setup.insertBRTag)), Utf8(LoneCrAsPair(text))) << where;
+                EXPECT_EQ(Utf8(DecodeReferences(result, setup.insertBRTag)),
+                          Utf8(LoneCrAsPair(text)))
+                    << where;
                 ++checkedPlain;
             }
         }

@@ -95,7 +95,8 @@ TEST(RevealLink, HoldsNoAddressBeforeTheGesture) {
 
     const std::u16string script = RevealScript(key);
     EXPECT_NE(script.find(RevealKeyText(key)), std::u16string::npos);
-    for (const std::u16string_view banned : {u"eval", u"document.write", u"src=", u"Function(", u"</script"})
+    for (const std::u16string_view banned :
+         {u"eval", u"document.write", u"src=", u"Function(", u"</script"})
         EXPECT_EQ(script.substr(0, script.size() - 9).find(banned), std::u16string::npos);
     EXPECT_NE(script.find(u"isTrusted"), std::u16string::npos);
 }

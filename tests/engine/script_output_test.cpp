@@ -34,8 +34,10 @@ TEST(ScriptOutput, QuotesStayAsTheyAre) {
     EXPECT_EQ(engine.ConvertStrings(u"\""), Block(u"document.write(\"\\\"\");"));
     EXPECT_EQ(engine.ConvertStrings(u"'"), Block(u"document.write(\"'\");"));
     // An address with an apostrophe stays whole inside its link value.
-    TessaronCore link = MakeEngine({.encodeType = 3, .notConvertHTMLTag = true, .convertINQuotes = true});
-    const ParsedScript parsed = ParseScriptResult(link.ConvertStrings(u"<a href=\"mailto:o'neil@example.com\">"));
+    TessaronCore link =
+        MakeEngine({.encodeType = 3, .notConvertHTMLTag = true, .convertINQuotes = true});
+    const ParsedScript parsed =
+        ParseScriptResult(link.ConvertStrings(u"<a href=\"mailto:o'neil@example.com\">"));
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(Utf8(parsed.Joined()), Utf8(u"<a href=\"mailto:o'neil&#64;example.com\">"));
 }
@@ -150,10 +152,10 @@ TEST(ScriptOutput, LineBreakBecomesBrWithoutALineBreak) {
 // document.write string is escaped, after cutting, so the lines still write
 // the converted text (each line break as one LF) and the block can't end early.
 TEST(ScriptOutput, EscapesKeepTheWrittenTextExact) {
-    const std::u16string text =
-        std::u16string(u"a\\b\r\nc\rd\ne\u2028f\u2029g</script>h<") + u'\0' + u"/i\\\\</\U0001F600<!--<script>\"";
-    const std::u16string written =
-        std::u16string(u"a\\b\nc\nd\ne\u2028f\u2029g</script>h<") + u'\0' + u"/i\\\\</\U0001F600<!--<script>\"";
+    const std::u16string text = std::u16string(u"a\\b\r\nc\rd\ne\u2028f\u2029g</script>h<") +
+                                u'\0' + u"/i\\\\</\U0001F600<!--<script>\"";
+    const std::u16string written = std::u16string(u"a\\b\nc\nd\ne\u2028f\u2029g</script>h<") +
+                                   u'\0' + u"/i\\\\</\U0001F600<!--<script>\"";
     std::set<std::size_t> lineCounts;
     for (std::uint64_t seed = 0; seed < 300; ++seed) {
         // Tags are kept, so each '<' reaches the script string as it is.

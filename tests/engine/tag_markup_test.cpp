@@ -55,7 +55,8 @@ TEST(TagMarkup, AScriptTypeKeepsALineBreakInsideATag) {
                                       .notConvertHTMLTag = true,
                                       .convertINQuotes = true,
                                       .insertBRTag = true});
-    const ParsedScript parsed = ParseScriptResult(engine.ConvertStrings(u"<a\r\nhref=x>m</a>\r\ny"));
+    const ParsedScript parsed =
+        ParseScriptResult(engine.ConvertStrings(u"<a\r\nhref=x>m</a>\r\ny"));
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(Utf8(parsed.Joined()), Utf8(u"<a\nhref=x>m</a><br />y"));
 }

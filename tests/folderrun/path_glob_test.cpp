@@ -17,7 +17,7 @@ TEST(PathGlobTest, MatchesNamesPathsAndFolders) {
         {"*.html", "index.html", true},
         {"*.html", "blog/2024/post.html", true},  // no '/': any name of the path
         {"*.html", "index.htm", false},
-        {"drafts", "drafts/a.html", true},         // a folder takes everything below it
+        {"drafts", "drafts/a.html", true},  // a folder takes everything below it
         {"drafts", "blog/drafts/a.html", true},
         {"drafts", "drafts-old/a.html", false},
         {"blog/*.html", "blog/a.html", true},
@@ -37,9 +37,9 @@ TEST(PathGlobTest, MatchesNamesPathsAndFolders) {
 }
 
 TEST(FolderOptionsTest, ReadsOptionsAnywhereAndStopsAtDoubleDash) {
-    const FolderOptionsParse p = ParseFolderOptions(
-        {"--jobs", "3", "src", "--include=*.html", "--exclude", "drafts", "--include", "a/**", "dst", "--dry-run",
-         "--", "--json"});
+    const FolderOptionsParse p =
+        ParseFolderOptions({"--jobs", "3", "src", "--include=*.html", "--exclude", "drafts",
+                            "--include", "a/**", "dst", "--dry-run", "--", "--json"});
     ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
     EXPECT_EQ(p.options.source, "src");
     EXPECT_EQ(p.options.destination, "dst");
@@ -51,8 +51,9 @@ TEST(FolderOptionsTest, ReadsOptionsAnywhereAndStopsAtDoubleDash) {
     EXPECT_TRUE(p.options.folderOptionGiven);
 
     EXPECT_FALSE(ParseFolderOptions({"a.html", "b.html"}).options.folderOptionGiven);
-    for (const QStringList& bad : {QStringList{"--jobs"}, QStringList{"--jobs", "0"}, QStringList{"--jobs=x"},
-                                   QStringList{"--json=1"}, QStringList{"--include", ""}})
+    for (const QStringList& bad :
+         {QStringList{"--jobs"}, QStringList{"--jobs", "0"}, QStringList{"--jobs=x"},
+          QStringList{"--json=1"}, QStringList{"--include", ""}})
         EXPECT_FALSE(ParseFolderOptions(bad).error.isEmpty()) << bad.join(' ').toStdString();
     EXPECT_EQ(ParseFolderOptions({"src", "dst", "--fast"}).unknown, QStringList{"--fast"});
 }

@@ -33,16 +33,20 @@ TEST_F(BoxTextFileTest, EveryKindOfLineEndEndsALine) {
         {"code page 932 stays whole", "\x82\xA0\n\x83\x5C\n", QStringLiteral("あ\r\nソ")},
         // Decoded as a browser decodes the page: its declaration first, and
         // a stray byte in a UTF-8 page doesn't turn the page into mojibake.
-        {"UTF-8 page with one stray byte", "<p>\xE3\x81\x82\xE3\x81\x84 \xA9 x@example.jp</p>", QStringLiteral("<p>あい \uFFFD x@example.jp</p>")},
-        {"declared Shift_JIS", "<meta charset=\"shift_jis\"><p>\x82\xA0</p>", QStringLiteral("<meta charset=\"shift_jis\"><p>あ</p>")},
-        {"declared UTF-8, cut mid-character", "<meta charset=\"utf-8\">\xE3\x81\x82\xE3\x81", QStringLiteral("<meta charset=\"utf-8\">あ\uFFFD\uFFFD")},
+        {"UTF-8 page with one stray byte", "<p>\xE3\x81\x82\xE3\x81\x84 \xA9 x@example.jp</p>",
+         QStringLiteral("<p>あい \uFFFD x@example.jp</p>")},
+        {"declared Shift_JIS", "<meta charset=\"shift_jis\"><p>\x82\xA0</p>",
+         QStringLiteral("<meta charset=\"shift_jis\"><p>あ</p>")},
+        {"declared UTF-8, cut mid-character", "<meta charset=\"utf-8\">\xE3\x81\x82\xE3\x81",
+         QStringLiteral("<meta charset=\"utf-8\">あ\uFFFD\uFFFD")},
         {"empty file", "", ""},
     };
     for (const Case& c : cases) {
         const QString path = Write(QStringLiteral("in.txt"), c.bytes);
         QString text = QStringLiteral("<unset>");
         QString error;
-        EXPECT_TRUE(ReadTextFileForBox(path, text, &error)) << c.what << ": " << error.toStdString();
+        EXPECT_TRUE(ReadTextFileForBox(path, text, &error))
+            << c.what << ": " << error.toStdString();
         EXPECT_EQ(text, c.expected) << c.what;
     }
 }

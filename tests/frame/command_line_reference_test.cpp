@@ -24,8 +24,8 @@ QString GuideSection(const QString& guide, const QString& heading) {
 
 // The word as a whole switch: not part of a longer one (--check-all) or a path.
 bool NamesSwitch(const QString& text, const QString& word) {
-    const QRegularExpression whole(QStringLiteral("(?<![\\w/-])") + QRegularExpression::escape(word) +
-                                   QStringLiteral("(?![\\w-])"));
+    const QRegularExpression whole(QStringLiteral("(?<![\\w/-])") +
+                                   QRegularExpression::escape(word) + QStringLiteral("(?![\\w-])"));
     return whole.match(text).hasMatch();
 }
 
@@ -44,7 +44,8 @@ TEST(CommandLineReference, EverySwitchIsInEveryReference) {
         {"guide, English", GuideSection(guide, QStringLiteral("Command line</h2>"))},
     };
     const QStringList switches = DocumentedSwitches();
-    ASSERT_TRUE(switches.contains(QStringLiteral("/FE")) && switches.contains(QStringLiteral("--check")));
+    ASSERT_TRUE(switches.contains(QStringLiteral("/FE")) &&
+                switches.contains(QStringLiteral("--check")));
     for (const auto& reference : references)
         for (const QString& word : switches)
             EXPECT_TRUE(NamesSwitch(reference.text, word))

@@ -40,8 +40,10 @@ QSet<QString> TableTexts(bool english) {
 QString PlainText(QString html) {
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     html.remove(tag);
-    html.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    html.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    html.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    html.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     return html;
 }
 
@@ -50,15 +52,16 @@ TEST(GuideNames, EveryQuotedControlNameIsTheWindowsText) {
     const qsizetype english = guide.indexOf(QStringLiteral("id=\"english\""));
     ASSERT_GT(english, 0);
     // Names of the desktop's own menus, not of our windows.
-    const QSet<QString> desktopNames{QStringLiteral("Glyphveil で開く"), QStringLiteral("Open with Glyphveil")};
+    const QSet<QString> desktopNames{QStringLiteral("Glyphveil で開く"),
+                                     QStringLiteral("Open with Glyphveil")};
     const struct {
         const char* language;
         QString text;
         QRegularExpression quoted;
         QSet<QString> table;
     } sections[] = {
-        {"Japanese", PlainText(guide.left(english)), QRegularExpression(QStringLiteral("「([^」]+)」")),
-         TableTexts(false)},
+        {"Japanese", PlainText(guide.left(english)),
+         QRegularExpression(QStringLiteral("「([^」]+)」")), TableTexts(false)},
         // A double-quoted name after a space or bracket (not href="..." in code).
         {"English", PlainText(guide.mid(english)),
          QRegularExpression(QStringLiteral("(?:^|[\\s(])\"([A-Z][^\"]*)\"")), TableTexts(true)},

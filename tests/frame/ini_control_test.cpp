@@ -29,7 +29,7 @@ void Put(const QString& path, const QByteArray& bytes) {
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const QByteArray& value)
         : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
         qputenv(name, value);
@@ -41,14 +41,14 @@ class ScopedEnv {
             qunsetenv(name_);
     }
 
-  private:
+private:
     const char* name_;
     bool had_;
     QByteArray old_;
 };
 
 class IniControlTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ini_.INIFilename = dir_.filePath("glyphveil.ini"); }
     void Write(const QByteArray& bytes) { Put(ini_.INIFilename, bytes); }
     QTemporaryDir dir_;

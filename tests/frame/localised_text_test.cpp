@@ -11,11 +11,11 @@ using namespace Qt::StringLiterals;
 
 // Puts the process-wide switch back after each test.
 class LocalisedTextTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { saved_ = UseJapanese(); }
     void TearDown() override { SetUseJapanese(saved_); }
 
-  private:
+private:
     bool saved_ = false;
 };
 
@@ -24,11 +24,11 @@ TEST_F(LocalisedTextTest, EnglishModeUsesTheEnglishTextOrFallsBackToJapanese) {
     EXPECT_EQ(LoadText(104), u"The converted text was copied to the clipboard."_s);
     EXPECT_EQ(LoadText(202), u"Send-Mail Tag with &Details..."_s);
     EXPECT_EQ(LoadText(154), u" "_s);  // the status line's one blank
-    EXPECT_EQ(LoadText(968), QString());  // blank in both: the result page's instruction is set later
+    EXPECT_EQ(LoadText(968),
+              QString());  // blank in both: the result page's instruction is set later
     SetUseJapanese(true);
     EXPECT_EQ(LoadText(104), u"変換後の文字列はクリップボードにコピーされました。"_s);
-    EXPECT_EQ(LoadText(2104),
-              u"The converted text was copied to the clipboard."_s);
+    EXPECT_EQ(LoadText(2104), u"The converted text was copied to the clipboard."_s);
 }
 
 TEST_F(LocalisedTextTest, LanguageSettingZeroIsJapaneseAnyOtherNumberEnglish) {
@@ -77,8 +77,10 @@ TEST(StringTable, EveryTextIsThereInJapaneseAndInEnglish) {
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
         const int n = it.key();
         const int partner = n < 2000 ? n + 2000 : n - 2000;
-        ASSERT_TRUE(table.contains(partner)) << (n < 2000 ? "no English text for " : "no Japanese text for ") << n;
-        EXPECT_EQ(it.value().trimmed().isEmpty(), table.value(partner).trimmed().isEmpty()) << n << " and " << partner;
+        ASSERT_TRUE(table.contains(partner))
+            << (n < 2000 ? "no English text for " : "no Japanese text for ") << n;
+        EXPECT_EQ(it.value().trimmed().isEmpty(), table.value(partner).trimmed().isEmpty())
+            << n << " and " << partner;
     }
 }
 
@@ -92,7 +94,8 @@ TEST(StringTable, EnglishTextsAreEnglish) {
         EXPECT_FALSE(it.value().contains(u"Partial Support"_s)) << it.key();
         if (it.key() == 2900 || it.key() == 2901) continue;
         for (QChar c : it.value())
-            EXPECT_FALSE(c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) << it.key() << ": " << it.value().toStdString();
+            EXPECT_FALSE(c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF)
+                << it.key() << ": " << it.value().toStdString();
     }
 }
 

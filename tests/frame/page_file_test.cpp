@@ -15,7 +15,8 @@ namespace {
 class PageFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-    QString Write(const QString& name, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly) {
+    QString Write(const QString& name, const QByteArray& bytes,
+                  QIODevice::OpenMode mode = QIODevice::WriteOnly) {
         const QString path = dir_.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(mode));
@@ -39,12 +40,14 @@ TEST_F(PageFileTest, UnchangedTextWritesBackTheSameBytes) {
         const char16_t* guessed;
         const char16_t* lineEnd;
     } cases[] = {
-        {"UTF-8, stray byte, LF, leading blank lines", "\n\n<p>caf\xE9 \xE2\x82\xAC\xE2\x82\xAC</p>\n", TextEncoding::Utf8, u"utf-8",
+        {"UTF-8, stray byte, LF, leading blank lines",
+         "\n\n<p>caf\xE9 \xE2\x82\xAC\xE2\x82\xAC</p>\n", TextEncoding::Utf8, u"utf-8", u"\n"},
+        {"declared UTF-8 with a stray byte", "<meta charset=\"utf-8\">\r<p>\xE9\xE9\xE9</p>",
+         TextEncoding::Utf8, u"", u"\r"},
+        {"Shift_JIS guessed", "<p>\x93\xfa\x96\x7b</p>\r\n", TextEncoding::Cp932, u"shift_jis",
+         u"\r\n"},
+        {"UTF-16 of odd length", QByteArray("\xFF\xFEx\0\n\0\x07", 7), TextEncoding::Utf16LE, u"",
          u"\n"},
-        {"declared UTF-8 with a stray byte", "<meta charset=\"utf-8\">\r<p>\xE9\xE9\xE9</p>", TextEncoding::Utf8, u"",
-         u"\r"},
-        {"Shift_JIS guessed", "<p>\x93\xfa\x96\x7b</p>\r\n", TextEncoding::Cp932, u"shift_jis", u"\r\n"},
-        {"UTF-16 of odd length", QByteArray("\xFF\xFEx\0\n\0\x07", 7), TextEncoding::Utf16LE, u"", u"\n"},
         {"no line end", "<p>one line</p>", TextEncoding::Utf8, u"utf-8", u"\r\n"},
     };
     for (const auto& c : cases) {
@@ -95,7 +98,9 @@ TEST_F(PageFileTest, WindowsReadRegularFilesOnly) {
         PageFile page;
         QString reason;
         EXPECT_FALSE(ReadPage(name, page, &reason)) << name.toStdString();
-        EXPECT_EQ(reason, QString::fromLatin1(name == QStringLiteral("-") ? "No such file or directory" : "not a regular file"))
+        EXPECT_EQ(reason,
+                  QString::fromLatin1(name == QStringLiteral("-") ? "No such file or directory"
+                                                                  : "not a regular file"))
             << name.toStdString();
         if (name != QStringLiteral("-")) {
             EXPECT_EQ(PageFileProblem(name), QStringLiteral("not a regular file"));
@@ -110,9 +115,10 @@ TEST_F(PageFileTest, WindowsReadRegularFilesOnly) {
 
 // One detector: a page's bytes and its decoded text declare the same charset.
 TEST(PageCharset, BytesAndTextDeclareTheSame) {
-    for (const char* page : {"<meta charset=\"Shift_JIS\">", "<!-- <meta charset=\"utf-8\"> --><p>x",
-                             "<META http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">",
-                             "<?xml version=\"1.0\" encoding='ISO-8859-1'?>", "<p>none</p>"}) {
+    for (const char* page :
+         {"<meta charset=\"Shift_JIS\">", "<!-- <meta charset=\"utf-8\"> --><p>x",
+          "<META http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">",
+          "<?xml version=\"1.0\" encoding='ISO-8859-1'?>", "<p>none</p>"}) {
         const std::u16string text = QString::fromLatin1(page).toStdU16String();
         EXPECT_EQ(DeclaredCharset(std::string_view(page)), DeclaredCharset(text)) << page;
         EXPECT_EQ(DeclaresCharset(text), !DeclaredCharset(text).empty()) << page;

@@ -67,7 +67,7 @@ TEST(Paths, FoldersEndInASlash) {
 }
 
 class FindFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         saved_ = QDir::currentPath();

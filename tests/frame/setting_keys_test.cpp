@@ -12,7 +12,7 @@ namespace glyphveil {
 namespace {
 
 class SettingKeysTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         settings_.INIFilename = dir_.filePath(QStringLiteral("glyphveil.ini"));
@@ -53,7 +53,8 @@ TEST_F(SettingKeysTest, MissingFileGivesEachReaderItsOwnDefault) {
         {SettingKey::Language, SettingReader::StartUp, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ReadNumber(settings_, c.key, c.reader), c.expected) << NameOf(c.key).toStdString();
+        EXPECT_EQ(ReadNumber(settings_, c.key, c.reader), c.expected)
+            << NameOf(c.key).toStdString();
 }
 
 // One reading of a stored value for every reader: what the main window would
@@ -64,13 +65,18 @@ TEST_F(SettingKeysTest, ValuesThatDontParseOrFitGiveTheDefault) {
         int main;   // main window
         int agent;  // clipboard agent
     } cases[] = {
-        {"4", 4, 4}, {"5", 5, 5}, {"6", 6, 6}, {"7", 2, 3}, {"9", 2, 3}, {"-1", 2, 3}, {"\"0\"", 2, 3}, {"", 2, 3}, {"1.5", 2, 3},
+        {"4", 4, 4},  {"5", 5, 5},     {"6", 6, 6}, {"7", 2, 3},   {"9", 2, 3},
+        {"-1", 2, 3}, {"\"0\"", 2, 3}, {"", 2, 3},  {"1.5", 2, 3},
     };
     for (const Case& c : cases) {
-        Store(QByteArray("[Setting.Main]\nEncodeType=") + c.stored + "\n[Setting.Agent]\nEncodeType=" + c.stored + "\n");
-        EXPECT_EQ(ReadNumber(settings_, SettingKey::EncodeType, SettingReader::MainWindow), c.main) << c.stored;
-        EXPECT_EQ(ReadNumber(settings_, SettingKey::EncodeType, SettingReader::BatchFix), c.main) << c.stored;
-        EXPECT_EQ(ReadNumber(settings_, SettingKey::AgentEncodeType, SettingReader::Agent), c.agent) << c.stored;
+        Store(QByteArray("[Setting.Main]\nEncodeType=") + c.stored +
+              "\n[Setting.Agent]\nEncodeType=" + c.stored + "\n");
+        EXPECT_EQ(ReadNumber(settings_, SettingKey::EncodeType, SettingReader::MainWindow), c.main)
+            << c.stored;
+        EXPECT_EQ(ReadNumber(settings_, SettingKey::EncodeType, SettingReader::BatchFix), c.main)
+            << c.stored;
+        EXPECT_EQ(ReadNumber(settings_, SettingKey::AgentEncodeType, SettingReader::Agent), c.agent)
+            << c.stored;
     }
 }
 
@@ -78,10 +84,12 @@ TEST_F(SettingKeysTest, CheckBoxKeysReadAsFlagsTheSameWay) {
     struct Case {
         const char* stored;
         bool expected;
-    } cases[] = {{"0", false}, {"1", true}, {"True", true}, {"false", false}, {"5", true}, {"x", true}};
+    } cases[] = {{"0", false},     {"1", true}, {"True", true},
+                 {"false", false}, {"5", true}, {"x", true}};
     for (const Case& c : cases) {
         Store(QByteArray("[setting.agent]\nconverttwobyteword=") + c.stored + "\n");
-        EXPECT_EQ(ReadFlag(settings_, SettingKey::AgentConvertTwoByteWord, SettingReader::Agent), c.expected)
+        EXPECT_EQ(ReadFlag(settings_, SettingKey::AgentConvertTwoByteWord, SettingReader::Agent),
+                  c.expected)
             << c.stored;
     }
 }
@@ -94,7 +102,8 @@ TEST_F(SettingKeysTest, WritesUseEachKeysForm) {
     EXPECT_EQ(settings_.ReadINI("Setting.Main", "EncodeType", {}), "3");
     EXPECT_EQ(settings_.ReadINI("Setting.Main", "InsertBRTag", {}), "1");
     EXPECT_EQ(settings_.ReadINI("Setting.Agent", "AutoConvert", {}), "True");
-    EXPECT_EQ(ReadText(settings_, SettingKey::UseFontName, SettingReader::FontChoice), "VL PGothic");
+    EXPECT_EQ(ReadText(settings_, SettingKey::UseFontName, SettingReader::FontChoice),
+              "VL PGothic");
 }
 
 }  // namespace

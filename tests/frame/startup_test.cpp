@@ -80,16 +80,25 @@ const StartupCase kCases[] = {
      {"/x/My", "Files/page.htm"},
      std::nullopt,
      {RunKind::RiskChecker, "", "", "/x/My Files/page.htm"}},
-    {"BareNameFoundOpensRiskChecker", {"page.htm"}, std::nullopt, {RunKind::RiskChecker, "", "", "page.htm"}},
+    {"BareNameFoundOpensRiskChecker",
+     {"page.htm"},
+     std::nullopt,
+     {RunKind::RiskChecker, "", "", "page.htm"}},
     // A name that leads nowhere goes to the risk checker, which says why it
     // can't be read, instead of silently opening another window.
-    {"MissingFileOpensRiskCheckerToSaySo", {"missing.htm"}, 0, {RunKind::RiskChecker, "", "", "missing.htm"}},
+    {"MissingFileOpensRiskCheckerToSaySo",
+     {"missing.htm"},
+     0,
+     {RunKind::RiskChecker, "", "", "missing.htm"}},
     {"LongPathIsNotCut",
      {"/" + QString(300, 'd') + "/page.htm"},
      std::nullopt,
      {RunKind::RiskChecker, "", "", "/" + QString(300, 'd') + "/page.htm"}},
     {"LowerCaseSwitchIsNoSwitch", {"/b"}, std::nullopt, {RunKind::RiskChecker, "", "", "/b"}},
-    {"LowerCaseBatchIsNoSwitch", {"/fe", "a.htm", "b.htm"}, 0, {RunKind::RiskChecker, "", "", "/fe a.htm b.htm"}},
+    {"LowerCaseBatchIsNoSwitch",
+     {"/fe", "a.htm", "b.htm"},
+     0,
+     {RunKind::RiskChecker, "", "", "/fe a.htm b.htm"}},
     {"EmptyArgumentOpensLauncher", {""}, 0, {RunKind::Launcher}},
     {"Help", {"--help"}, std::nullopt, {RunKind::Help}},
     {"Version", {"--version", "x"}, std::nullopt, {RunKind::Version}},
@@ -100,11 +109,13 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, DecideRunTest, ::testing::ValuesIn(kCases
 
 // --check and --encode take every following word as their own and need no window.
 TEST(DecideRunCheckTest, CommandsTakeEveryFollowingWordAndNeedNoWindow) {
-    const std::pair<const char*, RunKind> commands[] = {{"--check", RunKind::Check}, {"--encode", RunKind::Encode}};
+    const std::pair<const char*, RunKind> commands[] = {{"--check", RunKind::Check},
+                                                        {"--encode", RunKind::Encode}};
     for (const auto& [word, kind] : commands) {
-        const RunRequest request = DecideRun({word, "--json", "a b.html", "/E"},
-                                             [](const QString&, const QString&, int d) { return d; },
-                                             [](const QString&) { return true; });
+        const RunRequest request = DecideRun(
+            {word, "--json", "a b.html", "/E"},
+            [](const QString&, const QString&, int d) { return d; },
+            [](const QString&) { return true; });
         EXPECT_EQ(request.kind, kind) << word;
         EXPECT_EQ(request.arguments, (QStringList{"--json", "a b.html", "/E"})) << word;
         EXPECT_TRUE(RunsWithoutWindows(kind)) << word;
@@ -113,8 +124,9 @@ TEST(DecideRunCheckTest, CommandsTakeEveryFollowingWordAndNeedNoWindow) {
 
 TEST(UsageTextTest, NamesEveryCommandLineForm) {
     const QString usage = UsageText("glyphveil");
-    for (const char* word : {"/FE SOURCE DEST", "/E SOURCE DEST", "SOURCE-FOLDER DEST-FOLDER", "--jobs", "--dry-run",
-                             "/B", "FILE", "--check", "--encode", "--help", "--version", "GLYPHVEIL_RANDOM_SEED"})
+    for (const char* word :
+         {"/FE SOURCE DEST", "/E SOURCE DEST", "SOURCE-FOLDER DEST-FOLDER", "--jobs", "--dry-run",
+          "/B", "FILE", "--check", "--encode", "--help", "--version", "GLYPHVEIL_RANDOM_SEED"})
         EXPECT_TRUE(usage.contains(word)) << word;
     EXPECT_TRUE(VersionText("glyphveil").startsWith("glyphveil " GLYPHVEIL_VERSION));
 }

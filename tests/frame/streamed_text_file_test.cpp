@@ -38,10 +38,11 @@ protected:
 TEST_F(StreamedTextFile, StreamedWriterMatchesWriteTextFile) {
     // A byte kept as an escape (U+DC85) must come back as that byte.
     const std::u16string escapedByte = std::u16string(u"\u8A9E\u3042") + char16_t{0xDC85} + u"z";
-    const std::u16string texts[] = {u"", u"a\r\nb", u"\uFEFFx\U0001F600y", u"x\U0001F600", escapedByte};
+    const std::u16string texts[] = {u"", u"a\r\nb", u"\uFEFFx\U0001F600y", u"x\U0001F600",
+                                    escapedByte};
     for (const TextEncoding encoding :
-         {TextEncoding::Utf8, TextEncoding::Utf8WithMark, TextEncoding::Utf16LE, TextEncoding::Utf16BE,
-          TextEncoding::Cp932}) {
+         {TextEncoding::Utf8, TextEncoding::Utf8WithMark, TextEncoding::Utf16LE,
+          TextEncoding::Utf16BE, TextEncoding::Cp932}) {
         for (const std::u16string& text : texts) {
             for (const int odd : {-1, 0x41}) {
                 QString error;
@@ -71,7 +72,8 @@ TEST_F(StreamedTextFile, StreamedWriterRefusesWhatTheEncodingCannotHold) {
     WriteBytes(path, "old");
     QString error;
     EXPECT_FALSE(WriteStreamedTextFile(
-        path, TextEncoding::Cp932, -1, [](const TextPieceSink& put) { return put(u"a\u20ACb"); }, &error));
+        path, TextEncoding::Cp932, -1, [](const TextPieceSink& put) { return put(u"a\u20ACb"); },
+        &error));
     EXPECT_TRUE(error.contains(QStringLiteral("U+20AC"))) << error.toStdString();
     EXPECT_EQ(ReadBytes(path), QByteArray("old"));
 }
@@ -82,7 +84,7 @@ TEST_F(StreamedTextFile, StreamedWriterRefusesWhatTheEncodingCannotHold) {
 TEST(PieceEncoder, BadIndexCountsFromTheStartOfTheWholeText) {
     const std::size_t far = 100000;  // past the encoder's internal steps
     std::u16string text(far, u'a');
-    text += u"\U0001F600\u20AC";      // the pair fits code page 932 no better than the euro
+    text += u"\U0001F600\u20AC";  // the pair fits code page 932 no better than the euro
     const struct {
         TextEncoding encoding;
         std::size_t bad;

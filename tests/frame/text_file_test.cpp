@@ -180,7 +180,7 @@ TEST(EncodeTextFile, StopsWhenTheSinkFails) {
 // ------------------------------------------------------------ files
 
 class TextFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
     QString PathOf(const QString& name) const { return dir_.filePath(name); }
 

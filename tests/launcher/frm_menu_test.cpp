@@ -52,9 +52,9 @@ protected:
     LauncherLinks RecordingLinks() {
         auto record = [this](const char* what) {
             return [this, what](QWidget* owner) {
-                opened_.push_back({QString::fromLatin1(what),
-                                   owner != nullptr && owner == launcher_.get() &&
-                                       launcher_->isVisible()});
+                opened_.push_back({QString::fromLatin1(what), owner != nullptr &&
+                                                                  owner == launcher_.get() &&
+                                                                  launcher_->isVisible()});
             };
         };
         LauncherLinks links;
@@ -125,9 +125,9 @@ TEST_F(FrmMenuTest, OpensInJapaneseWithEveryTaskAndTheFirstSelected) {
     Open();
     EXPECT_TRUE(UseJapanese());
     EXPECT_EQ(launcher_->windowTitle(), QStringLiteral("実行する作業の選択"));
-    const QStringList tasks = {"メール送信タグの作成", "任意の文章の変換", "HTMLリスクチェッカー",
-                               "ページ全体の符号化", "ヘルプの表示", "このソフトについて",
-                               "バージョン情報", "設定"};
+    const QStringList tasks = {
+        "メール送信タグの作成", "任意の文章の変換",   "HTMLリスクチェッカー", "ページ全体の符号化",
+        "ヘルプの表示",         "このソフトについて", "バージョン情報",       "設定"};
     ASSERT_EQ(List()->count(), tasks.size());
     for (int i = 0; i < tasks.size(); ++i) EXPECT_EQ(List()->item(i)->text(), tasks[i]);
     // The first task is both current and selected, and described.
@@ -174,7 +174,8 @@ TEST_F(FrmMenuTest, SelectionShowsEachTasksDescription) {
 }
 
 TEST_F(FrmMenuTest, WorkTasksOpenWithoutBlockingAndCloseTheLauncher) {
-    const std::pair<int, const char*> tasks[] = {{0, "wizard"}, {1, "main"}, {2, "risk"}, {3, "page"}};
+    const std::pair<int, const char*> tasks[] = {
+        {0, "wizard"}, {1, "main"}, {2, "risk"}, {3, "page"}};
     for (bool byDoubleClick : {false, true}) {
         for (const auto& [row, what] : tasks) {
             opened_.clear();
@@ -258,8 +259,9 @@ TEST_F(FrmMenuTest, WindowsItOpensLandWhollyOnTheScreen) {
         dialogFrame = {};
         Select(row);
         ClickOk();
-        EXPECT_TRUE(area.contains(dialogFrame)) << row << ": " << dialogFrame.x() << "," << dialogFrame.y()
-                                                << " " << dialogFrame.width() << "x" << dialogFrame.height();
+        EXPECT_TRUE(area.contains(dialogFrame))
+            << row << ": " << dialogFrame.x() << "," << dialogFrame.y() << " "
+            << dialogFrame.width() << "x" << dialogFrame.height();
     }
     Select(FrmMenu::PageEncoding);
     ClickOk();
@@ -402,7 +404,7 @@ TEST_F(FrmMenuTest, EveryWayOutStoresTheBoxAndTheStartUpFollowsIt) {
         RunKind next;
     };
     const Case cases[] = {
-        {Way::Cancel, true, RunKind::MainWindow}, {Way::Escape, false, RunKind::Launcher},
+        {Way::Cancel, true, RunKind::MainWindow},   {Way::Escape, false, RunKind::Launcher},
         {Way::CloseBox, true, RunKind::MainWindow}, {Way::Task, false, RunKind::Launcher},
         {Way::Cancel, false, RunKind::Launcher},
     };
@@ -411,10 +413,19 @@ TEST_F(FrmMenuTest, EveryWayOutStoresTheBoxAndTheStartUpFollowsIt) {
         auto* box = Find<QCheckBox>("Chk");
         if (box->isChecked() != c.tick) QTest::mouseClick(box, Qt::LeftButton);
         switch (c.way) {
-            case Way::Cancel: QTest::mouseClick(Find<QPushButton>("Cmd(1)"), Qt::LeftButton); break;
-            case Way::Escape: QTest::keyClick(launcher_.get(), Qt::Key_Escape); break;
-            case Way::CloseBox: launcher_->close(); break;
-            case Way::Task: Select(1); ClickOk(); break;
+            case Way::Cancel:
+                QTest::mouseClick(Find<QPushButton>("Cmd(1)"), Qt::LeftButton);
+                break;
+            case Way::Escape:
+                QTest::keyClick(launcher_.get(), Qt::Key_Escape);
+                break;
+            case Way::CloseBox:
+                launcher_->close();
+                break;
+            case Way::Task:
+                Select(1);
+                ClickOk();
+                break;
         }
         EXPECT_FALSE(launcher_->isVisible());
         EXPECT_EQ(StoredMenu(), c.tick ? QStringLiteral("1") : QStringLiteral("0"));

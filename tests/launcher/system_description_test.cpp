@@ -76,7 +76,9 @@ TEST(DescribeWindowsSystemTest, TheNamingTable) {
         const char* expected;
     };
     std::vector<Case> cases;
-    auto add = [&](WindowsVersionRecord r, const char* expected) { cases.push_back({r, expected}); };
+    auto add = [&](WindowsVersionRecord r, const char* expected) {
+        cases.push_back({r, expected});
+    };
 
     WindowsVersionRecord seven = Nt(6, 1, 7601);
     seven.editionType = 3;

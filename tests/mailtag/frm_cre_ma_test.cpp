@@ -104,10 +104,17 @@ public:  // the table rows of the page-rule test reach the helpers too
     void GoTo(int page, LinkStyle style = LinkStyle::Address) {
         while (wizard_->PageIndex() < page) {
             switch (wizard_->PageIndex()) {
-                case kAddressPage: Txt02()->setText(kAddress); break;
-                case kStylePage: Opt03(static_cast<int>(style))->setChecked(true); break;
-                case kLinkTextPage: Txt04()->setPlainText(QStringLiteral("Write <b>us</b>")); break;
-                default: break;
+                case kAddressPage:
+                    Txt02()->setText(kAddress);
+                    break;
+                case kStylePage:
+                    Opt03(static_cast<int>(style))->setChecked(true);
+                    break;
+                case kLinkTextPage:
+                    Txt04()->setPlainText(QStringLiteral("Write <b>us</b>"));
+                    break;
+                default:
+                    break;
             }
             const int before = wizard_->PageIndex();
             Next();
@@ -129,7 +136,8 @@ public:  // the table rows of the page-rule test reach the helpers too
             const std::u16string in = s.toStdU16String();
             return QString::fromStdU16String(core.ConvertStrings(in, u""));
         };
-        const QString opening = QStringLiteral("<a href=\"mailto:") + address + QStringLiteral("\">");
+        const QString opening =
+            QStringLiteral("<a href=\"mailto:") + address + QStringLiteral("\">");
         if (style == LinkStyle::Address) return convert(opening + address + QStringLiteral("</a>"));
         if (style == LinkStyle::TextWithoutTags && encodeType <= 2) {
             const QString first = convert(opening);
@@ -139,7 +147,9 @@ public:  // the table rows of the page-rule test reach the helpers too
         // In a script type a text without tags is written with its markup
         // characters as references, so the block shows them as characters.
         if (style == LinkStyle::TextWithoutTags)
-            return convert(opening + QString(text).toHtmlEscaped().replace(QStringLiteral("&quot;"), QStringLiteral("\"")) +
+            return convert(opening +
+                           QString(text).toHtmlEscaped().replace(QStringLiteral("&quot;"),
+                                                                 QStringLiteral("\"")) +
                            QStringLiteral("</a>"));
         return convert(opening + text + QStringLiteral("</a>"));
     }
@@ -182,11 +192,13 @@ TEST_F(TagWizardTest, OpensOnTheWelcomePageWithTheStoredOutputType) {
     // Types 0 to 4, then reveal on gesture (type 6) as the last entry.
     EXPECT_EQ(Combo()->count(), 6);
     Combo()->setCurrentIndex(3);
-    EXPECT_EQ(Lbl(21)->text(), QStringLiteral("JavaScriptを使用するコードに変換します。\n"
-                                              "そのため、古いブラウザでは表示できない可能性があります。"));
+    EXPECT_EQ(Lbl(21)->text(),
+              QStringLiteral("JavaScriptを使用するコードに変換します。\n"
+                             "そのため、古いブラウザでは表示できない可能性があります。"));
     Combo()->setCurrentIndex(5);
     EXPECT_EQ(Combo()->currentText(), QStringLiteral("操作したときに表示"));
-    EXPECT_TRUE(Lbl(21)->text().startsWith(QStringLiteral("閲覧者がリンクにポインターを合わせるか")));
+    EXPECT_TRUE(
+        Lbl(21)->text().startsWith(QStringLiteral("閲覧者がリンクにポインターを合わせるか")));
 }
 
 // Each page's Next and Back: the box shown (if any), the answer given, the
@@ -203,24 +215,33 @@ TEST_F(TagWizardTest, NextAndBackFollowEachPagesRules) {
     };
     const Case cases[] = {
         {"save without folder", kOutputPage,
-         [](TagWizardTest& t) { t.Opt01(1)->click(); t.Txt(1)->setText("tag.html"); },
+         [](TagWizardTest& t) {
+             t.Opt01(1)->click();
+             t.Txt(1)->setText("tag.html");
+         },
          "保存先が入力されていません", MsgAnswer::Ok, kOutputPage, "Txt(0)"},
         {"save without name", kOutputPage,
-         [](TagWizardTest& t) { t.Opt01(1)->click(); t.Txt(0)->setText("/tmp"); },
+         [](TagWizardTest& t) {
+             t.Opt01(1)->click();
+             t.Txt(0)->setText("/tmp");
+         },
          "ファイル名が入力されていません", MsgAnswer::Ok, kOutputPage, "Txt(1)"},
         {"show: the frame's texts don't count", kOutputPage,
-         [](TagWizardTest& t) { t.Opt01(1)->click(); t.Opt01(0)->click(); },
+         [](TagWizardTest& t) {
+             t.Opt01(1)->click();
+             t.Opt01(0)->click();
+         },
          nullptr, MsgAnswer::Ok, kAddressPage, "Txt02"},
         {"no address", kAddressPage, [](TagWizardTest&) {},
          "送信先メールアドレスを入力してください。", MsgAnswer::Ok, kAddressPage, "Txt02"},
         {"no address found, No", kAddressPage,
          [](TagWizardTest& t) { t.Txt02()->setText("info.example.jp"); },
-         "入力された文字列はメールアドレスでない可能性があります。\r\n続行しますか？", MsgAnswer::No,
-         kAddressPage, "Txt02"},
+         "入力された文字列はメールアドレスでない可能性があります。\r\n続行しますか？",
+         MsgAnswer::No, kAddressPage, "Txt02"},
         {"no address found, Yes", kAddressPage,
          [](TagWizardTest& t) { t.Txt02()->setText("info.example.jp"); },
-         "入力された文字列はメールアドレスでない可能性があります。\r\n続行しますか？", MsgAnswer::Yes,
-         kEncodeTypePage, "Combo"},
+         "入力された文字列はメールアドレスでない可能性があります。\r\n続行しますか？",
+         MsgAnswer::Yes, kEncodeTypePage, "Combo"},
         {"an address", kAddressPage, [](TagWizardTest& t) { t.Txt02()->setText("a@example.jp"); },
          nullptr, MsgAnswer::Ok, kEncodeTypePage, "Combo"},
         {"show the address: the text page is skipped", kStylePage,
@@ -267,8 +288,8 @@ TEST_F(TagWizardTest, NextAndBackFollowEachPagesRules) {
             Back();
             way.append(ShownPage());
         }
-        const QList<int> expected = style == LinkStyle::Address ? QList<int>{4, 3, 2, 1, 0}
-                                                                : QList<int>{5, 4, 3, 2, 1, 0};
+        const QList<int> expected =
+            style == LinkStyle::Address ? QList<int>{4, 3, 2, 1, 0} : QList<int>{5, 4, 3, 2, 1, 0};
         EXPECT_EQ(way, expected);
         EXPECT_TRUE(fakes_.messages.boxes.empty()) << "Back checks nothing";
     }
@@ -332,7 +353,8 @@ TEST_F(TagWizardTest, ATagAroundALongTextIsMadeByAWorker) {
     EXPECT_EQ(ShownPage(), kCreatingPage);
     EXPECT_FALSE(Cmd(0)->isEnabled() || Cmd(1)->isEnabled() || Cmd(2)->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([this] { return ShownPage() == kResultPage; }, 60000));
-    EXPECT_EQ(BoxText(Txt07()), Expected(Combo()->currentIndex(), LinkStyle::TextWithTags, kAddress, text));
+    EXPECT_EQ(BoxText(Txt07()),
+              Expected(Combo()->currentIndex(), LinkStyle::TextWithTags, kAddress, text));
     EXPECT_TRUE(Cmd(1)->isEnabled());
 }
 
@@ -341,8 +363,10 @@ TEST_F(TagWizardTest, ATagAroundALongTextIsMadeByAWorker) {
 TEST_F(TagWizardTest, FullRunGivesTheEnginesTagForEveryOutputType) {
     const QString text = QStringLiteral("Write <b>us</b> & \"ask\"\r\nline 2");
     for (int type = 0; type <= 4; ++type) {
-        for (LinkStyle style : {LinkStyle::Address, LinkStyle::TextWithoutTags, LinkStyle::TextWithTags}) {
-            SCOPED_TRACE(testing::Message() << "type " << type << " style " << static_cast<int>(style));
+        for (LinkStyle style :
+             {LinkStyle::Address, LinkStyle::TextWithoutTags, LinkStyle::TextWithTags}) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << type << " style " << static_cast<int>(style));
             Open();
             GoTo(kEncodeTypePage);
             Combo()->setCurrentIndex(type);
@@ -357,8 +381,9 @@ TEST_F(TagWizardTest, FullRunGivesTheEnginesTagForEveryOutputType) {
             Next();
             ASSERT_EQ(ShownPage(), kResultPage);
             EXPECT_EQ(BoxText(Txt07()), Expected(type, style, kAddress, text));
-            EXPECT_EQ(Lbl(17)->text(),
-                      QStringLiteral("以下のタグをHTMLファイル内の使用したい部分に貼り付けてください。"));
+            EXPECT_EQ(
+                Lbl(17)->text(),
+                QStringLiteral("以下のタグをHTMLファイル内の使用したい部分に貼り付けてください。"));
             EXPECT_EQ(Cmd(1)->text(), QStringLiteral("完了(&E)"));
             EXPECT_TRUE(Cmd(1)->isEnabled());
             EXPECT_FALSE(Cmd(0)->isEnabled());
@@ -382,7 +407,8 @@ TEST_F(TagWizardTest, ClosingBeforeTheTagAsksToAbandonAndStoresNothing) {
     Cmd(2)->click();
     EXPECT_TRUE(wizard_->isVisible());
     ASSERT_EQ(fakes_.messages.boxes.size(), 1u);
-    EXPECT_EQ(fakes_.messages.boxes[0].text, QStringLiteral("メール送信タグの作成を中断しますか？"));
+    EXPECT_EQ(fakes_.messages.boxes[0].text,
+              QStringLiteral("メール送信タグの作成を中断しますか？"));
     EXPECT_EQ(fakes_.messages.boxes[0].icon, MsgIcon::Question);
     // Esc is cancel.
     fakes_.messages.answers = {MsgAnswer::Yes};
@@ -433,7 +459,8 @@ TEST_F(TagWizardTest, ClosingAShownTagThatWasNotCopiedAsks) {
     Txt07()->clear();
     fakes_.messages.answers = {MsgAnswer::Yes};
     Next();
-    EXPECT_EQ(fakes_.messages.boxes.back().text, QStringLiteral("メール送信タグの作成を中断しますか？"));
+    EXPECT_EQ(fakes_.messages.boxes.back().text,
+              QStringLiteral("メール送信タグの作成を中断しますか？"));
 }
 
 TEST_F(TagWizardTest, PreviewShowsTheResultInThePreviewPage) {
@@ -491,7 +518,8 @@ TEST_F(TagWizardTest, SavesTheTagAsUtf8AndAsksBeforeReplacingAFile) {
         EXPECT_EQ(fakes_.messages.boxes.size(), c.replace ? 1u : 0u);
         if (c.replace && !fakes_.messages.boxes.empty()) {
             EXPECT_EQ(fakes_.messages.boxes[0].text,
-                      QStringLiteral("｢") + target + QStringLiteral("｣は既に存在します。\r\n置き換えますか？"));
+                      QStringLiteral("｢") + target +
+                          QStringLiteral("｣は既に存在します。\r\n置き換えますか？"));
         }
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -499,8 +527,9 @@ TEST_F(TagWizardTest, SavesTheTagAsUtf8AndAsksBeforeReplacingAFile) {
         if (c.saved) {
             EXPECT_EQ(bytes, (BoxText(Txt07()) + QStringLiteral("\r\n")).toUtf8());
             EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
-            EXPECT_EQ(Lbl(17)->text(), QStringLiteral("作成されたメール送信タグは｢") + target +
-                                           QStringLiteral("｣に保存されました。\n以下はそのファイルの内容です。"));
+            EXPECT_EQ(Lbl(17)->text(),
+                      QStringLiteral("作成されたメール送信タグは｢") + target +
+                          QStringLiteral("｣に保存されました。\n以下はそのファイルの内容です。"));
         } else {
             EXPECT_EQ(bytes, QByteArray("old page"));
             EXPECT_TRUE(Lbl(17)->text().contains(target));
@@ -668,7 +697,8 @@ TEST(OpenTagWizardTest, ModalOverItsOwnerOrOnItsOwn) {
     OpenTagWizard(nullptr, false);
     QPointer<FrmCreMA> modeless;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* wizard = qobject_cast<FrmCreMA*>(top); wizard && wizard->isVisible()) modeless = wizard;
+        if (auto* wizard = qobject_cast<FrmCreMA*>(top); wizard && wizard->isVisible())
+            modeless = wizard;
     ASSERT_TRUE(modeless);
     EXPECT_FALSE(modeless->isModal());
     fakes.messages.answers = {MsgAnswer::Yes};

@@ -46,18 +46,24 @@ TEST(FrmMailAddrTest, TextsInEitherLanguage) {
         const char16_t* buttons[2];
     };
     const Texts cases[] = {
-        {true, u"詳細な指定を行ったメール送信タグ",
+        {true,
+         u"詳細な指定を行ったメール送信タグ",
          {u"送信先(&T):", u"リンクに表示するテキスト(&X):", u"表示に適用するスタイル名(&Y):"},
-         u"送信先を表示する(&S)", {u"続行(&O)", u"キャンセル(&C)"}},
-        {false, u"Send-Mail Tag with Details", {u"&To:", u"Link te&xt:", u"St&yle class name:"},
-         u"&Show the address as the link text", {u"C&ontinue", u"&Cancel"}},
+         u"送信先を表示する(&S)",
+         {u"続行(&O)", u"キャンセル(&C)"}},
+        {false,
+         u"Send-Mail Tag with Details",
+         {u"&To:", u"Link te&xt:", u"St&yle class name:"},
+         u"&Show the address as the link text",
+         {u"C&ontinue", u"&Cancel"}},
     };
     for (const Texts& c : cases) {
         SetUseJapanese(c.japanese);
         Dialog d;
         EXPECT_EQ(d.form.windowTitle(), QString::fromUtf16(c.title));
         const char* const labels[] = {"Lbl(0)", "Lbl(1)", "Lbl(2)"};
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(d.Find<QLabel>(labels[i])->text(), QString::fromUtf16(c.labels[i]));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(d.Find<QLabel>(labels[i])->text(), QString::fromUtf16(c.labels[i]));
         EXPECT_EQ(d.ShowAddress()->text(), QString::fromUtf16(c.showAddress));
         EXPECT_EQ(d.Continue()->text(), QString::fromUtf16(c.buttons[0]));
         EXPECT_EQ(d.Cancel()->text(), QString::fromUtf16(c.buttons[1]));
@@ -93,7 +99,7 @@ TEST(FrmMailAddrTest, ContinueNeedsAnAddressAndALinkText) {
         bool enabled;
     };
     const Case cases[] = {
-        {"", "", false, false},   {"", "text", false, false}, {"", "", true, false},
+        {"", "", false, false},    {"", "text", false, false},   {"", "", true, false},
         {"a@b", "", false, false}, {"a@b", "text", false, true}, {"a@b", "", true, true},
     };
     Dialog d;
@@ -155,7 +161,8 @@ TEST(AskMailTagTest, SimpleTagAsksForTheAddress) {
     EXPECT_EQ(AskSimpleMailTag(nullptr), QString());
     EXPECT_EQ(AskSimpleMailTag(nullptr), QString());  // cancelled
     ASSERT_EQ(fakes.messages.inputs.size(), 3u);
-    EXPECT_EQ(fakes.messages.inputs[0].prompt, QStringLiteral("Please enter the recipient's mail address."));
+    EXPECT_EQ(fakes.messages.inputs[0].prompt,
+              QStringLiteral("Please enter the recipient's mail address."));
     EXPECT_EQ(fakes.messages.inputs[0].title, QStringLiteral("Glyphveil"));
     SetUseJapanese(wasJapanese);
 }
@@ -174,7 +181,8 @@ TEST(AskMailTagTest, DetailedTagRunsTheDialogModally) {
         auto* dialog = qobject_cast<FrmMailAddr*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->parentWidget(), &owner);
-        dialog->findChild<QLineEdit*>(QStringLiteral("txtSendAddr"))->setText(QStringLiteral("a@b"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtSendAddr"))
+            ->setText(QStringLiteral("a@b"));
         dialog->findChild<QCheckBox*>(QStringLiteral("Chk(0)"))->click();
         dialog->findChild<QPushButton*>(QStringLiteral("Cmd(0)"))->click();
     });

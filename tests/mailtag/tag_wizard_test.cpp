@@ -11,7 +11,8 @@ namespace {
 
 TEST(TagWizardRulesTest, TheLinkTextPageIsSkippedBothWaysWhenTheLinkShowsTheAddress) {
     WizardChoices choices;
-    for (LinkStyle style : {LinkStyle::Address, LinkStyle::TextWithoutTags, LinkStyle::TextWithTags}) {
+    for (LinkStyle style :
+         {LinkStyle::Address, LinkStyle::TextWithoutTags, LinkStyle::TextWithTags}) {
         choices.style = style;
         const bool skip = style == LinkStyle::Address;
         EXPECT_EQ(PageAfter(kStylePage, choices), skip ? kReadyPage : kLinkTextPage);
@@ -37,11 +38,15 @@ TEST(TagWizardRulesTest, EachPageRefusesWhatItMisses) {
     };
     const Case cases[] = {
         {"show only", kOutputPage, with([](WizardChoices&) {}), PageProblem::None},
-        {"save, no folder", kOutputPage,
-         with([](WizardChoices& c) { c.saveToFile = true; c.fileName = "t.html"; }),
+        {"save, no folder", kOutputPage, with([](WizardChoices& c) {
+             c.saveToFile = true;
+             c.fileName = "t.html";
+         }),
          PageProblem::NoFolder},
-        {"save, no name", kOutputPage,
-         with([](WizardChoices& c) { c.saveToFile = true; c.folder = "/tmp"; }),
+        {"save, no name", kOutputPage, with([](WizardChoices& c) {
+             c.saveToFile = true;
+             c.folder = "/tmp";
+         }),
          PageProblem::NoFileName},
         {"show, texts ignored", kOutputPage, with([](WizardChoices& c) { c.folder = ""; }),
          PageProblem::None},
@@ -51,9 +56,12 @@ TEST(TagWizardRulesTest, EachPageRefusesWhatItMisses) {
         {"an address", kAddressPage, with([](WizardChoices& c) { c.address = "info@example.jp"; }),
          PageProblem::None},
         {"no text", kLinkTextPage,
-         with([](WizardChoices& c) { c.style = LinkStyle::TextWithTags; }), PageProblem::NoLinkText},
-        {"a text", kLinkTextPage,
-         with([](WizardChoices& c) { c.style = LinkStyle::TextWithoutTags; c.linkText = " "; }),
+         with([](WizardChoices& c) { c.style = LinkStyle::TextWithTags; }),
+         PageProblem::NoLinkText},
+        {"a text", kLinkTextPage, with([](WizardChoices& c) {
+             c.style = LinkStyle::TextWithoutTags;
+             c.linkText = " ";
+         }),
          PageProblem::None},
     };
     for (const Case& c : cases)
@@ -112,9 +120,11 @@ TEST(TagWizardRulesTest, RevealOnGestureHidesTheAddressInEveryStyle) {
         choices.address = QStringLiteral("taro@example.jp");
         choices.encodeType = kEncodeReveal;
         choices.style = c.style;
-        choices.linkText = c.style == LinkStyle::TextWithTags ? QStringLiteral("<b>Write</b> <i>us</i>")
-                                                              : QStringLiteral("Write <us>");
-        const QString tag = ConvertWizardTag(choices, [] { return std::make_shared<RandomSource>(4); });
+        choices.linkText = c.style == LinkStyle::TextWithTags
+                               ? QStringLiteral("<b>Write</b> <i>us</i>")
+                               : QStringLiteral("Write <us>");
+        const QString tag =
+            ConvertWizardTag(choices, [] { return std::make_shared<RandomSource>(4); });
         EXPECT_FALSE(tag.contains(QStringLiteral("example.jp"))) << tag.toStdString();
         EXPECT_TRUE(tag.contains(QStringLiteral("data-reveal-mail="))) << tag.toStdString();
         EXPECT_TRUE(tag.contains(QLatin1String(c.shown))) << tag.toStdString();

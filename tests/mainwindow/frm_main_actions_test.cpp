@@ -98,7 +98,8 @@ TEST_F(FrmMainActionsTest, TheLastOutputTypeRevealsOnGesture) {
     Click(Cmd(0));
     const QString result = BoxText(Text2());
     EXPECT_TRUE(result.contains(QStringLiteral("data-reveal-mail"))) << result.toStdString();
-    EXPECT_TRUE(result.contains(QStringLiteral("<noscript>no scripts here</noscript>"))) << result.toStdString();
+    EXPECT_TRUE(result.contains(QStringLiteral("<noscript>no scripts here</noscript>")))
+        << result.toStdString();
     EXPECT_FALSE(result.contains(QStringLiteral("example.com"))) << result.toStdString();
 }
 
@@ -173,7 +174,8 @@ TEST_F(FrmMainActionsTest, CopyPutsTheResultOnTheClipboardAndSaysSo) {
     Click(Cmd(2));
     EXPECT_EQ(fakes_.clipboard.text, QStringLiteral("&#97;"));
     EXPECT_EQ(fakes_.clipboard.clears, 0);  // replaced, never emptied first
-    EXPECT_EQ(Status()->text(), QStringLiteral("変換後の文字列はクリップボードにコピーされました。"));
+    EXPECT_EQ(Status()->text(),
+              QStringLiteral("変換後の文字列はクリップボードにコピーされました。"));
     Type(Text1(), QStringLiteral("b"));  // the next keystroke clears the message
     EXPECT_TRUE(Status()->text().isEmpty());
 

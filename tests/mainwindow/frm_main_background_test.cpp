@@ -77,7 +77,8 @@ TEST_F(FrmMainBackgroundTest, ResultAfterABurstOfEditsIsTheConvertResult) {
 TEST_F(FrmMainBackgroundTest, AOneLineResultIsCopiedWithoutTheCutsOfItsBox) {
     OpenRealTime(0);
     QString line;
-    while (line.size() < 8 * 1024) line += QStringLiteral("<a href=\"mailto:info@example.jp\">mail</a> ");
+    while (line.size() < 8 * 1024)
+        line += QStringLiteral("<a href=\"mailto:info@example.jp\">mail</a> ");
     Text1()->setPlainText(line);
     WaitForResult();
     EXPECT_GT(Text2()->document()->blockCount(), 1);

@@ -48,14 +48,18 @@ TEST_F(FrmMainEditsTest, CtrlZTakesBackEveryWholeReplacementOfTheSource) {
         QString replaced;
     };
     const Case cases[] = {
-        {"paste", [this] {
+        {"paste",
+         [this] {
              fakes_.clipboard.text = QStringLiteral("pasted");
              Item(QStringLiteral("CEdit(1)"))->trigger();
-         }, QStringLiteral("pasted")},
-        {"open", [this, file] {
+         },
+         QStringLiteral("pasted")},
+        {"open",
+         [this, file] {
              fakes_.dialogs.fileAnswers.push_back(file);
              Item(QStringLiteral("CFile(2)"))->trigger();
-         }, QStringLiteral("from the file")},
+         },
+         QStringLiteral("from the file")},
         {"clear", [this] { Click(Cmd(1)); }, QString()},
         {"mail tag", [this] { window_->InsertMailTag(QStringLiteral("<a>")); },
          QStringLiteral("<a>")},
@@ -169,8 +173,8 @@ TEST_F(FrmMainEditsTest, ListsShowTheirLongestEntryWhole) {
             QStyleOptionComboBox option;
             option.initFrom(list);
             option.rect = list->rect();
-            const QRect field = list->style()->subControlRect(
-                QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+            const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, list);
             for (int i = 0; i < list->count(); ++i)
                 EXPECT_LE(list->fontMetrics().horizontalAdvance(list->itemText(i)), field.width())
                     << list->objectName().toStdString() << " " << list->itemText(i).toStdString();

@@ -32,7 +32,8 @@ TEST_F(FrmMainMenusTest, MenuKeysWinOverTheTextBoxesOwnKeys) {
     EXPECT_EQ(BoxText(Text2()), QStringLiteral("&#97;&#98;"));
 
     Text1()->selectAll();
-    QTest::keyClick(Text1(), Qt::Key_C, Qt::ControlModifier);  // copies the result, not the selection
+    QTest::keyClick(Text1(), Qt::Key_C,
+                    Qt::ControlModifier);  // copies the result, not the selection
     EXPECT_EQ(fakes_.clipboard.text, QStringLiteral("&#97;&#98;"));
     EXPECT_EQ(Status()->text(), LoadText(104));
 
@@ -108,8 +109,8 @@ TEST_F(FrmMainMenusTest, OpenReadsTheFileAsTheProgramReadsTextFiles) {
     const FileDialogRequest& request = fakes_.dialogs.fileCalls.back().request;
     EXPECT_EQ(request.owner, window_.get());
     EXPECT_EQ(request.title, QStringLiteral("Open File"));
-    EXPECT_EQ(request.nameFilters,
-              (QStringList{QStringLiteral("Text Files (*.txt) (*.txt)"), QStringLiteral("All Files (*.*) (*)")}));
+    EXPECT_EQ(request.nameFilters, (QStringList{QStringLiteral("Text Files (*.txt) (*.txt)"),
+                                                QStringLiteral("All Files (*.*) (*)")}));
     EXPECT_TRUE(fakes_.messages.boxes.empty());
 }
 

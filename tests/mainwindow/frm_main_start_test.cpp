@@ -42,16 +42,27 @@ TEST_F(FrmMainStartTest, FirstStartWithoutSettingsFile) {
     };
     // Buttons and items: what a new window allows. Items leading to windows
     // that aren't linked in yet are disabled, as is help without its document.
-    for (const Enabled& e : {Enabled{"Cmd(0)", false}, {"Cmd(1)", true}, {"Cmd(2)", false},
-                             {"Cmd(3)", false}}) {
+    for (const Enabled& e :
+         {Enabled{"Cmd(0)", false}, {"Cmd(1)", true}, {"Cmd(2)", false}, {"Cmd(3)", false}}) {
         EXPECT_EQ(Find<QWidget>(QString::fromLatin1(e.name))->isEnabled(), e.enabled) << e.name;
     }
-    for (const Enabled& e :
-         {Enabled{"CFile(0)", false}, {"CFile(2)", true}, {"CFile(3)", false}, {"CFile(5)", false},
-          {"CFile(6)", false}, {"CFile(7)", false}, {"CFile(10)", true}, {"CEdit(0)", false},
-          {"CEdit(1)", true}, {"CEdit(2)", false}, {"CEdit(4)", false}, {"MHtmlSub(0)", true},
-          {"MHtmlSub(1)", true}, {"MHtmlSub(3)", true}, {"MConfigSub(0)", false},
-          {"CHelp(0)", false}, {"CHelp(3)", false}}) {
+    for (const Enabled& e : {Enabled{"CFile(0)", false},
+                             {"CFile(2)", true},
+                             {"CFile(3)", false},
+                             {"CFile(5)", false},
+                             {"CFile(6)", false},
+                             {"CFile(7)", false},
+                             {"CFile(10)", true},
+                             {"CEdit(0)", false},
+                             {"CEdit(1)", true},
+                             {"CEdit(2)", false},
+                             {"CEdit(4)", false},
+                             {"MHtmlSub(0)", true},
+                             {"MHtmlSub(1)", true},
+                             {"MHtmlSub(3)", true},
+                             {"MConfigSub(0)", false},
+                             {"CHelp(0)", false},
+                             {"CHelp(3)", false}}) {
         EXPECT_EQ(Item(QString::fromLatin1(e.name))->isEnabled(), e.enabled) << e.name;
     }
 }
@@ -72,16 +83,13 @@ const CaptionCase kCaptions[] = {
     {"Check(4)", u"リアルタイム変換を行う(&T)", u"&Real-time conversion"},
     {"Cmd(0)", u"変換を開始(&S)", u"&Start Conversion"},
     {"Cmd(3)", u"プレビュー(&P)...", u"&Preview..."},
-    {"CmdNoScript", u"JavaScriptが使用できない環境での表示(&J)",
-     u"Text shown without &JavaScript"},
-    {"NoScriptFrame", u"JavaScriptが使用できない環境での表示",
-     u"Text shown without JavaScript"},
+    {"CmdNoScript", u"JavaScriptが使用できない環境での表示(&J)", u"Text shown without &JavaScript"},
+    {"NoScriptFrame", u"JavaScriptが使用できない環境での表示", u"Text shown without JavaScript"},
     {"MFile", u"ファイル(&F)", u"&File"},
     {"CFile(0)", u"実行する作業の選択(&N)...", u"Choice of &work to carry out"},
     {"CFile(2)", u"ファイルを開く(&O)...", u"&Open File..."},
     {"CFile(3)", u"変換後の文字列を保存(&S)...", u"&Save..."},
-    {"CFile(5)", u"メール送信タグの作成ウィザード(&M)...",
-     u"Send-&Mail Tag Wizard..."},
+    {"CFile(5)", u"メール送信タグの作成ウィザード(&M)...", u"Send-&Mail Tag Wizard..."},
     {"CFile(6)", u"HTMLリスクチェッカー(&H)...", u"&HTML Risk Checker..."},
     {"CFile(7)", u"ページ全体の符号化(&P)...", u"&Encode Whole Page..."},
     {"CFile(10)", u"終了(&Q)", u"&Quit"},
@@ -91,8 +99,7 @@ const CaptionCase kCaptions[] = {
     {"CEdit(4)", u"プレビュー(&R)...", u"P&review..."},
     {"MHtml", u"HTMLタグ生成(&L)", u"&Make HTML Tag"},
     {"MHtmlSub(0)", u"簡易メール送信タグ(&M)...", u"&Send-Mail Tag..."},
-    {"MHtmlSub(1)", u"詳細な指定を行ったメール送信タグ(&A)...",
-     u"Send-Mail Tag with &Details..."},
+    {"MHtmlSub(1)", u"詳細な指定を行ったメール送信タグ(&A)...", u"Send-Mail Tag with &Details..."},
     {"MHtmlSub(3)", u"変換まで自動的に行う(&C)", u"&Convert Automatically"},
     {"MConfig", u"設定(&I)", u"Sett&ings"},
     {"MConfigSub(0)", u"全体の設定(&U)...", u"&General Settings..."},
@@ -137,9 +144,9 @@ TEST_F(FrmMainStartTest, MenusInOrderWithTheirShortcutsAndSeparators) {
             items.append(item->objectName() + (item->isSeparator() ? "-" : ""));
         return items;
     };
-    EXPECT_EQ(names("MFile"), (QStringList{"CFile(0)", "CFile(1)-", "CFile(2)", "CFile(3)",
-                                           "CFile(4)-", "CFile(5)", "CFile(6)", "CFile(7)",
-                                           "CFile(9)-", "CFile(10)"}));
+    EXPECT_EQ(names("MFile"),
+              (QStringList{"CFile(0)", "CFile(1)-", "CFile(2)", "CFile(3)", "CFile(4)-", "CFile(5)",
+                           "CFile(6)", "CFile(7)", "CFile(9)-", "CFile(10)"}));
     EXPECT_EQ(names("MEdit"),
               (QStringList{"CEdit(0)", "CEdit(1)", "CEdit(2)", "CEdit(3)-", "CEdit(4)"}));
     EXPECT_EQ(names("MHtml"),
@@ -165,11 +172,13 @@ TEST_F(FrmMainStartTest, MenusInOrderWithTheirShortcutsAndSeparators) {
 
 TEST_F(FrmMainStartTest, OptionsAreReadOnOpenAndWrittenOnClose) {
     const std::pair<const char*, const char*> stored[] = {
-        {"NoConvertHTMLTag", "1"}, {"ConvertINQuotes", "1"},   {"InsertBRTag", "1"},
-        {"ConvertTwoByteWord", "0"}, {"EncodeType", "4"},      {"UseHexCode", "3"},
-        {"RealTimeEncoding", "1"},  {"MakeTag.AutoEncoding", "False"},
+        {"NoConvertHTMLTag", "1"}, {"ConvertINQuotes", "1"},
+        {"InsertBRTag", "1"},      {"ConvertTwoByteWord", "0"},
+        {"EncodeType", "4"},       {"UseHexCode", "3"},
+        {"RealTimeEncoding", "1"}, {"MakeTag.AutoEncoding", "False"},
     };
-    for (const auto& [key, value] : stored) Store(QString::fromLatin1(key), QString::fromLatin1(value));
+    for (const auto& [key, value] : stored)
+        Store(QString::fromLatin1(key), QString::fromLatin1(value));
     Open();
     // Check(0) is applied first and its reaction clears Check(1), which then
     // takes its own stored value.
@@ -193,9 +202,10 @@ TEST_F(FrmMainStartTest, OptionsAreReadOnOpenAndWrittenOnClose) {
     Text1()->setPlainText(QStringLiteral("not kept"));
     CloseWindow();
     const std::pair<const char*, const char*> written[] = {
-        {"NoConvertHTMLTag", "0"}, {"ConvertINQuotes", "0"},  {"InsertBRTag", "1"},
-        {"ConvertTwoByteWord", "1"}, {"EncodeType", "0"},     {"UseHexCode", "2"},
-        {"RealTimeEncoding", "1"},  {"MakeTag.AutoEncoding", "True"},
+        {"NoConvertHTMLTag", "0"}, {"ConvertINQuotes", "0"},
+        {"InsertBRTag", "1"},      {"ConvertTwoByteWord", "1"},
+        {"EncodeType", "0"},       {"UseHexCode", "2"},
+        {"RealTimeEncoding", "1"}, {"MakeTag.AutoEncoding", "True"},
     };
     for (const auto& [key, value] : written)
         EXPECT_EQ(Stored(QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
@@ -219,8 +229,11 @@ TEST_F(FrmMainStartTest, BadStoredValuesFallBackToTheDefaults) {
         const char* key;
         const char* value;
     };
-    for (const Bad& bad : {Bad{"NoConvertHTMLTag", "yes"}, {"ConvertTwoByteWord", "2"},
-                           {"EncodeType", "7"}, {"UseHexCode", "-1"}, {"RealTimeEncoding", "x1"},
+    for (const Bad& bad : {Bad{"NoConvertHTMLTag", "yes"},
+                           {"ConvertTwoByteWord", "2"},
+                           {"EncodeType", "7"},
+                           {"UseHexCode", "-1"},
+                           {"RealTimeEncoding", "x1"},
                            {"MakeTag.AutoEncoding", "maybe"}}) {
         Store(QString::fromLatin1(bad.key), QString::fromLatin1(bad.value));
     }
@@ -240,7 +253,8 @@ TEST_F(FrmMainStartTest, BadStoredValuesFallBackToTheDefaults) {
 }
 
 TEST_F(FrmMainStartTest, StoredOutputTypeDecidesTheNoScriptButton) {
-    for (const auto& [type, enabled] : {std::pair{"0", false}, {"2", false}, {"3", true}, {"4", true}}) {
+    for (const auto& [type, enabled] :
+         {std::pair{"0", false}, {"2", false}, {"3", true}, {"4", true}}) {
         Store(QStringLiteral("EncodeType"), QString::fromLatin1(type));
         Open();
         EXPECT_EQ(CmdNoScript()->isEnabled(), enabled) << type;

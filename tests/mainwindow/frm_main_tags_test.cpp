@@ -37,7 +37,8 @@ TEST_F(FrmMainTagsTest, SimpleTagReplacesTheSourceAndIsConvertedWithTagsKept) {
     EXPECT_TRUE(input.defaultText.isEmpty());
     EXPECT_EQ(input.owner, window_.get());
 
-    const QString tag = MakeMailTag(QStringLiteral("me@example.jp"), QStringLiteral("me@example.jp"));
+    const QString tag =
+        MakeMailTag(QStringLiteral("me@example.jp"), QStringLiteral("me@example.jp"));
     EXPECT_EQ(BoxText(Text1()), tag);
     EXPECT_TRUE(Check(0)->isChecked());
     EXPECT_TRUE(Check(1)->isChecked());
@@ -77,8 +78,10 @@ TEST_F(FrmMainTagsTest, DetailedTagComesFromTheDialog) {
     OpenDecimal();
     WhenModalShown([](QWidget* dialog) {
         EXPECT_EQ(dialog->objectName(), QStringLiteral("FrmMailAddr"));
-        dialog->findChild<QLineEdit*>(QStringLiteral("txtSendAddr"))->setText(QStringLiteral("a@b"));
-        dialog->findChild<QLineEdit*>(QStringLiteral("txtShowText"))->setText(QStringLiteral("お問い合わせ"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtSendAddr"))
+            ->setText(QStringLiteral("a@b"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtShowText"))
+            ->setText(QStringLiteral("お問い合わせ"));
         dialog->findChild<QLineEdit*>(QStringLiteral("txtStyle"))->setText(QStringLiteral("mail"));
         dialog->findChild<QPushButton*>(QStringLiteral("Cmd(0)"))->click();
     });
@@ -92,7 +95,8 @@ TEST_F(FrmMainTagsTest, DetailedTagComesFromTheDialog) {
     Text1()->setPlainText(QStringLiteral("kept"));
     WhenModalShown([](QWidget* dialog) {
         EXPECT_TRUE(dialog->findChild<QLineEdit*>(QStringLiteral("txtSendAddr"))->text().isEmpty());
-        dialog->findChild<QLineEdit*>(QStringLiteral("txtSendAddr"))->setText(QStringLiteral("x@y"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtSendAddr"))
+            ->setText(QStringLiteral("x@y"));
         dialog->findChild<QPushButton*>(QStringLiteral("Cmd(1)"))->click();
     });
     Item(QStringLiteral("MHtmlSub(1)"))->trigger();

@@ -23,7 +23,9 @@ using test::U8;
 
 constexpr int kSeeds = 24;
 
-std::shared_ptr<RandomSource> Seeded(std::uint64_t seed) { return std::make_shared<RandomSource>(seed); }
+std::shared_ptr<RandomSource> Seeded(std::uint64_t seed) {
+    return std::make_shared<RandomSource>(seed);
+}
 
 std::u16string Encode(std::u16string_view page, std::uint64_t seed) {
     return EncodePageText(page, Seeded(seed));
@@ -31,7 +33,9 @@ std::u16string Encode(std::u16string_view page, std::uint64_t seed) {
 
 std::size_t Count(std::u16string_view text, std::u16string_view what) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::u16string_view::npos; at = text.find(what, at + 1)) ++n;
+    for (std::size_t at = text.find(what); at != std::u16string_view::npos;
+         at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -59,24 +63,32 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"ScriptAndStyle",
                  "<p>a</p><script>if (a < b && c > d) { s = \"x@y\"; }</script>"
                  "<style>p > a { content: \"@\" }</style><p>b</p>"},
-        PageCase{"References", "Tom &amp; Jerry&nbsp;&#169; &#x263A; &copy2024 &notin; &hellip; &unknown; & x"},
+        PageCase{"References",
+                 "Tom &amp; Jerry&nbsp;&#169; &#x263A; &copy2024 &notin; &hellip; &unknown; & x"},
         PageCase{"PercentCodesInHref",
                  "<a href=\"mailto:a@b.example?subject=Hi%20there&amp;body=%40x\">m</a>"},
-        PageCase{"QuotedBrackets", "<img alt=\"a > b\" title='c < d' data-x=\"<\"><p>text after</p>"},
-        PageCase{"Comments", "<!-- a -- b > c \" href=\"d --><!-->e<!--->f<!DOCTYPE x><?pi ?><p>x@y</p>"},
+        PageCase{"QuotedBrackets",
+                 "<img alt=\"a > b\" title='c < d' data-x=\"<\"><p>text after</p>"},
+        PageCase{"Comments",
+                 "<!-- a -- b > c \" href=\"d --><!-->e<!--->f<!DOCTYPE x><?pi ?><p>x@y</p>"},
         PageCase{"StrayBrackets", "1 < 2 > 0 <p>text</p> a > b < c"},
-        PageCase{"RcData", "<title>a < b &amp; c@d</title><textarea>x<y href=\"z\"</textarea><p>q</p>"},
+        PageCase{"RcData",
+                 "<title>a < b &amp; c@d</title><textarea>x<y href=\"z\"</textarea><p>q</p>"},
         PageCase{"HrefInProse", "an href=\"x\" in text, HREF=\"y\" <b>bold</b> \"quoted\""},
-        PageCase{"QuoteAfterHrefInOtherValue", "<input value=\"href=\" name=\"q\"><p>tail text</p>"},
+        PageCase{"QuoteAfterHrefInOtherValue",
+                 "<input value=\"href=\" name=\"q\"><p>tail text</p>"},
         PageCase{"OtherSchemes",
                  "<a href=\"tel:+81-3-1234\">t</a><a href=\"Mailto:a@b.example\">m</a>"
                  "<a href=\"javascript:go('a b')\">j</a><a href=\"HTTP://x.example/\">h</a>"},
-        PageCase{"QueryAndFragment", "<a href=\"https://x.example:8080/p/q.html?q=a+b&lang=en#top&x=%41\">h</a>"},
+        PageCase{"QueryAndFragment",
+                 "<a href=\"https://x.example:8080/p/q.html?q=a+b&lang=en#top&x=%41\">h</a>"},
         PageCase{"SchemeWrittenWithReferences",
                  "<a href=\"&#109;&#97;&#x69;&#108;&#x74;o:&#x68;elp%40x.example\">m</a>"
                  "<a href=\"h&#116;tp://x.example/a\">h</a>"},
-        PageCase{"LegacyNamesInHref", "<a href=\"https://x.example/p?a=1&copyx=2&not=3&copy=4\">q</a>"},
-        PageCase{"NonAsciiInHref", "<a href=\"mailto:a@b.example?subject=\xE3\x81\x82\xC3\xA9\">j</a>"},
+        PageCase{"LegacyNamesInHref",
+                 "<a href=\"https://x.example/p?a=1&copyx=2&not=3&copy=4\">q</a>"},
+        PageCase{"NonAsciiInHref",
+                 "<a href=\"mailto:a@b.example?subject=\xE3\x81\x82\xC3\xA9\">j</a>"},
         PageCase{"HrefOddForms",
                  "<a href = \"x@y\">1</a><a href='m@n'>2</a><a href=p@q>3</a><a xhref=\"r@s\">4</a>"
                  "<a href=\"\">5</a><a href=\"u\"href=\"v\">6</a>"},
@@ -86,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 TEST(PageEncoder, PlaceholderUnitsInThePageComeBack) {
-    ExpectLooksUnchanged(u"a\uFFFFb<p title=\"\uFFFF\">\uFFFF</p><a href=\"mailto:\uFFFF@x\">\uFFFF</a>");
+    ExpectLooksUnchanged(
+        u"a\uFFFFb<p title=\"\uFFFF\">\uFFFF</p><a href=\"mailto:\uFFFF@x\">\uFFFF</a>");
 }
 
 TEST(PageEncoder, FixturePagesLookUnchanged) {
@@ -113,16 +126,19 @@ TEST(PageEncoder, ScriptStyleAndCommentsStayAsWrittenButForAtSigns) {
         const std::u16string out = Encode(page, seed);
         EXPECT_NE(out.find(u"<script>" + script + u"</script><style>" + style + u"</style>"),
                   std::u16string::npos);
-        EXPECT_NE(out.find(u"<!-- a -- b > \"c\" me&#64;x.example -->"), std::u16string::npos) << U8(out);
+        EXPECT_NE(out.find(u"<!-- a -- b > \"c\" me&#64;x.example -->"), std::u16string::npos)
+            << U8(out);
     }
 }
 
 TEST(PageEncoder, ExistingReferencesAndPercentCodesAreNeverCodedAgain) {
     const std::u16string page =
-        u"x &amp; &nbsp; &#169; &#x263A; &hellip; <a href=\"mailto:a@b.example?subject=A%20B&amp;body=%40\">m</a>";
+        u"x &amp; &nbsp; &#169; &#x263A; &hellip; <a "
+        u"href=\"mailto:a@b.example?subject=A%20B&amp;body=%40\">m</a>";
     for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
         const std::u16string out = Encode(page, seed);
-        for (const char16_t* ref : {u"&amp;", u"&nbsp;", u"&#169;", u"&#x263A;", u"&hellip;", u"%20", u"%40"})
+        for (const char16_t* ref :
+             {u"&amp;", u"&nbsp;", u"&#169;", u"&#x263A;", u"&hellip;", u"%20", u"%40"})
             EXPECT_GE(Count(out, ref), Count(page, ref)) << U8(ref) << " in " << U8(out);
         EXPECT_EQ(Count(out, u"%25"), 0u) << U8(out);
         EXPECT_EQ(Count(out, u"&#38;amp;") + Count(out, u"&amp;amp;"), 0u) << U8(out);
@@ -147,7 +163,8 @@ TEST(PageEncoder, StrayBracketsDoNotMoveTheTagCount) {
 }
 
 TEST(PageEncoder, TagsKeepNamesAndValuesButForAtSigns) {
-    const std::u16string page = u"<img src=\"a.png\" alt=\"x@y\" width=3 data-x='q@r' title=\"a > b\">";
+    const std::u16string page =
+        u"<img src=\"a.png\" alt=\"x@y\" width=3 data-x='q@r' title=\"a > b\">";
     for (std::uint64_t seed = 1; seed <= kSeeds; ++seed)
         EXPECT_EQ(Encode(page, seed),
                   u"<img src=\"a.png\" alt=\"x&#64;y\" width=3 data-x='q&#64;r' title=\"a > b\">");
@@ -188,7 +205,8 @@ TEST_P(HrefSyntax, StaysReadableToTheBrowser) {
         const std::size_t close = out.find(u'"', 9);
         ASSERT_EQ(out.substr(0, 9), u"<a href=\"");
         ASSERT_NE(close, std::u16string::npos);
-        const std::u16string value = test::DecodeReferences(std::u16string_view(out).substr(9, close - 9), true);
+        const std::u16string value =
+            test::DecodeReferences(std::u16string_view(out).substr(9, close - 9), true);
         for (const char* piece : GetParam().verbatim)
             EXPECT_NE(value.find(U16(piece)), std::u16string::npos) << piece << " in " << U8(value);
     }
@@ -205,24 +223,33 @@ INSTANTIATE_TEST_SUITE_P(
                     HrefCase{"mailto:a@b.example?subject=Hi%20there&cc=c@d.example",
                              {"mailto:", "?", "%20", "&", "=", "%40"}},
                     HrefCase{"page.html?a=1;b=2+3#frag", {"?", "=", ";", "+", "#"}},
-                    HrefCase{"mailto:jos\xC3\xA9@x.example?subject=\xE3\x81\x82", {"\xC3\xA9", "\xE3\x81\x82"}}));
+                    HrefCase{"mailto:jos\xC3\xA9@x.example?subject=\xE3\x81\x82",
+                             {"\xC3\xA9", "\xE3\x81\x82"}}));
 
 // Percent codes only in the address of a mail link: every other URL, and a
 // mail link's query, reads exactly as written once references are decoded.
 TEST(PageEncoder, UrlsOtherThanMailAddressesKeepTheirCharacters) {
     const char* values[] = {
-        "../_static/pygments.css", "https://x.example:8080/a/b.html?x=1&y=%20#top", "s.css",
-        "Mailto:a@b.example", "xmpp:chat@example.org", "//user@example.com/", "tel:+81-3-1234",
+        "../_static/pygments.css",
+        "https://x.example:8080/a/b.html?x=1&y=%20#top",
+        "s.css",
+        "Mailto:a@b.example",
+        "xmpp:chat@example.org",
+        "//user@example.com/",
+        "tel:+81-3-1234",
     };
     for (const char* v : values) {
         const std::u16string page = u"<link rel=stylesheet href=\"" + U16(v) + u"\">";
         for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
             const std::u16string out = Encode(page, seed);
-            EXPECT_EQ(out.find(u'%') == std::u16string::npos, page.find(u'%') == std::u16string::npos) << U8(out);
+            EXPECT_EQ(out.find(u'%') == std::u16string::npos,
+                      page.find(u'%') == std::u16string::npos)
+                << U8(out);
             EXPECT_EQ(test::DecodeReferences(out, true), page) << U8(out);
         }
     }
-    const std::u16string mail = u"<a href=\"mailto:a@b.example?subject=Hi%20there&amp;body=x\">m</a>";
+    const std::u16string mail =
+        u"<a href=\"mailto:a@b.example?subject=Hi%20there&amp;body=x\">m</a>";
     for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
         const std::u16string out = Encode(mail, seed);
         const std::u16string decoded = test::DecodeReferences(out, true);
@@ -245,15 +272,19 @@ TEST(PageEncoder, PercentCodesOnlyInHrefValues) {
                 continue;
             }
             std::vector<HtmlAttribute> attributes;
-            const HtmlAttributeVisitor collect = [&](const HtmlAttribute& a) { attributes.push_back(a); };
+            const HtmlAttributeVisitor collect = [&](const HtmlAttribute& a) {
+                attributes.push_back(a);
+            };
             ReadHtmlTag(out, span.begin, &tag, &collect);
             std::u16string outsideHref(text);
             for (auto a = attributes.rbegin(); a != attributes.rend(); ++a) {
                 if (a->valueBegin == HtmlAttribute::kNone) continue;
-                const auto name = std::u16string_view(out).substr(a->nameBegin, a->nameEnd - a->nameBegin);
+                const auto name =
+                    std::u16string_view(out).substr(a->nameBegin, a->nameEnd - a->nameBegin);
                 if (name != u"href") continue;
-                sawPercentInHref |= std::u16string_view(out).substr(a->valueBegin, a->valueEnd - a->valueBegin).find(u'%') !=
-                                    std::u16string_view::npos;
+                sawPercentInHref |= std::u16string_view(out)
+                                        .substr(a->valueBegin, a->valueEnd - a->valueBegin)
+                                        .find(u'%') != std::u16string_view::npos;
                 outsideHref.erase(a->valueBegin - span.begin, a->valueEnd - a->valueBegin);
             }
             EXPECT_EQ(outsideHref.find(u'%'), std::u16string::npos) << U8(out);
@@ -279,7 +310,8 @@ TEST(PageEncoder, TextIsMixedCodeWithAtSignsAlwaysCoded) {
 }
 
 TEST(PageEncoder, SameSeedSameOutputOtherSeedOtherOutput) {
-    const std::u16string page = u"<p>Contact: a@b.example, <a href=\"mailto:a@b.example\">mail</a></p>";
+    const std::u16string page =
+        u"<p>Contact: a@b.example, <a href=\"mailto:a@b.example\">mail</a></p>";
     EXPECT_EQ(Encode(page, 7), Encode(page, 7));
     EXPECT_NE(Encode(page, 7), Encode(page, 8));
 }
@@ -296,9 +328,10 @@ TessaronCore PageEngine(std::uint64_t seed) {
 // A page cut into chunks is converted as one engine call over the whole page
 // would be: the cuts never split what the engine looks at around a character.
 TEST(PlaceholderFeed, ChunkedConversionEqualsOneCall) {
-    const std::u16string tokens[] = {u"mailto:", u"http://", u"https://", u"ftp://", u"\r\n", u"href=\"",
-                                     u"HREF=", u"\"", u"a", u"b ", u" ", u"<", u">", u"#", u"@", u"/",
-                                     u"\r", u"\n", u"m", u"h"};
+    const std::u16string tokens[] = {u"mailto:", u"http://", u"https://", u"ftp://", u"\r\n",
+                                     u"href=\"", u"HREF=",   u"\"",       u"a",      u"b ",
+                                     u" ",       u"<",       u">",        u"#",      u"@",
+                                     u"/",       u"\r",      u"\n",       u"m",      u"h"};
     std::mt19937 pick(99);
     std::u16string page;
     while (page.size() < 100000) page += tokens[pick() % std::size(tokens)];
@@ -354,7 +387,8 @@ TEST(PlaceholderFeed, ChunkedConversionEqualsOneCall) {
 
 TEST(PageEncoder, LargePageLooksUnchanged) {
     TextFileContent content;
-    ASSERT_TRUE(ReadTextFile(QStringLiteral(GLYPHVEIL_TEST_DATA "/pages/encode-sample-utf8.htm"), content, nullptr));
+    ASSERT_TRUE(ReadTextFile(QStringLiteral(GLYPHVEIL_TEST_DATA "/pages/encode-sample-utf8.htm"),
+                             content, nullptr));
     std::u16string page;
     while (page.size() < 200000) page += content.text;
     const auto before = BrowserView(page);

@@ -77,8 +77,8 @@ TEST_F(PageFile, EmptyNamesFailAndTouchNothing) {
     const QByteArray before = ReadBytes(page);
     const QStringList listing = Listing();
     for (const auto& [source, destination] :
-         {std::pair{QStringLiteral("page.htm"), QString()}, std::pair{QString(), QStringLiteral("page.htm")},
-          std::pair{QString(), QString()}}) {
+         {std::pair{QStringLiteral("page.htm"), QString()},
+          std::pair{QString(), QStringLiteral("page.htm")}, std::pair{QString(), QString()}}) {
         const BatchResult result = EncodeHTMLFile(source, destination, Seeded());
         EXPECT_FALSE(result.ok);
         EXPECT_TRUE(result.error == QStringLiteral("no source file given") ||
@@ -91,20 +91,24 @@ TEST_F(PageFile, EmptyNamesFailAndTouchNothing) {
 
 TEST_F(PageFile, RelativeNamesResolveAgainstCurrentFolderThenTheSourcesFolder) {
     Copy(QStringLiteral("encode-sample-utf8.htm"), QStringLiteral("a/b/page.htm"));
-    ASSERT_TRUE(EncodeHTMLFile(QStringLiteral("a/b/page.htm"), QStringLiteral("out.htm"), Seeded()).ok);
+    ASSERT_TRUE(
+        EncodeHTMLFile(QStringLiteral("a/b/page.htm"), QStringLiteral("out.htm"), Seeded()).ok);
     EXPECT_TRUE(QFileInfo::exists(root_ + QStringLiteral("a/b/out.htm")));
     EXPECT_FALSE(QFileInfo::exists(root_ + QStringLiteral("out.htm")));
 
     // "../" climbs from the source's folder, not from the current one.
     QDir::setCurrent(root_ + QStringLiteral("a/b"));
-    ASSERT_TRUE(EncodeHTMLFile(root_ + QStringLiteral("a/b/page.htm"), QStringLiteral("../up.htm"), Seeded()).ok);
+    ASSERT_TRUE(EncodeHTMLFile(root_ + QStringLiteral("a/b/page.htm"), QStringLiteral("../up.htm"),
+                               Seeded())
+                    .ok);
     EXPECT_TRUE(QFileInfo::exists(root_ + QStringLiteral("a/up.htm")));
 }
 
 TEST_F(PageFile, SameNameRewritesTheFileInPlace) {
     const QString page = Copy(QStringLiteral("encode-sample-utf8.htm"), QStringLiteral("page.htm"));
     const std::u16string before = ReadText(page);
-    ASSERT_TRUE(EncodeHTMLFile(QStringLiteral("page.htm"), QStringLiteral("page.htm"), Seeded()).ok);
+    ASSERT_TRUE(
+        EncodeHTMLFile(QStringLiteral("page.htm"), QStringLiteral("page.htm"), Seeded()).ok);
     const std::u16string after = ReadText(page);
     EXPECT_NE(after, before);
     EXPECT_EQ(Describe(BrowserView(after)), Describe(BrowserView(before)));
@@ -135,13 +139,15 @@ TEST_P(PageFileEncoding, StaysInTheSourcesEncoding) {
     EXPECT_FALSE(bytes.endsWith("\r\n\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, PageFileEncoding,
-                         testing::Values(EncodingCase{"encode-sample-utf8.htm", TextEncoding::Utf8},
-                                         EncodingCase{"encode-sample-utf8-bom.htm", TextEncoding::Utf8WithMark},
-                                         EncodingCase{"encode-sample-shift_jis.htm", TextEncoding::Cp932}));
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, PageFileEncoding,
+    testing::Values(EncodingCase{"encode-sample-utf8.htm", TextEncoding::Utf8},
+                    EncodingCase{"encode-sample-utf8-bom.htm", TextEncoding::Utf8WithMark},
+                    EncodingCase{"encode-sample-shift_jis.htm", TextEncoding::Cp932}));
 
 TEST_F(PageFile, ShiftJisKanjiStayAsShiftJisBytes) {
-    const QString source = Copy(QStringLiteral("encode-sample-shift_jis.htm"), QStringLiteral("in.htm"));
+    const QString source =
+        Copy(QStringLiteral("encode-sample-shift_jis.htm"), QStringLiteral("in.htm"));
     ASSERT_TRUE(EncodeHTMLFile(source, QStringLiteral("out.htm"), Seeded()).ok);
     const QByteArray bytes = ReadBytes(root_ + QStringLiteral("out.htm"));
     // U+8A9E (語) is kept by the two-byte test and written as its Shift_JIS bytes.
@@ -152,19 +158,23 @@ TEST_F(PageFile, ShiftJisKanjiStayAsShiftJisBytes) {
 TEST_F(PageFile, EmptyTextIsCopiedByteForByte) {
     const QString source = root_ + QStringLiteral("blank.htm");
     WriteBytes(source, QByteArray("\r\n\r\n\r\n"));
-    ASSERT_TRUE(EncodeHTMLFile(QStringLiteral("blank.htm"), QStringLiteral("copy.htm"), Seeded()).ok);
+    ASSERT_TRUE(
+        EncodeHTMLFile(QStringLiteral("blank.htm"), QStringLiteral("copy.htm"), Seeded()).ok);
     EXPECT_EQ(ReadBytes(root_ + QStringLiteral("copy.htm")), QByteArray("\r\n\r\n\r\n"));
     // Onto itself: nothing to do.
-    ASSERT_TRUE(EncodeHTMLFile(QStringLiteral("blank.htm"), QStringLiteral("blank.htm"), Seeded()).ok);
+    ASSERT_TRUE(
+        EncodeHTMLFile(QStringLiteral("blank.htm"), QStringLiteral("blank.htm"), Seeded()).ok);
     EXPECT_EQ(ReadBytes(source), QByteArray("\r\n\r\n\r\n"));
 }
 
 TEST_F(PageFile, UnreadableSourceFailsWithOneLineAndTouchesNothing) {
     const QString destination = root_ + QStringLiteral("out.htm");
     WriteBytes(destination, "old");
-    const BatchResult result = EncodeHTMLFile(QStringLiteral("missing.htm"), QStringLiteral("out.htm"), Seeded());
+    const BatchResult result =
+        EncodeHTMLFile(QStringLiteral("missing.htm"), QStringLiteral("out.htm"), Seeded());
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.startsWith(QStringLiteral("cannot read ") + root_ + QStringLiteral("missing.htm: ")))
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("cannot read ") + root_ +
+                                        QStringLiteral("missing.htm: ")))
         << result.error.toStdString();
     EXPECT_FALSE(result.error.contains(QLatin1Char('\n')));
     EXPECT_EQ(ReadBytes(destination), QByteArray("old"));
@@ -173,9 +183,11 @@ TEST_F(PageFile, UnreadableSourceFailsWithOneLineAndTouchesNothing) {
 TEST_F(PageFile, DestinationThatIsAFolderFails) {
     Copy(QStringLiteral("encode-sample-utf8.htm"), QStringLiteral("page.htm"));
     QDir().mkpath(root_ + QStringLiteral("out.htm"));
-    const BatchResult result = EncodeHTMLFile(QStringLiteral("page.htm"), QStringLiteral("out.htm"), Seeded());
+    const BatchResult result =
+        EncodeHTMLFile(QStringLiteral("page.htm"), QStringLiteral("out.htm"), Seeded());
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.startsWith(QStringLiteral("cannot write ") + root_ + QStringLiteral("out.htm: ")))
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("cannot write ") + root_ +
+                                        QStringLiteral("out.htm: ")))
         << result.error.toStdString();
     EXPECT_TRUE(QFileInfo(root_ + QStringLiteral("out.htm")).isDir());
 }
@@ -193,12 +205,14 @@ TEST_F(PageFile, FailedWriteLeavesTheDestinationUntouched) {
     rlimit tight = saved;
     tight.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const BatchResult result = EncodeHTMLFile(QStringLiteral("page.htm"), QStringLiteral("out.htm"), Seeded());
+    const BatchResult result =
+        EncodeHTMLFile(QStringLiteral("page.htm"), QStringLiteral("out.htm"), Seeded());
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, QStringLiteral("cannot write ") + destination + QStringLiteral(": File too large"));
+    EXPECT_EQ(result.error,
+              QStringLiteral("cannot write ") + destination + QStringLiteral(": File too large"));
     ASSERT_TRUE(result.failure.has_value());
     EXPECT_EQ(result.failure->action, FileFailure::Action::Write);
     EXPECT_EQ(ReadBytes(destination), QByteArray("old contents"));
@@ -214,8 +228,8 @@ TEST_F(PageFile, ProgressRisesToTheWholePageAndAStopWritesNothing) {
     const QString destination = root_ + QStringLiteral("out.htm");
 
     std::vector<std::pair<std::size_t, std::size_t>> reports;
-    const BatchResult done = EncodeHTMLFile(QStringLiteral("page.htm"), QStringLiteral("out.htm"), Seeded(), {},
-                                            [&](std::size_t at, std::size_t total) {
+    const BatchResult done = EncodeHTMLFile(QStringLiteral("page.htm"), QStringLiteral("out.htm"),
+                                            Seeded(), {}, [&](std::size_t at, std::size_t total) {
                                                 reports.emplace_back(at, total);
                                                 return true;
                                             });

@@ -16,7 +16,7 @@ namespace {
 using namespace std::string_literals;
 
 class AtomicFile : public test::TempFolderTest {
-  protected:
+protected:
     QString PathOf(const QString& name) const { return Path(name); }
 
     static void Put(const QString& path, const std::string& bytes) {

@@ -43,7 +43,8 @@ protected:
         return st;
     }
     QStringList Entries() const {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     QTemporaryDir dir_;
@@ -122,7 +123,8 @@ TEST_F(DestinationKinds, FifoIsWrittenThroughAndStaysAFifo) {
 
 TEST_F(DestinationKinds, CharacterDevicesAreWrittenThroughWithTheSystemsReason) {
     QString error;
-    EXPECT_TRUE(WriteFileAtomically(QStringLiteral("/dev/null"), "gone", &error)) << error.toStdString();
+    EXPECT_TRUE(WriteFileAtomically(QStringLiteral("/dev/null"), "gone", &error))
+        << error.toStdString();
     EXPECT_TRUE(S_ISCHR(Stat(QStringLiteral("/dev/null")).st_mode));
     EXPECT_FALSE(WriteFileAtomically(QStringLiteral("/dev/full"), "no room", &error));
     EXPECT_EQ(error, QStringLiteral("/dev/full: No space left on device"));
@@ -139,7 +141,9 @@ TEST_F(DestinationKinds, SocketsAndLinkLoopsAreRefused) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     QString error;
     EXPECT_FALSE(WriteFileAtomically(socketPath, "x", &error));
-    EXPECT_EQ(error, socketPath + QStringLiteral(": not a regular file, FIFO or character device; left as it is"));
+    EXPECT_EQ(error,
+              socketPath +
+                  QStringLiteral(": not a regular file, FIFO or character device; left as it is"));
     EXPECT_TRUE(S_ISSOCK(Stat(socketPath).st_mode));
     ::close(fd);
 

@@ -174,7 +174,7 @@ TEST(ProfileText, LongValuesAreCutOnReadAndOnWrite) {
 // ---- The file --------------------------------------------------------------
 
 class ProfileFileTest : public ::testing::Test {
-  protected:
+protected:
     QString PathOf(const QString& name) const { return dir_.filePath(name); }
     static QByteArray Contents(const QString& path) {
         QFile f(path);

@@ -178,13 +178,16 @@ TEST(Encode, SurrogatePairsAndFailuresAcrossBlockBorders) {
 // of every length, at every place around such runs, comes out as unit by unit.
 TEST(Utf8, EveryCharacterLengthAtEveryPlaceInAsciiRuns) {
     const std::pair<std::u16string_view, std::string_view> specials[] = {
-        {u"\u00E9", "\xC3\xA9"}, {u"\u3042", "\xE3\x81\x82"}, {u"\U0001F600", "\xF0\x9F\x98\x80"},
-        {u"\xDCFF", "\xFF"},      {u"\u007F", "\x7F"}};
+        {u"\u00E9", "\xC3\xA9"},
+        {u"\u3042", "\xE3\x81\x82"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {u"\xDCFF", "\xFF"},
+        {u"\u007F", "\x7F"}};
     for (const auto& [unit, bytes] : specials) {
         for (std::size_t before = 0; before <= 19; ++before) {
             for (std::size_t after = 0; after <= 9; after += 3) {
-                const std::u16string text =
-                    std::u16string(before, u'a') + std::u16string(unit) + std::u16string(after, u'b');
+                const std::u16string text = std::u16string(before, u'a') + std::u16string(unit) +
+                                            std::u16string(after, u'b');
                 const std::string expected =
                     std::string(before, 'a') + std::string(bytes) + std::string(after, 'b');
                 ASSERT_EQ(Utf8Of(text), expected) << before << " " << after;

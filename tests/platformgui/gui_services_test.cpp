@@ -67,10 +67,14 @@ TEST(QtClipboardTest, HoldsPlainText) {
 
 TEST(QtDocumentOpenerTest, RecognisesAddressesAndRefusesMissingFiles) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://example.com/", true}, {"mailto:a@example.com", true},
-        {"file:///tmp/x.htm", true},    {"/tmp/x.htm", false},
-        {"C:/x.htm", false},            {"page.htm", false},
-        {"1a:b", false},                {"", false},
+        {"https://example.com/", true},
+        {"mailto:a@example.com", true},
+        {"file:///tmp/x.htm", true},
+        {"/tmp/x.htm", false},
+        {"C:/x.htm", false},
+        {"page.htm", false},
+        {"1a:b", false},
+        {"", false},
     };
     for (const auto& [target, url] : cases)
         EXPECT_EQ(LooksLikeUrl(QString::fromLatin1(target)), url) << target;
@@ -98,8 +102,8 @@ TEST(QtDocumentOpenerTest, ReportsWhatTheDesktopsOpenerAnswers) {
                           Case{"sleep 2", true}}) {
         const QString tool = bin.filePath(QStringLiteral("xdg-open"));
         ASSERT_TRUE(test::WriteBytes(tool, QByteArray("#!/bin/sh\n") + c.script + "\n"));
-        QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
         EXPECT_EQ(QtDocumentOpener().Open(page), c.opened) << c.script;
         qputenv("PATH", path);
@@ -120,7 +124,8 @@ TEST(QtDocumentOpenerTest, WebPagesGoToTheBrowserOnly) {
     const auto script = [&](const char* name, const QByteArray& body) {
         const QString tool = bin.filePath(QLatin1String(name));
         ASSERT_TRUE(test::WriteBytes(tool, "#!/bin/sh\n" + body + "\n"));
-        QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     };
     script("xdg-open", "echo xdg-open \"$@\" >> '" + QFile::encodeName(record) + "'");
     const QByteArray path = qgetenv("PATH");

@@ -19,7 +19,8 @@ using test::Narrow;
 
 // A form nobody could read a pattern in ('<' is in none), naming what made it.
 std::u16string FormName(std::uint32_t id, int pass, std::uint8_t context) {
-    const std::string name = "<" + std::to_string(id) + "." + std::to_string(pass) + "." + std::to_string(context) + ">";
+    const std::string name =
+        "<" + std::to_string(id) + "." + std::to_string(pass) + "." + std::to_string(context) + ">";
     return std::u16string(name.begin(), name.end());
 }
 
@@ -40,12 +41,15 @@ std::u16string ByPasses(std::u16string_view page, const std::vector<std::u16stri
     std::map<std::u16string_view, std::uint32_t> ids;
     std::vector<ReplacementRule> rules;
     for (std::u16string_view item : items) {
-        const std::uint32_t id = ids.try_emplace(item, static_cast<std::uint32_t>(ids.size())).first->second;
+        const std::uint32_t id =
+            ids.try_emplace(item, static_cast<std::uint32_t>(ids.size())).first->second;
         const std::u16string address(item);
-        const std::u16string patterns[] = {u"href=\"mailto:" + address + u"\"", u"=\"" + address + u"\"", address};
+        const std::u16string patterns[] = {u"href=\"mailto:" + address + u"\"",
+                                           u"=\"" + address + u"\"", address};
         for (int pass = 0; pass < 3; ++pass) {
             ReplacementRule rule{patterns[pass], {}};
-            for (std::uint8_t cls = 0; cls < kLeftAlone; ++cls) rule.replacements.push_back(FormName(id, pass, cls));
+            for (std::uint8_t cls = 0; cls < kLeftAlone; ++cls)
+                rule.replacements.push_back(FormName(id, pass, cls));
             rules.push_back(std::move(rule));
         }
     }
@@ -59,7 +63,8 @@ std::u16string ByAddressFix(std::u16string_view page, const std::vector<std::u16
     std::u16string form, out;
     EXPECT_TRUE(ReplaceAddressesInPieces(
         page, items, atSignClasses,
-        [&](std::uint32_t id, std::u16string_view, int pass, std::uint8_t context) -> std::u16string_view {
+        [&](std::uint32_t id, std::u16string_view, int pass,
+            std::uint8_t context) -> std::u16string_view {
             form = FormName(id, pass, context);
             return form;
         },
@@ -76,7 +81,8 @@ std::u16string ByAddressFix(std::u16string_view page, const std::vector<std::u16
 TEST(ReplaceAddressesInPieces, FindsWhatThePassesFind) {
     std::mt19937 rng(7);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const std::u16string_view bits[] = {u"a", u"b", u"a.", u"@", u"@", u"@", u"\"", u"=\"", u"href=\"mailto:", u" ", u"x"};
+    const std::u16string_view bits[] = {
+        u"a", u"b", u"a.", u"@", u"@", u"@", u"\"", u"=\"", u"href=\"mailto:", u" ", u"x"};
     auto word = [&](int most) {
         std::u16string w;
         for (int n = pick(0, most); n > 0; --n) w += static_cast<char16_t>(u'a' + pick(0, 1));
@@ -91,9 +97,12 @@ TEST(ReplaceAddressesInPieces, FindsWhatThePassesFind) {
         for (const std::u16string& m : madeUp)
             items.insert(items.begin() + pick(0, static_cast<int>(items.size())), m);
         std::erase_if(items, [](std::u16string_view item) { return !IsSingleAddress(item); });
-        std::vector<std::uint8_t> classes(static_cast<std::size_t>(std::count(page.begin(), page.end(), u'@')));
-        for (auto& c : classes) c = static_cast<std::uint8_t>(pick(0, 3) == 0 ? pick(0, kLeftAlone) : 0);
-        ASSERT_EQ(Narrow(ByAddressFix(page, items, classes)), Narrow(ByPasses(page, items, classes)))
+        std::vector<std::uint8_t> classes(
+            static_cast<std::size_t>(std::count(page.begin(), page.end(), u'@')));
+        for (auto& c : classes)
+            c = static_cast<std::uint8_t>(pick(0, 3) == 0 ? pick(0, kLeftAlone) : 0);
+        ASSERT_EQ(Narrow(ByAddressFix(page, items, classes)),
+                  Narrow(ByPasses(page, items, classes)))
             << "page: " << Narrow(page);
     }
 }
@@ -107,8 +116,10 @@ TEST(ReplaceAddressesInPieces, LongRunsAndRepeats) {
     for (int i = 0; i < 2000; ++i) repeated += u"<p>info@example.jp</p>\n";
     for (const std::u16string& page : {run, repeated}) {
         const std::vector<std::u16string_view> items = FindMailAddresses(page);
-        const std::vector<std::uint8_t> classes(static_cast<std::size_t>(std::count(page.begin(), page.end(), u'@')), 0);
-        EXPECT_EQ(Narrow(ByAddressFix(page, items, classes)), Narrow(ByPasses(page, items, classes)));
+        const std::vector<std::uint8_t> classes(
+            static_cast<std::size_t>(std::count(page.begin(), page.end(), u'@')), 0);
+        EXPECT_EQ(Narrow(ByAddressFix(page, items, classes)),
+                  Narrow(ByPasses(page, items, classes)));
     }
 }
 
@@ -117,10 +128,12 @@ TEST(ReplaceAddressesInPieces, LongRunsAndRepeats) {
 TEST(FixAddressesInPieces, OneAddressKeepsOneFormPerContext) {
     std::u16string page;
     std::vector<std::u16string> addresses;
-    for (int i = 0; i < 6000; ++i) addresses.push_back(u"u" + std::u16string(1, u'a' + i % 26) +
-                                                          std::u16string(1, u'a' + i / 26 % 26) + u"@x.jp");
+    for (int i = 0; i < 6000; ++i)
+        addresses.push_back(u"u" + std::u16string(1, u'a' + i % 26) +
+                            std::u16string(1, u'a' + i / 26 % 26) + u"@x.jp");
     for (int i = 0; i < 6000; ++i) page += u"<p>" + addresses[i] + u"</p>\n";
-    for (int i = 0; i < 6000; ++i) page += u"<p>" + addresses[i] + u"</p>\n";  // again, beyond the kept forms
+    for (int i = 0; i < 6000; ++i)
+        page += u"<p>" + addresses[i] + u"</p>\n";  // again, beyond the kept forms
     const std::vector<std::u16string_view> items = FindMailAddresses(page);
     FixOptions options;
     options.method = FixMethod::NormalCodes;

@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         savedIni_ = Settings().INIFilename;
-        Settings().INIFilename = Path("settings.ini");  // no file yet: every reader gets its default
+        Settings().INIFilename =
+            Path("settings.ini");  // no file yet: every reader gets its default
         savedCurrent_ = QDir::currentPath();
     }
     void TearDown() override {
@@ -42,7 +43,9 @@ protected:
         QFile f(Path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    std::u16string ReadText(const QString& name) const { return QString::fromUtf8(Read(name)).toStdU16String(); }
+    std::u16string ReadText(const QString& name) const {
+        return QString::fromUtf8(Read(name)).toStdU16String();
+    }
     // Without options: what /E uses without a settings file.
     BatchResult Fix(const QString& source, const QString& destination, std::uint64_t seed = 1,
                     BatchFixOptions options = {}) const {
@@ -66,7 +69,9 @@ TEST_F(FixHTMLFileTest, ScriptBlocksEndTheirLinesAsThePageDoes) {
     } cases[] = {{"\n", "\r"}, {"\r", "\n"}, {"\r\n", nullptr}};
     for (const auto& c : cases) {
         const QByteArray end(c.lineEnd);
-        Write("in.html", "<p>" + end + "<a href=\"mailto:me@example.org\">me@example.org</a> or you@example.jp" + end);
+        Write("in.html",
+              "<p>" + end +
+                  "<a href=\"mailto:me@example.org\">me@example.org</a> or you@example.jp" + end);
         BatchFixOptions options;
         options.encodeType = 5;
         ASSERT_TRUE(Fix(Path("in.html"), "out.html", 1, options).ok);
@@ -91,11 +96,14 @@ TEST_F(FixHTMLFileTest, RewritesTheSameFileInPlace) {
     EXPECT_EQ(fixed.find(u"script"), std::u16string::npos);
     EXPECT_EQ(fixed.find(u"%40"), std::u16string::npos);
     EXPECT_EQ(fixed.find(u"&#x"), std::u16string::npos);
-    EXPECT_EQ(DecodeReferences(fixed), QString::fromUtf8(kPage).toStdU16String());  // no line end added
+    EXPECT_EQ(DecodeReferences(fixed),
+              QString::fromUtf8(kPage).toStdU16String());  // no line end added
 }
 
 TEST_F(FixHTMLFileTest, LeavesTheSameFileWithoutAddressesUntouched) {
-    const QByteArray bytes = "\r\n\r\n<p>no address, only &#64; and a @ sign</p>";  // the reader would drop the blank lines
+    const QByteArray bytes =
+        "\r\n\r\n<p>no address, only &#64; and a @ sign</p>";  // the reader would drop the blank
+                                                               // lines
     Write("plain.htm", bytes);
     const QDateTime old = QDateTime::currentDateTime().addDays(-3);
     {
@@ -105,7 +113,8 @@ TEST_F(FixHTMLFileTest, LeavesTheSameFileWithoutAddressesUntouched) {
     }
     ASSERT_TRUE(Fix(Path("plain.htm"), Path("plain.htm")).ok);
     EXPECT_EQ(Read("plain.htm"), bytes);
-    EXPECT_EQ(QFileInfo(Path("plain.htm")).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+    EXPECT_EQ(QFileInfo(Path("plain.htm")).lastModified().toSecsSinceEpoch(),
+              old.toSecsSinceEpoch());
 }
 
 TEST_F(FixHTMLFileTest, CopiesAPageWithoutAddressesByteForByte) {
@@ -139,7 +148,8 @@ TEST_F(FixHTMLFileTest, ReportsWhatCouldNotBeReadOrWritten) {
 
     result = Fix(Path("missing.htm"), Path("out.htm"));
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.startsWith("cannot read " + Path("missing.htm") + ": ")) << result.error.toStdString();
+    EXPECT_TRUE(result.error.startsWith("cannot read " + Path("missing.htm") + ": "))
+        << result.error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("out.htm")));
 
     // A destination that can't be written (a folder) stays as it was.
@@ -149,7 +159,8 @@ TEST_F(FixHTMLFileTest, ReportsWhatCouldNotBeReadOrWritten) {
         Write("nothing.htm", "no address");
         result = Fix(Path(source), Path("taken.htm"));
         EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.error.startsWith("cannot write " + Path("taken.htm") + ": ")) << result.error.toStdString();
+        EXPECT_TRUE(result.error.startsWith("cannot write " + Path("taken.htm") + ": "))
+            << result.error.toStdString();
         EXPECT_EQ(Read("taken.htm/keep.txt"), "keep");
     }
     result = Fix(Path("page.htm"), Path("no/such/folder/out.htm"));
@@ -175,7 +186,8 @@ TEST_F(FixHTMLFileTest, ScriptTextTypeKeepsReferencesForLinksAndAttributes) {
     ASSERT_NE(first, std::u16string::npos);
     const std::size_t second = fixed.find(u"<script type=\"text/javascript\">", first + 1);
     ASSERT_NE(second, std::u16string::npos);
-    EXPECT_EQ(DecodeReferences(ScriptOutput(fixed.substr(first, second - first))), u"me@example.org");
+    EXPECT_EQ(DecodeReferences(ScriptOutput(fixed.substr(first, second - first))),
+              u"me@example.org");
     EXPECT_EQ(DecodeReferences(ScriptOutput(fixed.substr(second))), u"me@example.org");
 }
 
@@ -188,11 +200,15 @@ TEST_F(FixHTMLFileTest, ScriptTextTypeWritesMailLinksWhole) {
     EXPECT_EQ(fixed.find(u"<a href=\""), std::u16string::npos) << test::Narrow(fixed);
     EXPECT_EQ(DecodeReferences(ScriptOutput(fixed.substr(0, fixed.find(u"<input"))), true),
               u"<a href=\"mailto:me@example.org\">me@example.org</a>");
-    const std::u16string input = fixed.substr(fixed.find(u"<input"), fixed.find(u" again") - fixed.find(u"<input"));
-    const std::u16string outsideInput = fixed.substr(0, fixed.find(u"<input")) + fixed.substr(fixed.find(u" again"));
+    const std::u16string input =
+        fixed.substr(fixed.find(u"<input"), fixed.find(u" again") - fixed.find(u"<input"));
+    const std::u16string outsideInput =
+        fixed.substr(0, fixed.find(u"<input")) + fixed.substr(fixed.find(u" again"));
     for (bool percent : {false, true})
-        EXPECT_EQ(DecodeReferences(outsideInput, percent).find(u"me@example.org"), std::u16string::npos);
-    EXPECT_EQ(DecodeReferences(input), u"<input value=\"me@example.org\">");  // other attributes keep references
+        EXPECT_EQ(DecodeReferences(outsideInput, percent).find(u"me@example.org"),
+                  std::u16string::npos);
+    EXPECT_EQ(DecodeReferences(input),
+              u"<input value=\"me@example.org\">");  // other attributes keep references
 }
 
 // The page is written to the file piece by piece as it is produced; the
@@ -201,15 +217,17 @@ TEST_F(FixHTMLFileTest, LargePageGetsTheWholeFixedText) {
     std::u16string text = u"<meta charset=\"utf-8\">";  // declared: the fix adds no declaration
     for (int i = 0; i < 3000; ++i) {
         const std::u16string address = u"user" + std::u16string(1, u'a' + i % 26) + u"@example.jp";
-        text += u"<p>\u65E5\u672C <a href=\"mailto:" + address + u"\">" + address + u"</a> or " + address +
-                u".</p>\r\n<input value=\"" + address + u"\"><script>m='" + address + u"';</script>\r\n";
+        text += u"<p>\u65E5\u672C <a href=\"mailto:" + address + u"\">" + address + u"</a> or " +
+                address + u".</p>\r\n<input value=\"" + address + u"\"><script>m='" + address +
+                u"';</script>\r\n";
     }
     text += u"</body>\n";  // a last line end of its own kind stays as it is
     Write("big.htm", QString::fromStdU16String(text).toUtf8());
     ASSERT_TRUE(Fix(Path("big.htm"), Path("out.htm"), 5).ok);
 
     std::vector<FixItem> items;
-    for (std::u16string_view address : FindMailAddresses(text)) items.push_back({std::u16string(address), true});
+    for (std::u16string_view address : FindMailAddresses(text))
+        items.push_back({std::u16string(address), true});
     FixOptions options;  // what /E uses without a settings file
     options.method = FixMethod::JavaScript;
     options.useHexCode = 0;
@@ -225,7 +243,8 @@ TEST_F(FixHTMLFileTest, ShiftJisPageStaysShiftJis) {
     ASSERT_TRUE(Fix(Path("sjis.htm"), Path("out.htm")).ok);
     const QByteArray fixed = Read("out.htm");
     // The browser guessed the page's charset; the rewritten page declares it.
-    EXPECT_TRUE(fixed.startsWith("<meta charset=\"shift_jis\"><p>\x93\xfa\x96\x7b\x8c\xea ")) << fixed.toStdString();
+    EXPECT_TRUE(fixed.startsWith("<meta charset=\"shift_jis\"><p>\x93\xfa\x96\x7b\x8c\xea "))
+        << fixed.toStdString();
     EXPECT_FALSE(fixed.contains('@'));
     EXPECT_TRUE(fixed.endsWith("</p>"));
 }
@@ -237,7 +256,8 @@ TEST_F(FixHTMLFileTest, Utf16PageStaysUtf16) {
     ASSERT_TRUE(Fix(Path("u16.htm"), Path("out.htm")).ok);
     const QByteArray fixed = Read("out.htm");
     ASSERT_TRUE(fixed.startsWith("\xff\xfe<\0p\0>\0"_qba)) << fixed.toHex().toStdString();
-    const QString decoded = QString::fromUtf16(reinterpret_cast<const char16_t*>(fixed.constData()), fixed.size() / 2);
+    const QString decoded =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(fixed.constData()), fixed.size() / 2);
     EXPECT_TRUE(decoded.contains(QStringLiteral("\u65E5 ")));
     EXPECT_FALSE(decoded.contains('@'));
 }

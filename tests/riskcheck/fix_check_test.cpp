@@ -21,7 +21,8 @@ TEST(CountReadableFixedItems, CountsEachItemFromItsWeakestReader) {
     report.findings = {
         Finding(u"plain@example.jp", HarvesterClass::Plain),
         Finding(u"ref@example.jp", HarvesterClass::References),
-        Finding(u"xpct@example.jp.example", HarvesterClass::PercentCodes),  // a longer match around an item
+        Finding(u"xpct@example.jp.example",
+                HarvesterClass::PercentCodes),  // a longer match around an item
         Finding(u"ref@example.jp", HarvesterClass::PercentCodes),
         Finding(u"script@example.jp", HarvesterClass::ScriptOnly),
     };
@@ -29,9 +30,10 @@ TEST(CountReadableFixedItems, CountsEachItemFromItsWeakestReader) {
         std::u16string_view item;
         std::array<int, 3> readable;
     } cases[] = {
-        {u"plain@example.jp", {1, 1, 1}},  {u"ref@example.jp.", {0, 1, 1}}, {u"pct@example.jp", {0, 0, 1}},
-        {u"script@example.jp", {0, 0, 0}}, {u"gone@example.jp", {0, 0, 0}}, {u"Taro Yamada", {0, 0, 0}},
-        {u"ct@example.jp", {0, 0, 1}},     {u"lain@example.jp", {1, 1, 1}},
+        {u"plain@example.jp", {1, 1, 1}}, {u"ref@example.jp.", {0, 1, 1}},
+        {u"pct@example.jp", {0, 0, 1}},   {u"script@example.jp", {0, 0, 0}},
+        {u"gone@example.jp", {0, 0, 0}},  {u"Taro Yamada", {0, 0, 0}},
+        {u"ct@example.jp", {0, 0, 1}},    {u"lain@example.jp", {1, 1, 1}},
     };
     for (const auto& c : cases) {
         const std::u16string_view items[] = {c.item};

@@ -20,13 +20,13 @@ TEST(HarvestDecodeTest, ReferencesAndPercentCodesDecodeAsAHarvesterLibraryDoes) 
         const char16_t* references;  // U+FFFD for characters an address can't hold
     } cases[] = {
         {u"a&#64;b", u"a@b"},
-        {u"a&#64b", u"a@b"},             // ';' is optional
+        {u"a&#64b", u"a@b"},  // ';' is optional
         {u"a&#0064;b&#X2e;c", u"a@b.c"},
         {u"a&commat;b&period;c&lowbar;", u"a@b.c_"},
-        {u"a&commatb", u"a&commatb"},    // not a legacy name: stays as written
-        {u"&ampab", u"\uFFFDab"},        // legacy names need no ';'
-        {u"&notab;", u"\uFFFDab;"},      // the longest legacy name at the front
-        {u"a&#1;b", u"ab"},              // dropped code points join their neighbours
+        {u"a&commatb", u"a&commatb"},  // not a legacy name: stays as written
+        {u"&ampab", u"\uFFFDab"},      // legacy names need no ';'
+        {u"&notab;", u"\uFFFDab;"},    // the longest legacy name at the front
+        {u"a&#1;b", u"ab"},            // dropped code points join their neighbours
         {u"a&#0;b&#xD800;c&#99999999;d", u"a\uFFFDb\uFFFDc\uFFFDd"},
         {u"a&#;b&#x;c", u"a&#;b&#x;c"},
         {u"&percnt;40", u"%40"},
@@ -36,9 +36,10 @@ TEST(HarvestDecodeTest, ReferencesAndPercentCodesDecodeAsAHarvesterLibraryDoes) 
         EXPECT_EQ(decoded.text, c.references) << QString::fromUtf16(c.in).toStdString();
         EXPECT_EQ(decoded.source.size(), decoded.text.size());
     }
-    const DecodedText percent = DecodePercentCodes(DecodeCharacterReferences(u"a%40b%2Ec%4g%C3%A9&percnt;40"));
+    const DecodedText percent =
+        DecodePercentCodes(DecodeCharacterReferences(u"a%40b%2Ec%4g%C3%A9&percnt;40"));
     EXPECT_EQ(percent.text, u"a@b.c%4g\uFFFD\uFFFD@");
-    EXPECT_EQ(percent.source[1], 1u);   // '@' comes from "%40" at 1
+    EXPECT_EQ(percent.source[1], 1u);       // '@' comes from "%40" at 1
     EXPECT_EQ(percent.source.back(), 18u);  // from "&percnt;" at 18
 }
 
@@ -88,20 +89,24 @@ TEST(HarvestCheckTest, APageReadInPiecesGivesWhatTheWholePageGives) {
     // runs without any break): the pieces must read exactly what the
     // decoders read over the whole page at once.
     static constexpr std::u16string_view kTokens[] = {
-        u"a", u"Bc", u"@", u".", u"jp", u"&#64;", u"&#x40", u"%40", u"%4", u"0", u"&", u"#", u";",
-        u"&amp", u"&commat;", u"&percnt;", u",", u" ", u"\n", u"<", u"&notin,", u"-", u"&#37;", u"\u00e9"};
+        u"a",  u"Bc", u"@",  u".", u"jp",      u"&#64;", u"&#x40",    u"%40",
+        u"%4", u"0",  u"&",  u"#", u";",       u"&amp",  u"&commat;", u"&percnt;",
+        u",",  u" ",  u"\n", u"<", u"&notin,", u"-",     u"&#37;",    u"\u00e9"};
     RandomSource random(7);
     for (int round = 0; round < 4; ++round) {
         std::u16string page;
-        while (page.size() < 150000) page += kTokens[random.Draw(static_cast<std::uint32_t>(std::size(kTokens)))];
-        if (round == 3) page = std::u16string(200000, u'x') + u"@example.com" + page;  // no break for long
+        while (page.size() < 150000)
+            page += kTokens[random.Draw(static_cast<std::uint32_t>(std::size(kTokens)))];
+        if (round == 3)
+            page = std::u16string(200000, u'x') + u"@example.com" + page;  // no break for long
         const DecodedText references = DecodeCharacterReferences(page);
         const DecodedText percent = DecodePercentCodes(references);
         std::array<int, 3> expected{};
         std::set<std::u16string> addresses;
         int level = 0;
-        for (const std::u16string_view text : {std::u16string_view(page), std::u16string_view(references.text),
-                                               std::u16string_view(percent.text)}) {
+        for (const std::u16string_view text :
+             {std::u16string_view(page), std::u16string_view(references.text),
+              std::u16string_view(percent.text)}) {
             ForEachHarvestedAddress(text, [&](std::size_t b, std::size_t e) {
                 ++expected[static_cast<std::size_t>(level)];
                 addresses.emplace(text.substr(b, e - b));
@@ -124,7 +129,8 @@ TEST(HarvestCheckTest, ScriptOutputHoldsNoAddressFragmentInAnyLine) {
     // of the address, domain and all. Every line now ends inside the at
     // sign's code, whatever the draw.
     const std::u16string text =
-        u"<a href=\"mailto:Taro.Yamada@mail.example.com\">Taro.Yamada@mail.example.com</a> or sales@example.co.jp";
+        u"<a href=\"mailto:Taro.Yamada@mail.example.com\">Taro.Yamada@mail.example.com</a> or "
+        u"sales@example.co.jp";
     for (const int type : {3, 4}) {
         for (const int form : {0, 1, 2, 3}) {
             for (std::uint64_t seed = 1; seed <= 150; ++seed) {
@@ -172,15 +178,20 @@ TEST_F(CheckCommandTest, ExitCodesFollowTheFailOnLevel) {
         {{QStringLiteral("--recursive"), dir_.path()}, 0},
         {{refs, dir_.filePath(QStringLiteral("missing.html"))}, 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(RunCheckCommand(c.args, QStringLiteral("glyphveil")).exitCode, c.exit) << c.args.join(u' ').toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(RunCheckCommand(c.args, QStringLiteral("glyphveil")).exitCode, c.exit)
+            << c.args.join(u' ').toStdString();
 
     const CheckCommandResult text = RunCheckCommand({refs}, QStringLiteral("glyphveil"));
-    EXPECT_EQ(text.out, refs + QStringLiteral(":3:4: ab@cd.com: readable by H2 (decodes references)\n") + refs +
-                            QStringLiteral(": 1 readable (H1 plain 0, H2 decodes references 1, H3 decodes percent "
-                                           "codes 0), 0 script only\n"));
-    const CheckCommandResult missing =
-        RunCheckCommand({dir_.filePath(QStringLiteral("missing.html"))}, QStringLiteral("glyphveil"));
-    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("glyphveil: cannot check "))) << missing.err.toStdString();
+    EXPECT_EQ(
+        text.out,
+        refs + QStringLiteral(":3:4: ab@cd.com: readable by H2 (decodes references)\n") + refs +
+            QStringLiteral(": 1 readable (H1 plain 0, H2 decodes references 1, H3 decodes percent "
+                           "codes 0), 0 script only\n"));
+    const CheckCommandResult missing = RunCheckCommand(
+        {dir_.filePath(QStringLiteral("missing.html"))}, QStringLiteral("glyphveil"));
+    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("glyphveil: cannot check ")))
+        << missing.err.toStdString();
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ std::string Narrow(std::u16string_view s) { return std::string(s.begin(), s.end(
 // What the rules mean: one whole-text ReplaceText per rule, in order.
 std::u16string ByReplaceText(std::u16string text, const std::vector<ReplacementRule>& rules) {
     const cReplaceText replacer;
-    for (const auto& rule : rules) text = replacer.ReplaceText(text, rule.pattern, rule.ReplacementFor(0));
+    for (const auto& rule : rules)
+        text = replacer.ReplaceText(text, rule.pattern, rule.ReplacementFor(0));
     return text;
 }
 
@@ -45,15 +46,19 @@ public:
             const int kind = Pick(0, 9);
             if (kind <= 4 && page.size() >= 3) {
                 // A stretch of the page around an at sign (found for sure at first).
-                const std::size_t at = page.find(u'@', static_cast<std::size_t>(Pick(0, static_cast<int>(page.size()) - 1)));
+                const std::size_t at = page.find(
+                    u'@', static_cast<std::size_t>(Pick(0, static_cast<int>(page.size()) - 1)));
                 if (at != std::u16string::npos) {
-                    const std::size_t begin = at - std::min<std::size_t>(at, static_cast<std::size_t>(Pick(0, 4)));
-                    rule.pattern = page.substr(begin, (at - begin) + 1 + static_cast<std::size_t>(Pick(0, 4)));
+                    const std::size_t begin =
+                        at - std::min<std::size_t>(at, static_cast<std::size_t>(Pick(0, 4)));
+                    rule.pattern =
+                        page.substr(begin, (at - begin) + 1 + static_cast<std::size_t>(Pick(0, 4)));
                 } else {
                     rule.pattern = Word(1, 3) + u"@" + Word(0, 2);
                 }
             } else if (kind == 5 && !rules.empty()) {
-                rule = rules[static_cast<std::size_t>(Pick(0, static_cast<int>(rules.size()) - 1))];  // duplicate
+                rule = rules[static_cast<std::size_t>(
+                    Pick(0, static_cast<int>(rules.size()) - 1))];  // duplicate
                 rules.push_back(rule);
                 continue;
             } else if (kind == 6) {
@@ -63,7 +68,8 @@ public:
             } else {
                 rule.pattern = Word(0, 3) + u"@" + Word(0, 3);
             }
-            for (int c = 0; c < classes; ++c) rule.replacements.push_back(Replacement(rule.pattern));
+            for (int c = 0; c < classes; ++c)
+                rule.replacements.push_back(Replacement(rule.pattern));
             rules.push_back(std::move(rule));
         }
         return rules;
@@ -89,14 +95,20 @@ private:
     }
     std::u16string Replacement(const std::u16string& pattern) {
         switch (Pick(0, 7)) {
-            case 0: return u"";                             // delete
-            case 1: return Word(0, 1);                      // shorter
-            case 2: return Word(0, 2) + u"@" + Word(0, 2);  // writes an at sign
-            case 3: return pattern + u"!";                  // holds its own pattern
-            case 4: return Word(1, 2);                      // feeds later patterns
+            case 0:
+                return u"";  // delete
+            case 1:
+                return Word(0, 1);  // shorter
+            case 2:
+                return Word(0, 2) + u"@" + Word(0, 2);  // writes an at sign
+            case 3:
+                return pattern + u"!";  // holds its own pattern
+            case 4:
+                return Word(1, 2);  // feeds later patterns
             default: {
                 std::u16string r;
-                for (char16_t c : pattern) r += c == u'@' ? std::u16string(u"&#64;") : std::u16string(1, c);
+                for (char16_t c : pattern)
+                    r += c == u'@' ? std::u16string(u"&#64;") : std::u16string(1, c);
                 return r + Word(0, 2);
             }
         }
@@ -122,7 +134,8 @@ TEST(ReplaceAllInOrder, EqualsSequentialReplaceTextOnRandomCases) {
             sequence.push_back(static_cast<std::uint32_t>(pick() % rules.size()));
             expanded.push_back(rules[sequence.back()]);
         }
-        ASSERT_EQ(Narrow(ReplaceAllInOrder(page, rules, sequence)), Narrow(ByReplaceText(page, expanded)))
+        ASSERT_EQ(Narrow(ReplaceAllInOrder(page, rules, sequence)),
+                  Narrow(ByReplaceText(page, expanded)))
             << "seed " << seed;
     }
 }
@@ -133,7 +146,8 @@ TEST(ReplaceAllInOrder, EqualsSequentialPassesWithContextClasses) {
         const std::u16string page = fuzz.Page();
         const auto rules = fuzz.Rules(page, 3);
         const auto classes = fuzz.Classes(page.size(), 3);
-        ASSERT_EQ(Narrow(ReplaceAllInOrder(page, rules, classes)), Narrow(ReplaceSequentially(page, rules, classes)))
+        ASSERT_EQ(Narrow(ReplaceAllInOrder(page, rules, classes)),
+                  Narrow(ReplaceSequentially(page, rules, classes)))
             << "seed " << seed;
     }
 }
@@ -144,9 +158,9 @@ std::vector<ReplacementRule> AnchoredOnly(const std::vector<ReplacementRule>& ru
     std::vector<ReplacementRule> out;
     for (const ReplacementRule& rule : rules) {
         const bool oneAtSign = std::count(rule.pattern.begin(), rule.pattern.end(), u'@') == 1;
-        const bool writesAtSign = std::any_of(rule.replacements.begin(), rule.replacements.end(), [](const auto& r) {
-            return r.find(u'@') != std::u16string::npos;
-        });
+        const bool writesAtSign =
+            std::any_of(rule.replacements.begin(), rule.replacements.end(),
+                        [](const auto& r) { return r.find(u'@') != std::u16string::npos; });
         if (oneAtSign && !writesAtSign) out.push_back(rule);
     }
     return out;
@@ -155,20 +169,23 @@ std::vector<ReplacementRule> AnchoredOnly(const std::vector<ReplacementRule>& ru
 // The pieces joined; also checks that each is short enough to be encoded
 // without holding a long text twice.
 std::u16string InPieces(std::u16string_view text, const std::vector<ReplacementRule>& rules,
-                        std::span<const std::uint32_t> sequence, std::span<const std::uint8_t> atSignClasses) {
+                        std::span<const std::uint32_t> sequence,
+                        std::span<const std::uint8_t> atSignClasses) {
     std::u16string joined;
-    const bool ok = ReplaceAnchoredInPieces(text, rules, sequence, atSignClasses, [&](std::u16string_view piece) {
-        EXPECT_FALSE(piece.empty());
-        EXPECT_LE(piece.size(), std::size_t{1} << 15);
-        joined += piece;
-        return true;
-    });
+    const bool ok = ReplaceAnchoredInPieces(text, rules, sequence, atSignClasses,
+                                            [&](std::u16string_view piece) {
+                                                EXPECT_FALSE(piece.empty());
+                                                EXPECT_LE(piece.size(), std::size_t{1} << 15);
+                                                joined += piece;
+                                                return true;
+                                            });
     EXPECT_TRUE(ok);
     return joined;
 }
 
 // The classes of the at signs of a text, in order, from one class per unit.
-std::vector<std::uint8_t> AtSignClasses(std::u16string_view text, const std::vector<std::uint8_t>& unitClasses) {
+std::vector<std::uint8_t> AtSignClasses(std::u16string_view text,
+                                        const std::vector<std::uint8_t>& unitClasses) {
     std::vector<std::uint8_t> out;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == u'@') out.push_back(unitClasses[i]);
@@ -185,7 +202,8 @@ TEST(ReplaceAnchoredInPieces, EqualsSequentialPassesOnRandomCases) {
         const auto classes = fuzz.Classes(page.size(), 3);
         std::vector<std::uint32_t> sequence;
         std::mt19937 pick(seed);
-        for (std::size_t i = 0; i < rules.size() * 2; ++i) sequence.push_back(static_cast<std::uint32_t>(pick() % rules.size()));
+        for (std::size_t i = 0; i < rules.size() * 2; ++i)
+            sequence.push_back(static_cast<std::uint32_t>(pick() % rules.size()));
         std::vector<ReplacementRule> expanded;
         for (std::uint32_t rule : sequence) expanded.push_back(rules[rule]);
         ASSERT_TRUE(AllStepsAnchored(rules, sequence));
@@ -206,13 +224,17 @@ TEST(ReplaceAnchoredInPieces, LongTextsComeInBoundedPiecesAndAStopIsHonoured) {
     EXPECT_EQ(InPieces(filler, rules, sequence, {}), filler);  // no at sign at all
 
     int calls = 0;
-    EXPECT_FALSE(ReplaceAnchoredInPieces(page, rules, sequence, classes, [&](std::u16string_view) { return ++calls < 2; }));
+    EXPECT_FALSE(ReplaceAnchoredInPieces(page, rules, sequence, classes,
+                                         [&](std::u16string_view) { return ++calls < 2; }));
     EXPECT_EQ(calls, 2);
 }
 
 TEST(AllStepsAnchored, TellsWhichSequencesTakeThePiecewiseForm) {
-    const std::vector<ReplacementRule> rules = {
-        {u"a@b", {u"x", u"y"}}, {u"ab", {u"x"}}, {u"a@b@c", {u"x"}}, {u"c@d", {u"x@y"}}, {u"e@f", {}}};
+    const std::vector<ReplacementRule> rules = {{u"a@b", {u"x", u"y"}},
+                                                {u"ab", {u"x"}},
+                                                {u"a@b@c", {u"x"}},
+                                                {u"c@d", {u"x@y"}},
+                                                {u"e@f", {}}};
     const std::vector<std::uint32_t> anchored = {0, 4, 0};
     EXPECT_TRUE(AllStepsAnchored(rules, anchored));
     for (std::uint32_t other : {1u, 2u, 3u}) {
@@ -239,11 +261,16 @@ TEST(ReplaceAllInOrder, HandPickedShapes) {
         {u"b@c@d", {{u"b@c", {u"b&#64;c"}}, {u"c@d", {u"Z"}}}},
         // A shorter replacement (the deletion of a long link) next to another address.
         {u"href=\"mailto:long.name@example.com\"long.name@example.com",
-         {{u"href=\"mailto:long.name@example.com\"", {u"<del>"}}, {u"long.name@example.com", {u"P"}}}},
+         {{u"href=\"mailto:long.name@example.com\"", {u"<del>"}},
+          {u"long.name@example.com", {u"P"}}}},
         // Link, attribute and plain forms of one item, with duplicates.
         {u"<a href=\"mailto:a@b\">a@b</a><input value=\"a@b\">",
-         {{u"href=\"mailto:a@b\"", {u"L"}}, {u"=\"a@b\"", {u"=\"A\""}}, {u"a@b", {u"P"}},
-          {u"href=\"mailto:a@b\"", {u"L2"}}, {u"=\"a@b\"", {u"A2"}}, {u"a@b", {u"P2"}}}},
+         {{u"href=\"mailto:a@b\"", {u"L"}},
+          {u"=\"a@b\"", {u"=\"A\""}},
+          {u"a@b", {u"P"}},
+          {u"href=\"mailto:a@b\"", {u"L2"}},
+          {u"=\"a@b\"", {u"A2"}},
+          {u"a@b", {u"P2"}}}},
         // A replacement that completes a later pattern at the next at sign.
         {u"x@y@d", {{u"x@y", {u"c"}}, {u"c@d", {u"Z"}}}},
         {u"a@a@a", {{u"a@a", {u"a"}}, {u"a@a", {u"Y"}}}},
@@ -253,7 +280,8 @@ TEST(ReplaceAllInOrder, HandPickedShapes) {
         {u"a@b", {{u"", {u"X"}}, {u"a@b", {}}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Narrow(ReplaceAllInOrder(c.page, c.rules)), Narrow(ByReplaceText(c.page, c.rules)))
+        EXPECT_EQ(Narrow(ReplaceAllInOrder(c.page, c.rules)),
+                  Narrow(ByReplaceText(c.page, c.rules)))
             << Narrow(c.page);
 }
 
@@ -262,7 +290,8 @@ TEST(ReplaceAllInOrder, PicksReplacementByTheAnchorsContext) {
     std::vector<std::uint8_t> classes(page.size(), 0);
     classes[5] = 1;  // the second at sign
     classes[8] = 2;  // the 'a' of "ab"
-    const std::vector<ReplacementRule> rules = {{u"a@b", {u"T", u"S"}}, {u"ab", {u"0", u"1", u"2"}}};
+    const std::vector<ReplacementRule> rules = {{u"a@b", {u"T", u"S"}},
+                                                {u"ab", {u"0", u"1", u"2"}}};
     EXPECT_EQ(ReplaceAllInOrder(page, rules, classes), u"T|S|2");
 }
 

@@ -39,25 +39,30 @@ QByteArray Utf16(const std::u16string& text, bool little) {
 // Markup, an address, text in the page's script and stray bytes, with line
 // ends LF, CR and CR LF mixed and no line end after the last line.
 // (U+D800 alone: a unit that is no character, kept as it stands.)
-const std::u16string kUtf16Page = std::u16string(u"\uFEFF<html><body>\n<p>\uD55C\uAD6D me@example.org ") +
-                                  char16_t{0xD800} + u" end</p>\r<p>x\u3042y</p>\r\nlast";
+const std::u16string kUtf16Page =
+    std::u16string(u"\uFEFF<html><body>\n<p>\uD55C\uAD6D me@example.org ") + char16_t{0xD800} +
+    u" end</p>\r<p>x\u3042y</p>\r\nlast";
 
 std::vector<PageCase> Cases() {
     return {
         {"Utf8WithStrayBytes",
-         "<html><head><title>\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xED\x8E\x98\xEC\x9D\xB4\xEC\xA7\x80</title>"
+         "<html><head><title>\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 "
+         "\xED\x8E\x98\xEC\x9D\xB4\xEC\xA7\x80</title>"
          "</head>\n<body><p>\xEB\xAC\xB8\xEC\x9D\x98 \xA9 2024 me@example.org\r\n"
          "\xEC\x97\xB0\xEB\x9D\xBD\xEC\xB2\x98 \xFF\xC3 mail: you@example.jp</p>\r</body></html>",
          TextEncoding::Utf8},
-        {"Utf8MarkWithStrayBytes", "\xEF\xBB\xBF<p>caf\xC3\xA9 \xE9 me@example.org</p>\n\n", TextEncoding::Utf8WithMark},
-        {"Utf16LittleEndianOddLength", Utf16(kUtf16Page, true) + QByteArray("\x07", 1), TextEncoding::Utf16LE},
+        {"Utf8MarkWithStrayBytes", "\xEF\xBB\xBF<p>caf\xC3\xA9 \xE9 me@example.org</p>\n\n",
+         TextEncoding::Utf8WithMark},
+        {"Utf16LittleEndianOddLength", Utf16(kUtf16Page, true) + QByteArray("\x07", 1),
+         TextEncoding::Utf16LE},
         {"Utf16BigEndian", Utf16(kUtf16Page, false), TextEncoding::Utf16BE},
         {"ShiftJisWithStrayBytes",
          "<html><body>\r\n<p>\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x79\x81\x5b\x83\x57 \x80\xA0\xFD "
          "me@example.org</p>\n<p>\x82\xa0\x82\xa2 you@example.jp \x81</p>",
          TextEncoding::Cp932},
         {"DeclaredLatin1",
-         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\"></head>\r\n"
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+         "charset=ISO-8859-1\"></head>\r\n"
          "<body>Caf\xE9 \xA9 me@example.org\r\n\xC3\xA9 is not UTF-8 here</body></html>\n",
          TextEncoding::AsciiBytes},
     };
@@ -75,8 +80,9 @@ protected:
         in.write(GetParam().bytes);
         in.close();
         const auto random = std::make_shared<RandomSource>(3);
-        const BatchResult result = pageEncode ? EncodeHTMLFile(source, destination, random)
-                                              : FixHTMLFile(source, destination, BatchFixOptions{}, random);
+        const BatchResult result =
+            pageEncode ? EncodeHTMLFile(source, destination, random)
+                       : FixHTMLFile(source, destination, BatchFixOptions{}, random);
         EXPECT_TRUE(result.ok) << result.error.toStdString();
         QFile out(destination);
         return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
@@ -84,7 +90,8 @@ protected:
 
     static std::u16string LineEnds(const QByteArray& bytes) {
         TextFileContent page;
-        EXPECT_TRUE(DecodePageBytes(std::string_view(bytes.constData(), bytes.size()), page, nullptr));
+        EXPECT_TRUE(
+            DecodePageBytes(std::string_view(bytes.constData(), bytes.size()), page, nullptr));
         std::u16string ends;
         for (const char16_t unit : page.text)
             if (unit == u'\r' || unit == u'\n') ends += unit;
@@ -97,7 +104,8 @@ protected:
     static QByteArray Undone(const QByteArray& output, TextEncoding expected) {
         EXPECT_TRUE(LineEnds(output) == LineEnds(GetParam().bytes));
         TextFileContent page;
-        EXPECT_TRUE(DecodePageBytes(std::string_view(output.constData(), output.size()), page, nullptr));
+        EXPECT_TRUE(
+            DecodePageBytes(std::string_view(output.constData(), output.size()), page, nullptr));
         EXPECT_EQ(page.encoding, expected);
         return Encoded(DecodeReferences(page.text), page);
     }
@@ -106,7 +114,8 @@ protected:
     static QByteArray Expected() {
         TextFileContent page;
         const QByteArray& source = GetParam().bytes;
-        EXPECT_TRUE(DecodePageBytes(std::string_view(source.constData(), source.size()), page, nullptr));
+        EXPECT_TRUE(
+            DecodePageBytes(std::string_view(source.constData(), source.size()), page, nullptr));
         if (page.encoding == TextEncoding::Utf8) DeclareCharset(page.text, u"utf-8");
         if (page.encoding == TextEncoding::Cp932) DeclareCharset(page.text, u"shift_jis");
         return Encoded(page.text, page);
@@ -114,12 +123,13 @@ protected:
 
     static QByteArray Encoded(const std::u16string& text, const TextFileContent& page) {
         std::string bytes;
-        EncodeTextFile(text, page.encoding, page.oddTrailingByte,
-                       [&](std::string_view chunk) {
-                           bytes.append(chunk);
-                           return true;
-                       },
-                       nullptr, page.closingLineEnd);
+        EncodeTextFile(
+            text, page.encoding, page.oddTrailingByte,
+            [&](std::string_view chunk) {
+                bytes.append(chunk);
+                return true;
+            },
+            nullptr, page.closingLineEnd);
         return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
 

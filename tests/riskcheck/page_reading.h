@@ -28,13 +28,20 @@ inline std::u16string DecodeReferences(std::u16string_view s, bool percent = fal
                     code = 0;
                     for (char16_t c : name.substr(isHex ? 2 : 1)) {
                         const int d = hex(c);
-                        if (d < 0 || (!isHex && d > 9)) { code = -1; break; }
+                        if (d < 0 || (!isHex && d > 9)) {
+                            code = -1;
+                            break;
+                        }
                         code = code * (isHex ? 16 : 10) + d;
                     }
-                } else if (name == u"amp") { code = '&';
-                } else if (name == u"lt") { code = '<';
-                } else if (name == u"gt") { code = '>';
-                } else if (name == u"quot") { code = '"';
+                } else if (name == u"amp") {
+                    code = '&';
+                } else if (name == u"lt") {
+                    code = '<';
+                } else if (name == u"gt") {
+                    code = '>';
+                } else if (name == u"quot") {
+                    code = '"';
                 }
                 if (code >= 0) {
                     out += static_cast<char16_t>(code);
@@ -43,7 +50,8 @@ inline std::u16string DecodeReferences(std::u16string_view s, bool percent = fal
                 }
             }
         }
-        if (percent && s[i] == u'%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+        if (percent && s[i] == u'%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 &&
+            hex(s[i + 2]) >= 0) {
             out += static_cast<char16_t>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
             i += 3;
             continue;
@@ -58,7 +66,8 @@ inline std::u16string DecodeReferences(std::u16string_view s, bool percent = fal
 inline std::u16string ScriptOutput(std::u16string_view block) {
     constexpr std::u16string_view kOpen = u"document.write(\"";
     std::u16string out;
-    for (std::size_t at = block.find(kOpen); at != std::u16string_view::npos; at = block.find(kOpen, at)) {
+    for (std::size_t at = block.find(kOpen); at != std::u16string_view::npos;
+         at = block.find(kOpen, at)) {
         const std::size_t begin = at + kOpen.size();
         const std::size_t end = block.find(u"\");", begin);
         if (end == std::u16string_view::npos) break;

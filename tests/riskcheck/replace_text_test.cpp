@@ -15,16 +15,16 @@ struct ReplaceCase {
 
 TEST(ReplaceText, ReplacesLeftToRightWithoutOverlap) {
     const ReplaceCase cases[] = {
-        {u"abc", u"", u"X", u"abc"},          // nothing to find
+        {u"abc", u"", u"X", u"abc"},  // nothing to find
         {u"", u"a", u"X", u""},
-        {u"ab", u"abc", u"X", u"ab"},         // longer than the text
-        {u"xab", u"ab", u"X", u"xX"},         // at the very end
-        {u"aaa", u"aa", u"X", u"Xa"},         // overlapping occurrences
+        {u"ab", u"abc", u"X", u"ab"},  // longer than the text
+        {u"xab", u"ab", u"X", u"xX"},  // at the very end
+        {u"aaa", u"aa", u"X", u"Xa"},  // overlapping occurrences
         {u"aaaa", u"aa", u"X", u"XX"},
-        {u"AB ab", u"ab", u"X", u"AB X"},     // case counts
-        {u"aba", u"a", u"aa", u"aabaa"},      // the replacement is not searched again
-        {u"a-b-c", u"-", u"", u"abc"},        // empty replacement deletes
-        {u"\uFF41a", u"a", u"X", u"\uFF41X"}, // full-width differs from half-width
+        {u"AB ab", u"ab", u"X", u"AB X"},      // case counts
+        {u"aba", u"a", u"aa", u"aabaa"},       // the replacement is not searched again
+        {u"a-b-c", u"-", u"", u"abc"},         // empty replacement deletes
+        {u"\uFF41a", u"a", u"X", u"\uFF41X"},  // full-width differs from half-width
         {u"aabaabaaab", u"aab", u"_", u"__a_"},
         {u"abababc", u"ababc", u"X", u"abX"},  // restart inside a partial match
         {u"a@b a@b.c", u"a@b", u"&#64;", u"&#64; &#64;.c"},
@@ -32,7 +32,8 @@ TEST(ReplaceText, ReplacesLeftToRightWithoutOverlap) {
     const cReplaceText replacer;
     for (const auto& c : cases)
         EXPECT_EQ(replacer.ReplaceText(c.org, c.find, c.with), c.result)
-            << std::string(c.org.begin(), c.org.end()) << " / " << std::string(c.find.begin(), c.find.end());
+            << std::string(c.org.begin(), c.org.end()) << " / "
+            << std::string(c.find.begin(), c.find.end());
 }
 
 // Long runs of near-matches must not slow the scan down (and must still be exact).
@@ -44,7 +45,8 @@ TEST(ReplaceText, NearMatchesAreHandledExactly) {
 
 // The scan as the routine is described: find the first unit, compare, copy one
 // unit on a mismatch. The fast scan must agree with it everywhere.
-std::u16string DescribedReplace(std::u16string_view org, std::u16string_view find, std::u16string_view with) {
+std::u16string DescribedReplace(std::u16string_view org, std::u16string_view find,
+                                std::u16string_view with) {
     if (find.empty()) return std::u16string(org);
     std::u16string out;
     std::size_t pos = 0;
@@ -79,7 +81,8 @@ TEST(ReplaceText, AgreesWithTheDescribedScanOnRandomTexts) {
 }
 
 TEST(ReplaceText, QStringForm) {
-    EXPECT_EQ(cReplaceText().ReplaceText(QStringLiteral("a\u3042a"), QStringLiteral("a"), QStringLiteral("bb")),
+    EXPECT_EQ(cReplaceText().ReplaceText(QStringLiteral("a\u3042a"), QStringLiteral("a"),
+                                         QStringLiteral("bb")),
               QStringLiteral("bb\u3042bb"));
 }
 

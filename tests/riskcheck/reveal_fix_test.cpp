@@ -34,13 +34,15 @@ std::u16string Reveal(std::u16string_view page, std::uint64_t seed = 1, FixNotes
     options.revealTexts = kTexts;
     options.notes = notes;
     std::vector<FixItem> items;
-    for (const std::u16string_view address : FindMailAddresses(page)) items.push_back({std::u16string(address)});
+    for (const std::u16string_view address : FindMailAddresses(page))
+        items.push_back({std::u16string(address)});
     return FixText(page, items, options);
 }
 
 struct RevealedLink {
     std::u16string target;
-    std::optional<std::u16string> shown;  // the content the gesture puts back, when the link showed an address
+    std::optional<std::u16string>
+        shown;  // the content the gesture puts back, when the link showed an address
 };
 
 // Each reveal link of page decoded with the key of its script, in page order.
@@ -48,12 +50,15 @@ std::vector<RevealedLink> RevealedLinks(std::u16string_view page) {
     std::vector<RevealedLink> links;
     const std::string narrow = Narrow(page);
     std::smatch key;
-    if (!std::regex_search(narrow, key, std::regex(R"re(data-reveal-key="([0-9a-f]{32})")re"))) return links;
+    if (!std::regex_search(narrow, key, std::regex(R"re(data-reveal-key="([0-9a-f]{32})")re")))
+        return links;
     const std::string keyHex = key[1].str();
     const std::u16string keyText(keyHex.begin(), keyHex.end());
     const RevealKey parsed = *ParseRevealKey(keyText);
-    const std::regex link(R"re(data-reveal-mail="([0-9a-f]+)"( data-reveal-text="([0-9a-f]+)")?)re");
-    for (auto it = std::sregex_iterator(narrow.begin(), narrow.end(), link); it != std::sregex_iterator(); ++it) {
+    const std::regex link(
+        R"re(data-reveal-mail="([0-9a-f]+)"( data-reveal-text="([0-9a-f]+)")?)re");
+    for (auto it = std::sregex_iterator(narrow.begin(), narrow.end(), link);
+         it != std::sregex_iterator(); ++it) {
         auto decode = [&](const std::string& hex) {
             return DecodeRevealPayload(std::u16string(hex.begin(), hex.end()), parsed);
         };
@@ -66,8 +71,10 @@ std::vector<RevealedLink> RevealedLinks(std::u16string_view page) {
 
 TEST(RevealFix, LinksAndTextAddressesAreRevealedOnlyByTheirPayloads) {
     const std::u16string page =
-        u"<html><body><p>Write to <a class=\"m\" href=\"mailto:info@example.jp?subject=Hi%20there\">"
-        u"<b>info@example.jp</b></a>, to <a href=\"mailto:sales@example.org\" title=\"Sales\">our sales team</a>"
+        u"<html><body><p>Write to <a class=\"m\" "
+        u"href=\"mailto:info@example.jp?subject=Hi%20there\">"
+        u"<b>info@example.jp</b></a>, to <a href=\"mailto:sales@example.org\" title=\"Sales\">our "
+        u"sales team</a>"
         u" or to desk@example.net.</p>"
         u"<p><a href=\"https://example.com/\">help@example.com</a></p>"
         u"<input value=\"form@example.com\"></body></html>";
@@ -79,8 +86,9 @@ TEST(RevealFix, LinksAndTextAddressesAreRevealedOnlyByTheirPayloads) {
     EXPECT_EQ(fixed.find(u"<script", script + 1), std::u16string::npos);
     EXPECT_LT(script, fixed.find(u"data-reveal-mail"));
     EXPECT_NE(fixed.find(u"<a class=\"m\" href=\"#\" data-reveal-mail="), std::u16string::npos);
-    EXPECT_NE(fixed.find(u"title=\"Sales\">our sales team</a><noscript>(needs JavaScript)</noscript>"),
-              std::u16string::npos);
+    EXPECT_NE(
+        fixed.find(u"title=\"Sales\">our sales team</a><noscript>(needs JavaScript)</noscript>"),
+        std::u16string::npos);
     EXPECT_NE(fixed.find(u">Send e-mail</a>"), std::u16string::npos);
 
     const std::vector<RevealedLink> links = RevealedLinks(fixed);
@@ -98,12 +106,13 @@ TEST(RevealFix, LinksAndTextAddressesAreRevealedOnlyByTheirPayloads) {
     EXPECT_EQ(report.gestureOnly, 3);
     EXPECT_EQ(report.readable[0], 0);
     for (const HarvestFinding& f : report.findings) {
-        const bool revealed = f.address == u"info@example.jp" || f.address == u"sales@example.org" ||
-                              f.address == u"desk@example.net";
+        const bool revealed = f.address == u"info@example.jp" ||
+                              f.address == u"sales@example.org" || f.address == u"desk@example.net";
         EXPECT_EQ(f.weakest, revealed ? HarvesterClass::GestureOnly : HarvesterClass::References)
             << Narrow(f.address);
     }
-    EXPECT_EQ(HarvesterClassName(HarvesterClass::GestureOnly), QStringLiteral("revealed only on a person's gesture"));
+    EXPECT_EQ(HarvesterClassName(HarvesterClass::GestureOnly),
+              QStringLiteral("revealed only on a person's gesture"));
 }
 
 // --check names the fourth class apart from H4, in text and in JSON.
@@ -112,34 +121,43 @@ TEST(RevealFix, CheckReportsTheGestureClass) {
     const QString path = dir.filePath(QStringLiteral("page.html"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QString::fromStdU16String(Reveal(u"<p>Mail a.b@example.com or c@example.org</p>")).toUtf8());
+    file.write(QString::fromStdU16String(Reveal(u"<p>Mail a.b@example.com or c@example.org</p>"))
+                   .toUtf8());
     file.close();
     const CheckCommandResult text = RunCheckCommand({path}, QStringLiteral("glyphveil"));
     EXPECT_EQ(text.exitCode, 0);
-    EXPECT_TRUE(text.out.contains(QStringLiteral(": a.b@example.com: revealed only on a person's gesture (")))
+    EXPECT_TRUE(text.out.contains(
+        QStringLiteral(": a.b@example.com: revealed only on a person's gesture (")))
         << text.out.toStdString();
-    EXPECT_TRUE(text.out.endsWith(QStringLiteral("0 script only, 2 revealed only on a person's gesture\n")))
+    EXPECT_TRUE(
+        text.out.endsWith(QStringLiteral("0 script only, 2 revealed only on a person's gesture\n")))
         << text.out.toStdString();
-    const CheckCommandResult json = RunCheckCommand({QStringLiteral("--json"), path}, QStringLiteral("glyphveil"));
-    EXPECT_TRUE(json.out.contains(QStringLiteral("\"readableBy\": \"gesture\""))) << json.out.toStdString();
+    const CheckCommandResult json =
+        RunCheckCommand({QStringLiteral("--json"), path}, QStringLiteral("glyphveil"));
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"readableBy\": \"gesture\"")))
+        << json.out.toStdString();
     EXPECT_TRUE(json.out.contains(QStringLiteral("\"gesture\": 2"))) << json.out.toStdString();
 }
 
 // The link's own attributes are written as the rules write them: an address
 // in its title keeps its references, and the link keeps its own title.
 TEST(RevealFix, AnAddressInTheLinksOwnTitleKeepsItsReferences) {
-    const std::u16string fixed = Reveal(u"<p><a href=\"mailto:t@example.com\" title=\"Mail t@example.com\">write</a></p>");
+    const std::u16string fixed =
+        Reveal(u"<p><a href=\"mailto:t@example.com\" title=\"Mail t@example.com\">write</a></p>");
     EXPECT_NE(fixed.find(u"data-reveal-mail"), std::u16string::npos);
     EXPECT_EQ(CheckHarvesters(fixed).readable[0], 0) << Narrow(fixed);
-    EXPECT_EQ(fixed.find(u"title=", fixed.find(u"title=") + 1), std::u16string::npos) << Narrow(fixed);
+    EXPECT_EQ(fixed.find(u"title=", fixed.find(u"title=") + 1), std::u16string::npos)
+        << Narrow(fixed);
 }
 
 // Where the page's policy forbids inline scripts no reveal link could work:
 // references everywhere, no script, and the caller is told.
 TEST(RevealFix, APolicyAgainstInlineScriptsGetsReferences) {
     const std::u16string page =
-        u"<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'self'\"></head>"
-        u"<body><a href=\"mailto:info@example.jp\">info@example.jp</a> desk@example.net</body></html>";
+        u"<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"script-src "
+        u"'self'\"></head>"
+        u"<body><a href=\"mailto:info@example.jp\">info@example.jp</a> "
+        u"desk@example.net</body></html>";
     FixNotes notes;
     const std::u16string fixed = Reveal(page, 1, &notes);
     EXPECT_TRUE(notes.inlineScriptsForbidden);
@@ -153,7 +171,8 @@ TEST(RevealFix, APolicyAgainstInlineScriptsGetsReferences) {
 TEST(RevealFix, OutputTypeAboveRevealBehavesLikeFive) {
     TessaronCore reveal(std::make_shared<RandomSource>(2));
     reveal.SetEncodeType(kEncodeReveal);
-    const std::u16string revealed = ConvertWithOutputType(reveal, u"Mail a.b@example.com now", u"no scripts");
+    const std::u16string revealed =
+        ConvertWithOutputType(reveal, u"Mail a.b@example.com now", u"no scripts");
     EXPECT_NE(revealed.find(u"data-reveal-mail"), std::u16string::npos);
     EXPECT_NE(revealed.find(u"<noscript>no scripts</noscript>"), std::u16string::npos);
     EXPECT_EQ(revealed.find(u"example.com"), std::u16string::npos);

@@ -25,7 +25,8 @@ FixOptions Options(FixMethod method, std::uint64_t seed = 1) {
     return options;
 }
 
-std::u16string Fix(std::u16string_view page, std::vector<FixItem> items, const FixOptions& options) {
+std::u16string Fix(std::u16string_view page, std::vector<FixItem> items,
+                   const FixOptions& options) {
     return FixText(page, items, options);
 }
 
@@ -49,7 +50,8 @@ TEST(FixText, DeletionTextIsTheFortyTwoCharacterNotice) {
 // no plain address may remain.
 TEST(FixText, LinkAttributeAndPlainFormsKeepThePageAsShown) {
     const std::u16string page =
-        u"<p><a href=\"mailto:info@example.jp\">info@example.jp</a>\r\n<input value=\"info@example.jp\"></p>";
+        u"<p><a href=\"mailto:info@example.jp\">info@example.jp</a>\r\n<input "
+        u"value=\"info@example.jp\"></p>";
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         for (int hex = 0; hex <= 3; ++hex) {
             for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript}) {
@@ -59,8 +61,10 @@ TEST(FixText, LinkAttributeAndPlainFormsKeepThePageAsShown) {
                 const std::u16string fixed = Fix(page, {{u"info@example.jp"}}, options);
                 SCOPED_TRACE(Narrow(fixed));
                 EXPECT_EQ(fixed.find(u'@'), std::u16string::npos);
-                EXPECT_EQ(DecodeReferences(Between(fixed, u"<a href=\"", u"\">"), true), u"mailto:info@example.jp");
-                EXPECT_EQ(DecodeReferences(Between(fixed, u"<input value=\"", u"\">")), u"info@example.jp");
+                EXPECT_EQ(DecodeReferences(Between(fixed, u"<a href=\"", u"\">"), true),
+                          u"mailto:info@example.jp");
+                EXPECT_EQ(DecodeReferences(Between(fixed, u"<input value=\"", u"\">")),
+                          u"info@example.jp");
                 const std::u16string linkText = Between(fixed, u"\">", u"</a>");
                 if (method == FixMethod::JavaScript) {
                     ASSERT_EQ(linkText.find(kScriptStart), 0u);
@@ -81,7 +85,8 @@ TEST(FixText, UseHexCodeChoosesTheNumericForm) {
     FixOptions options = Options(FixMethod::NormalCodes);
     options.useHexCode = 1;  // the at sign of a link value always becomes a percent code
     std::u16string fixed = Fix(page, {{u"a@b"}}, options);
-    EXPECT_NE(Between(fixed, u"href=\"", u"\"").find(u"%40"), std::u16string::npos) << Narrow(fixed);
+    EXPECT_NE(Between(fixed, u"href=\"", u"\"").find(u"%40"), std::u16string::npos)
+        << Narrow(fixed);
     options.useHexCode = 2;
     fixed = Fix(page, {{u"a@b"}}, options);
     EXPECT_NE(fixed.find(u"&#x40;"), std::u16string::npos) << Narrow(fixed);
@@ -91,10 +96,11 @@ TEST(FixText, UseHexCodeChoosesTheNumericForm) {
 TEST(FixText, UncheckedItemsStayAndProgressNamesEachCheckedItem) {
     const std::u16string page = u"a@b c@d";
     std::vector<std::pair<std::size_t, std::u16string>> seen;
-    const std::u16string fixed = FixText(page, {{u"a@b", false}, {u"c@d", true}}, Options(FixMethod::Delete),
-                                         [&](std::size_t i, std::u16string_view item) {
-                                             seen.emplace_back(i, std::u16string(item));
-                                         });
+    const std::u16string fixed =
+        FixText(page, {{u"a@b", false}, {u"c@d", true}}, Options(FixMethod::Delete),
+                [&](std::size_t i, std::u16string_view item) {
+                    seen.emplace_back(i, std::u16string(item));
+                });
     EXPECT_EQ(fixed, u"a@b " + std::u16string(kDeletionText));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].first, 1u);
@@ -110,7 +116,8 @@ TEST(FixText, DeleteMethodReplacesOnlyTheItemAndKeepsEveryTag) {
     };
     const Case cases[] = {
         {u"<a href=\"mailto:a@b.jp\">x</a>", u"<a href=\"mailto:" + notice + u"\">x</a>"},
-        {u"<a href=\"mailto:a@b.jp?subject=Hi\">x</a>", u"<a href=\"mailto:" + notice + u"?subject=Hi\">x</a>"},
+        {u"<a href=\"mailto:a@b.jp?subject=Hi\">x</a>",
+         u"<a href=\"mailto:" + notice + u"?subject=Hi\">x</a>"},
         {u"<input value=\"a@b.jp\">", u"<input value=\"" + notice + u"\">"},
         {u"<span title=\"tip a@b.jp\">t</span>", u"<span title=\"tip " + notice + u"\">t</span>"},
         {u"<span title='a@b.jp'>t</span>", u"<span title='" + notice + u"'>t</span>"},
@@ -119,7 +126,9 @@ TEST(FixText, DeleteMethodReplacesOnlyTheItemAndKeepsEveryTag) {
         {u"<script>s='a@b.jp';</script>", u"<script>s='" + notice + u"';</script>"},
         // In a tag outside any value no notice can stand: the item is kept.
         {u"<div data-a@b.jp>x</div>", u"<div data-a@b.jp>x</div>"},
-        {u"<a href=\"mailto:someone.with.a.long.name@example.com\">someone.with.a.long.name@example.com</a>",
+        {u"<a "
+         u"href=\"mailto:someone.with.a.long.name@example.com\">someone.with.a.long.name@example."
+         u"com</a>",
          u"<a href=\"mailto:" + notice + u"\">" + notice + u"</a>"},
     };
     for (const auto& c : cases) {
@@ -130,7 +139,8 @@ TEST(FixText, DeleteMethodReplacesOnlyTheItemAndKeepsEveryTag) {
     }
     // Neither notice holds what would end an attribute value.
     for (std::u16string_view text : {kDeletionText, kEnglishDeletionText})
-        EXPECT_EQ(text.find_first_of(u" \t\r\n\"'<>=`"), std::u16string_view::npos) << Narrow(std::u16string(text));
+        EXPECT_EQ(text.find_first_of(u" \t\r\n\"'<>=`"), std::u16string_view::npos)
+            << Narrow(std::u16string(text));
 }
 
 TEST(FixText, DeleteMethodTellsOfItemsKeptInTagNames) {
@@ -148,8 +158,9 @@ TEST(FixText, DeleteMethodTellsOfItemsKeptInTagNames) {
 // deleted only where text may stand.
 TEST(FixText, DeleteMethodKeepsTagNamesForItemsWithoutAtSign) {
     const std::u16string notice(kDeletionText);
-    EXPECT_EQ(Fix(u"<span title=\"Taro\" Taro>Taro</span>", {{u"Taro"}}, Options(FixMethod::Delete)),
-              u"<span title=\"" + notice + u"\" Taro>" + notice + u"</span>");
+    EXPECT_EQ(
+        Fix(u"<span title=\"Taro\" Taro>Taro</span>", {{u"Taro"}}, Options(FixMethod::Delete)),
+        u"<span title=\"" + notice + u"\" Taro>" + notice + u"</span>");
 }
 
 // The notice is read by the page's readers: the page's language decides, the
@@ -168,7 +179,8 @@ TEST(FixText, DeletionNoticeFollowsThePageLanguage) {
         {u"<p>a@b.jp", true, kEnglishDeletionText},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DeletionTextFor(c.page, c.englishUser), c.notice) << Narrow(std::u16string(c.page));
+        EXPECT_EQ(DeletionTextFor(c.page, c.englishUser), c.notice)
+            << Narrow(std::u16string(c.page));
         FixOptions options = Options(FixMethod::Delete);
         options.deletionText = DeletionTextFor(c.page, c.englishUser);
         EXPECT_NE(Fix(c.page, {{u"a@b.jp"}}, options).find(c.notice), std::u16string::npos);
@@ -178,7 +190,9 @@ TEST(FixText, DeletionNoticeFollowsThePageLanguage) {
 // A window shows how far the fix has gone through the page, and can stop it.
 TEST(FixText, ReportsHowFarItGotAndStopsWhenCancelled) {
     std::u16string page;
-    for (int i = 0; i < 200; ++i) page += u"<p><a href=\"mailto:a" + std::u16string(1, u'a' + i % 26) + u"@b.jp\">x</a></p>\n";
+    for (int i = 0; i < 200; ++i)
+        page +=
+            u"<p><a href=\"mailto:a" + std::u16string(1, u'a' + i % 26) + u"@b.jp\">x</a></p>\n";
     for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript, FixMethod::Delete}) {
         FixOptions options = Options(method);
         std::vector<std::size_t> reached;
@@ -194,7 +208,8 @@ TEST(FixText, ReportsHowFarItGotAndStopsWhenCancelled) {
         std::atomic<bool> cancel{true};
         options.cancel = &cancel;
         options.reached = {};
-        EXPECT_LT(Fix(page, {{u"aa@b.jp"}, {u"ab@b.jp"}}, options).size(), page.size() / 2) << static_cast<int>(method);
+        EXPECT_LT(Fix(page, {{u"aa@b.jp"}, {u"ab@b.jp"}}, options).size(), page.size() / 2)
+            << static_cast<int>(method);
     }
 }
 
@@ -266,7 +281,8 @@ TEST(FixText, PageCodeAndRawTextStayAndAreReportedAsSuch) {
     }
     // The same address in the text around is still fixed; items without an at sign stay there too.
     const std::u16string mixed = u"a@b.jp qq <xmp>a@b.jp qq</xmp>";
-    const std::u16string fixed = Fix(mixed, {{u"a@b.jp"}, {u"qq"}}, Options(FixMethod::NormalCodes));
+    const std::u16string fixed =
+        Fix(mixed, {{u"a@b.jp"}, {u"qq"}}, Options(FixMethod::NormalCodes));
     EXPECT_TRUE(fixed.ends_with(u"<xmp>a@b.jp qq</xmp>")) << Narrow(fixed);
     EXPECT_EQ(fixed.find(u"a@b.jp"), fixed.find(u"<xmp>") + 5) << Narrow(fixed);
     EXPECT_EQ(fixed.find(u"qq"), fixed.find(u"<xmp>") + 12) << Narrow(fixed);
@@ -295,7 +311,8 @@ TEST(FixText, ForeignContentAndEscapedMarkupTakeReferences) {
 }
 
 TEST(FixText, ExistingReferencesAndPercentCodesAreNotCodedAgain) {
-    const std::u16string page = u"<p>&#64; %40 &amp; &lt;x&gt; <a href=\"mailto:x%40y\">a@b</a></p>";
+    const std::u16string page =
+        u"<p>&#64; %40 &amp; &lt;x&gt; <a href=\"mailto:x%40y\">a@b</a></p>";
     const std::u16string fixed = Fix(page, {{u"a@b"}}, Options(FixMethod::NormalCodes));
     EXPECT_EQ(fixed.substr(0, 46), page.substr(0, 46)) << Narrow(fixed);
     EXPECT_EQ(DecodeReferences(Between(fixed, u"\">", u"</a>")), u"a@b");
@@ -313,7 +330,8 @@ const std::u16string kContextPage =
     u"<html><head><title>a@b.jp</title><style>p:after{content:\"c@d.jp\"}</style>\r\n"
     u"<script>var m = 'a@b.jp'; u='<a href=\"mailto:c@d.jp\">';</script></head>\r\n"
     u"<body><a href=\"mailto:a@b.jp\">a@b.jp</a> <a href=\"mailto:c@d.jp?subject=x\">c@d.jp</a>\r\n"
-    u"<input value=\"c@d.jp\"> <!-- a@b.jp --> <textarea>c@d.jp</textarea> Write to a@b.jp. or c@d.jp@e.jp</body></html>";
+    u"<input value=\"c@d.jp\"> <!-- a@b.jp --> <textarea>c@d.jp</textarea> Write to a@b.jp. or "
+    u"c@d.jp@e.jp</body></html>";
 
 std::u16string FixInPieces(std::u16string_view page, const std::vector<std::u16string_view>& items,
                            const FixOptions& options) {
@@ -335,7 +353,8 @@ TEST(FixTextInPieces, WritesWhatFixTextReturns) {
                 FixOptions options = Options(method, seed);
                 options.plainEncodeType = type;
                 std::vector<FixItem> items;
-                for (std::u16string_view item : listed) items.push_back({std::u16string(item), true});
+                for (std::u16string_view item : listed)
+                    items.push_back({std::u16string(item), true});
                 const std::u16string whole = Fix(kContextPage, items, options);
                 options.random = std::make_shared<RandomSource>(seed);
                 EXPECT_EQ(Narrow(FixInPieces(kContextPage, listed, options)), Narrow(whole));
@@ -391,8 +410,8 @@ namespace {
 TEST(FixText, ScriptBlocksOnlyWhereAScriptRuns) {
     struct Case {
         std::u16string page;
-        bool scripts;          // some script block is written
-        bool policyForbids;    // the notes name the policy
+        bool scripts;        // some script block is written
+        bool policyForbids;  // the notes name the policy
     };
     const Case cases[] = {
         {u"<p>a@b.org</p>", true, false},
@@ -400,14 +419,22 @@ TEST(FixText, ScriptBlocksOnlyWhereAScriptRuns) {
         {u"<template><template></template><p>a@b.org</p></template>", false, false},
         {u"<noscript><p>a@b.org</p></noscript>", false, false},
         {u"<template></template><p>a@b.org</p>", true, false},
-        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'self'\"><p>a@b.org</p>", false, true},
-        {u"<meta http-equiv=\"content-security-policy\" content=\"default-src 'none'\"><p>a@b.org</p>", false, true},
-        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'unsafe-inline' 'nonce-x1'\">a@b.org",
+        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src "
+         u"'self'\"><p>a@b.org</p>",
          false, true},
-        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'self' 'unsafe-inline'\">a@b.org", true,
+        {u"<meta http-equiv=\"content-security-policy\" content=\"default-src "
+         u"'none'\"><p>a@b.org</p>",
+         false, true},
+        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'unsafe-inline' "
+         u"'nonce-x1'\">a@b.org",
+         false, true},
+        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'self' "
+         u"'unsafe-inline'\">a@b.org",
+         true, false},
+        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"img-src 'self'\">a@b.org", true,
          false},
-        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"img-src 'self'\">a@b.org", true, false},
-        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'unsafe-inline'\">"
+        {u"<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src "
+         u"'unsafe-inline'\">"
          u"a@b.org",
          true, false},
     };
@@ -437,8 +464,10 @@ TEST(FixText, TaggedTemplateLiteralsStayAsTheyAre) {
         u"<script>a=String.raw`x a@b.org`; b=`${a} a@b.org`; c=html`<p>${`a@b.org`}</p> a@b.org`;"
         u" d='a@b.org'; e=/a@b.org/; f=x / 2 + `a@b.org` /* a@b.org */</script>";
     const std::u16string expected =
-        u"<script>a=String.raw`x a@b.org`; b=`${a} a\\u0040b.org`; c=html`<p>${`a\\u0040b.org`}</p> a@b.org`;"
-        u" d='a\\u0040b.org'; e=/a\\u0040b.org/; f=x / 2 + `a\\u0040b.org` /* a\\u0040b.org */</script>";
+        u"<script>a=String.raw`x a@b.org`; b=`${a} a\\u0040b.org`; "
+        u"c=html`<p>${`a\\u0040b.org`}</p> a@b.org`;"
+        u" d='a\\u0040b.org'; e=/a\\u0040b.org/; f=x / 2 + `a\\u0040b.org` /* a\\u0040b.org "
+        u"*/</script>";
     for (FixMethod method : {FixMethod::NormalCodes, FixMethod::JavaScript})
         EXPECT_EQ(Narrow(Fix(page, {{u"a@b.org"}}, Options(method))), Narrow(expected));
     EXPECT_EQ(AddressesLeftAlone(page).size(), 2u);

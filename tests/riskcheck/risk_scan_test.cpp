@@ -33,11 +33,14 @@ TEST(RiskScanTest, FileNamesWithAtSignsAreListedUnchecked) {
         const char16_t* text;
         bool fileName;
     } cases[] = {
-        {u"logo@2x.png", true}, {u"icon@3x.webp", true}, {u"hero@2x.JPG.", true}, {u"site@1x.css", true},
-        {u"app@2.js", true},    {u"ab@cd.jp", false},    {u"ab@png.jp", false},      {u"me@png.example.com", false},
+        {u"logo@2x.png", true},  {u"icon@3x.webp", true},
+        {u"hero@2x.JPG.", true}, {u"site@1x.css", true},
+        {u"app@2.js", true},     {u"ab@cd.jp", false},
+        {u"ab@png.jp", false},   {u"me@png.example.com", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LooksLikeFileName(c.text), c.fileName) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(LooksLikeFileName(c.text), c.fileName)
+            << QString::fromUtf16(c.text).toStdString();
         const std::vector<ScanItem> items = ListUnsafeItems(c.text);
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(items[0].checked, !c.fileName);
@@ -56,12 +59,14 @@ TEST(RiskScanTest, ScanPageReportsStagesAndReadFailures) {
     std::vector<ScanStage> stages;
     const ScanOutcome outcome = ScanPage(path, [&](ScanStage s) { stages.push_back(s); });
     ASSERT_TRUE(outcome.ok);
-    EXPECT_EQ(stages, (std::vector<ScanStage>{ScanStage::Reading, ScanStage::Scanning, ScanStage::Listing}));
+    EXPECT_EQ(stages, (std::vector<ScanStage>{ScanStage::Reading, ScanStage::Scanning,
+                                              ScanStage::Listing}));
     EXPECT_EQ(outcome.content.text, u"<p>ab@cd.jp</p>\r\n");  // read as it stands
     EXPECT_EQ(Texts(outcome.items), std::vector<std::u16string>{u"ab@cd.jp"});
 
     stages.clear();
-    const ScanOutcome missing = ScanPage(dir.filePath(QStringLiteral("none.html")), [&](ScanStage s) { stages.push_back(s); });
+    const ScanOutcome missing = ScanPage(dir.filePath(QStringLiteral("none.html")),
+                                         [&](ScanStage s) { stages.push_back(s); });
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.error.contains(QStringLiteral("none.html"))) << missing.error.toStdString();
     EXPECT_EQ(stages, std::vector<ScanStage>{ScanStage::Reading});
@@ -74,8 +79,9 @@ TEST(RiskScanTest, ResultTextCountsEntries) {
               QStringLiteral("スキャンの結果、2 個の非安全要素が発見されました。\r\n"
                              "以下のリストに発見された非安全要素、原因を表示します。\r\n"
                              "修正を行う項目にはチェックを入れてください。"));
-    EXPECT_EQ(ScanResultText(0), QStringLiteral("スキャンの結果、非安全要素は発見されませんでした。\r\n"
-                                                "修正を行う項目を「追加」ボタンを使用して追加してください。"));
+    EXPECT_EQ(ScanResultText(0),
+              QStringLiteral("スキャンの結果、非安全要素は発見されませんでした。\r\n"
+                             "修正を行う項目を「追加」ボタンを使用して追加してください。"));
     SetUseJapanese(false);
     EXPECT_TRUE(ScanResultText(2).startsWith(QStringLiteral("The scan found 2 unsafe items.")));
     SetUseJapanese(wasJapanese);
@@ -87,7 +93,8 @@ TEST(RiskScanTest, ResultTextCountsEntries) {
 // text is an item like any other.
 TEST(RiskScanTest, AddressesNoMethodChangesAreMarked) {
     const std::u16string page =
-        u"<script type=\"application/ld+json\">{\"email\": \"ld@example.jp\", \"b\": \"both@example.jp\"}</script>"
+        u"<script type=\"application/ld+json\">{\"email\": \"ld@example.jp\", \"b\": "
+        u"\"both@example.jp\"}</script>"
         u"<xmp>raw@example.jp</xmp><p>both@example.jp <script>var s = 'js@example.jp';</script>";
     const std::vector<ScanItem> items = ListUnsafeItems(page);
     ASSERT_EQ(items.size(), 4u);

@@ -46,7 +46,8 @@ const std::vector<DetectorCase>& DetectorTable() {
         {u"<!--web@example.org--!>", {u"web@example.org"}},
         {u"<!--web@example.org -->", {u"web@example.org"}},  // nor a comment's start
         {u"<![CDATA[ab@cd.com]]>", {u"ab@cd.com"}},
-        {u"ab@cd.com-ef@gh.com", {u"ab@cd.com", u"ef@gh.com"}},  // what follows a domain may start another
+        {u"ab@cd.com-ef@gh.com",
+         {u"ab@cd.com", u"ef@gh.com"}},               // what follows a domain may start another
         {u"ab@cd.com.ef@gh.com", {u"ab@cd.com.ef"}},  // as a harvester reads it
         {u"ab@cd@ef.com", {u"cd@ef.com"}},
         {u"ab@cd.com@ef.com", {u"ab@cd.com"}},  // a domain never serves as the next local part
@@ -64,17 +65,21 @@ const std::vector<DetectorCase>& DetectorTable() {
         {u"ab@cd.c ab@cd..com ab@cd.o2", {}},
         {u"ab@cd.com2 ab@cd.com-x ab@cd.com_x", {u"ab@cd.com", u"ab@cd.com", u"ab@cd.com"}},
         {u"\uFF41\uFF42@cd.com ab\uFF20cd.com ab&#64;cd.com", {}},  // full-width forms, a reference
-        {u"\u65E5\u672C\u8A9Eab@cd.com\u3002", {u"ab@cd.com"}},    // Japanese around it
+        {u"\u65E5\u672C\u8A9Eab@cd.com\u3002", {u"ab@cd.com"}},     // Japanese around it
         {u"\uFF71ab@cd.com\uFF71", {u"ab@cd.com"}},
         {u"\u00E9ab@cd.com\u00E9", {u"ab@cd.com"}},
         // File names with the shape of an address.
-        {u"<img src=\"logo@2x.png\"> <link href=\"site@3x.CSS\">", {}, {u"logo@2x.png", u"site@3x.CSS"}},
+        {u"<img src=\"logo@2x.png\"> <link href=\"site@3x.CSS\">",
+         {},
+         {u"logo@2x.png", u"site@3x.CSS"}},
         {u"img@2x.png or me@example.com", {u"me@example.com"}, {u"img@2x.png"}},
     };
     return cases;
 }
 
-std::string Shown(std::u16string_view text) { return QString::fromUtf16(text.data(), text.size()).toStdString(); }
+std::string Shown(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), text.size()).toStdString();
+}
 
 TEST(SearchMailAddress, FindsTheAddressesOfTheTable) {
     for (const DetectorCase& c : DetectorTable()) {
@@ -85,7 +90,8 @@ TEST(SearchMailAddress, FindsTheAddressesOfTheTable) {
         // file names in their places when asked for.
         std::vector<std::u16string> found, withFiles;
         for (std::u16string_view address : FindMailAddresses(c.text)) {
-            EXPECT_TRUE(address.data() >= c.text.data() && address.data() + address.size() <= c.text.data() + c.text.size());
+            EXPECT_TRUE(address.data() >= c.text.data() &&
+                        address.data() + address.size() <= c.text.data() + c.text.size());
             found.emplace_back(address);
         }
         EXPECT_EQ(found, c.addresses) << Shown(c.text);
@@ -103,10 +109,12 @@ TEST(AddressDetectorTable, EveryCallerTakesTheSameAddresses) {
     for (const DetectorCase& c : DetectorTable()) {
         SCOPED_TRACE(Shown(c.text));
         std::vector<std::u16string> listed, unchecked;
-        for (const ScanItem& item : ListUnsafeItems(c.text)) (item.checked ? listed : unchecked).push_back(item.text);
+        for (const ScanItem& item : ListUnsafeItems(c.text))
+            (item.checked ? listed : unchecked).push_back(item.text);
         std::vector<std::u16string> distinct;
         for (const std::u16string& address : c.addresses)
-            if (std::find(distinct.begin(), distinct.end(), address) == distinct.end()) distinct.push_back(address);
+            if (std::find(distinct.begin(), distinct.end(), address) == distinct.end())
+                distinct.push_back(address);
         EXPECT_EQ(listed, distinct);
         EXPECT_EQ(unchecked, c.fileNames);
 
@@ -115,7 +123,8 @@ TEST(AddressDetectorTable, EveryCallerTakesTheSameAddresses) {
             if (f.weakest == HarvesterClass::Plain) plain.insert(f.address);
         EXPECT_EQ(plain, expected);
 
-        EXPECT_EQ(HoldsMailAddress(QString::fromUtf16(c.text.data(), c.text.size())), !c.addresses.empty());
+        EXPECT_EQ(HoldsMailAddress(QString::fromUtf16(c.text.data(), c.text.size())),
+                  !c.addresses.empty());
 
         FixOptions options;
         options.plainEncodeType = kEncodeNormal;
@@ -130,7 +139,8 @@ TEST(AddressDetectorTable, EveryCallerTakesTheSameAddresses) {
             EXPECT_EQ(Shown(fixed), Shown(c.text));
         }
         EXPECT_TRUE(FindMailAddresses(fixed).empty()) << Shown(fixed);
-        for (const std::u16string& name : c.fileNames) EXPECT_NE(fixed.find(name), std::u16string::npos);
+        for (const std::u16string& name : c.fileNames)
+            EXPECT_NE(fixed.find(name), std::u16string::npos);
     }
 }
 

@@ -52,7 +52,9 @@ std::vector<std::u16string> HarvesterReadings(std::u16string_view page) {
 
 std::size_t Count(std::u16string_view text, std::u16string_view what) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::u16string_view::npos; at = text.find(what, at + 1)) ++n;
+    for (std::size_t at = text.find(what); at != std::u16string_view::npos;
+         at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -61,14 +63,15 @@ std::size_t Count(std::u16string_view text, std::u16string_view what) {
 TEST(WholeLink, HidesTheAddressOfEveryLinkItWrites) {
     struct Case {
         std::u16string page;
-        std::size_t blocks;  // script blocks in the result
+        std::size_t blocks;     // script blocks in the result
         std::size_t noscripts;  // the links' content stands in for browsers without scripts
     };
     const Case cases[] = {
         {u"<p>Write <a href=\"mailto:a@b.example\">to us</a>.</p>", 1, 1},
         {u"<a href=\"mailto:a@b.example\">a@b.example</a>", 1, 0},
-        {u"<a class=x href=\"mailto:a@b.example\" title=\"a@b.example\"><b>a@b.example</b> &amp; <i>co</i></a>", 1,
-         0},
+        {u"<a class=x href=\"mailto:a@b.example\" title=\"a@b.example\"><b>a@b.example</b> &amp; "
+         u"<i>co</i></a>",
+         1, 0},
         {u"<a href='mailto:a@b.example?subject=Hi%20there&amp;body=x'>mail</a>", 1, 1},
         {u"<a href=\"mailto:c@d.example,a@b.example?cc=&#101;@b.example\">both</a>", 1, 1},
         {u"<a href=\"mailto:a@b.example\">one</a> <A HREF=\"MAILTO:a@b.example\">two</A>", 2, 2},
@@ -98,7 +101,8 @@ TEST(WholeLink, HidesTheAddressOfEveryLinkItWrites) {
                 EXPECT_EQ(Count(fixed, u"<noscript>"), c.noscripts);
                 for (const std::u16string& reading : HarvesterReadings(fixed))
                     EXPECT_EQ(reading.find(kAddress), std::u16string::npos) << Narrow(reading);
-                EXPECT_EQ(DecodeReferences(WithScriptsRun(fixed), true), DecodeReferences(c.page, true));
+                EXPECT_EQ(DecodeReferences(WithScriptsRun(fixed), true),
+                          DecodeReferences(c.page, true));
             }
         }
     }
@@ -133,9 +137,14 @@ TEST(WholeLink, KeepsTheSeparateFormsWhereAWholeLinkCantStand) {
     }
     // An unchecked address, or a checked item that is no plain address, keeps the link apart too.
     const std::u16string page = u"<a href=\"mailto:c@d.example\">c@d.example</a> a@b.example";
-    EXPECT_EQ(Count(ScriptOutput(FixText(page, {{std::u16string(kAddress)}}, ScriptOptions(2))), u"<a "), 0u);
+    EXPECT_EQ(
+        Count(ScriptOutput(FixText(page, {{std::u16string(kAddress)}}, ScriptOptions(2))), u"<a "),
+        0u);
     const std::u16string link = u"<a href=\"mailto:a@b.example\">x</a>";
-    EXPECT_EQ(Count(ScriptOutput(FixText(link, {{std::u16string(kAddress)}, {u"x<"}}, ScriptOptions(2))), u"<a "), 0u);
+    EXPECT_EQ(
+        Count(ScriptOutput(FixText(link, {{std::u16string(kAddress)}, {u"x<"}}, ScriptOptions(2))),
+              u"<a "),
+        0u);
 }
 
 // The option off, the normal-codes method and non-script output types give
@@ -164,17 +173,19 @@ TEST(WholeLink, PiecesGiveTheSameResult) {
     const std::u16string page =
         u"<p><a href=\"mailto:a@b.example\">a@b.example</a> <xmp>a@b.example</xmp> a@b.example "
         u"<a href=\"mailto:c@d.example\"><b>c@d.example</b></a></p>";
-    const std::vector<std::u16string_view> listed = {u"a@b.example", u"a@b.example", u"a@b.example",
-                                                     u"a@b.example", u"c@d.example", u"c@d.example"};
+    const std::vector<std::u16string_view> listed = {u"a@b.example", u"a@b.example",
+                                                     u"a@b.example", u"a@b.example",
+                                                     u"c@d.example", u"c@d.example"};
     std::vector<FixItem> items;
     for (std::u16string_view item : listed) items.push_back({std::u16string(item), true});
     for (std::uint64_t seed = 1; seed <= 10; ++seed) {
         const std::u16string whole = FixText(page, items, ScriptOptions(seed));
         std::u16string joined;
-        ASSERT_TRUE(FixTextInPieces(page, listed, ScriptOptions(seed), [&](std::u16string_view piece) {
-            joined += piece;
-            return true;
-        }));
+        ASSERT_TRUE(
+            FixTextInPieces(page, listed, ScriptOptions(seed), [&](std::u16string_view piece) {
+                joined += piece;
+                return true;
+            }));
         EXPECT_EQ(Narrow(joined), Narrow(whole));
         EXPECT_EQ(Count(whole, kScriptStart), 3u);
         EXPECT_NE(whole.find(u"<xmp>a@b.example</xmp>"), std::u16string::npos);
@@ -185,13 +196,17 @@ TEST(WholeLink, FindsLinksAndAtSignForms) {
     const std::u16string page = u"<a href=mailto:a@b.jp>x</a><a href=\"mailto:c@d.jp\">y</a>";
     const auto links = FindWholeLinks(page, [](std::u16string_view a) { return a == u"a@b.jp"; });
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(page.substr(links[0].begin, links[0].end - links[0].begin), u"<a href=mailto:a@b.jp>x</a>");
-    EXPECT_EQ(page.substr(links[0].contentBegin, links[0].contentEnd - links[0].contentBegin), u"x");
+    EXPECT_EQ(page.substr(links[0].begin, links[0].end - links[0].begin),
+              u"<a href=mailto:a@b.jp>x</a>");
+    EXPECT_EQ(page.substr(links[0].contentBegin, links[0].contentEnd - links[0].contentBegin),
+              u"x");
 
     const std::u16string converted = u"a@b &#64; &#x40; &#X0040 %40 &commat; &#65; %41 &#6";
     std::vector<std::u16string> forms;
-    for (const ScriptCut& cut : AtSignCuts(converted)) forms.emplace_back(converted.substr(cut.begin, cut.end - cut.begin));
-    EXPECT_EQ(forms, (std::vector<std::u16string>{u"@", u"&#64;", u"&#x40;", u"&#X0040", u"%40", u"&commat;"}));
+    for (const ScriptCut& cut : AtSignCuts(converted))
+        forms.emplace_back(converted.substr(cut.begin, cut.end - cut.begin));
+    EXPECT_EQ(forms, (std::vector<std::u16string>{u"@", u"&#64;", u"&#x40;", u"&#X0040", u"%40",
+                                                  u"&commat;"}));
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ std::u16string LowerAscii(std::u16string_view text) {
 }
 
 std::u16string ReplaceAll(std::u16string text, std::u16string_view from, std::u16string_view to) {
-    for (std::size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+    for (std::size_t at = text.find(from); at != std::u16string::npos;
+         at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
 }
@@ -135,8 +136,9 @@ std::vector<std::u16string> BrowserView(std::u16string_view page) {
             case HtmlContext::RcData:
             case HtmlContext::ForeignText:
             case HtmlContext::CharRef: {
-                const std::u16string shown =
-                    span.context == HtmlContext::CharRef ? DecodeReferences(raw, false) : std::u16string(raw);
+                const std::u16string shown = span.context == HtmlContext::CharRef
+                                                 ? DecodeReferences(raw, false)
+                                                 : std::u16string(raw);
                 if (lastWasText)
                     view.back() += shown;
                 else
@@ -179,8 +181,6 @@ std::u16string U16(std::string_view utf8) {
     return std::u16string(U16View(s));
 }
 
-std::string U8(std::u16string_view text) {
-    return FromU16(text).toStdString();
-}
+std::string U8(std::u16string_view text) { return FromU16(text).toStdString(); }
 
 }  // namespace glyphveil::test

@@ -12,8 +12,7 @@ QApplication* app = nullptr;
 
 QApplication& GuiTestApplication() {
     if (!app) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "glyphveil-tests";
         static char* argv[] = {name, nullptr};

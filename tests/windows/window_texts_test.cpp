@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Every window and dialog, in Japanese and in English, laid out at the dpi
 // of the offscreen screen this run was started with (CTest runs the program
-// on a 1280x800 screen at 96 and at 144 dpi): each visible text has its room, no two sibling controls
-// overlap, no control sticks out of its parent, the window fits the screen's
-// work area, no two controls of a window (menu bar included) share an access
-// key, and an English window shows no Japanese text.
+// on a 1280x800 screen at 96 and at 144 dpi): each visible text has its room, no two sibling
+// controls overlap, no control sticks out of its parent, the window fits the screen's work area, no
+// two controls of a window (menu bar included) share an access key, and an English window shows no
+// Japanese text.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -95,7 +95,8 @@ const WindowCase kWindows[] = {
      [](const QString&) {
          auto wizard = std::make_unique<FrmCreMA>();
          // The destination fields show once saving to a file is chosen.
-         if (auto* save = wizard->findChild<QRadioButton*>(QStringLiteral("Opt01(1)"))) save->setChecked(true);
+         if (auto* save = wizard->findChild<QRadioButton*>(QStringLiteral("Opt01(1)")))
+             save->setChecked(true);
          return std::unique_ptr<QWidget>(std::move(wizard));
      }},
     {"RiskChecker", [](const QString&) { return Make<FrmRiskCheck>(); }},
@@ -141,22 +142,25 @@ QChar AccessKey(const QString& text) {
     return {};
 }
 
-QString Shown(QString text) { return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&'); }
+QString Shown(QString text) {
+    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&');
+}
 
 bool HasJapanese(const QString& text) {
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if ((u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF) ||
-            (u >= 0x3000 && u <= 0x303F))
+        if ((u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) ||
+            (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x3000 && u <= 0x303F))
             return true;
     }
     return false;
 }
 
 QString Describe(const QWidget* w) {
-    return QStringLiteral("%1 \"%2\"").arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                                   : w->objectName(),
-                                          w->property("text").toString().left(40));
+    return QStringLiteral("%1 \"%2\"")
+        .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                       : w->objectName(),
+             w->property("text").toString().left(40));
 }
 
 // Children whose places a widget's own code keeps apart (inside a scroll
@@ -177,7 +181,9 @@ public:
     void CheckLayout() {
         const QRect frame = window_->frameGeometry();
         if (frame.width() > kWorkArea.width() || frame.height() > kWorkArea.height())
-            Fault(QStringLiteral("window %1x%2 is larger than the work area").arg(frame.width()).arg(frame.height()));
+            Fault(QStringLiteral("window %1x%2 is larger than the work area")
+                      .arg(frame.width())
+                      .arg(frame.height()));
         const QRect area = window_->screen()->availableGeometry();
         if (!area.contains(frame))
             Fault(QStringLiteral("window at (%1,%2) %3x%4 is not wholly on the screen")
@@ -193,7 +199,9 @@ public:
         auto take = [&](QChar key, const QString& who) {
             if (key.isNull()) return;
             if (used.contains(key))
-                Fault(QStringLiteral("access key %1 of %2 is also %3's").arg(key).arg(who, used.value(key)));
+                Fault(QStringLiteral("access key %1 of %2 is also %3's")
+                          .arg(key)
+                          .arg(who, used.value(key)));
             else
                 used.insert(key, who);
         };
@@ -213,7 +221,8 @@ public:
                 take(AccessKey(button->text()), Describe(w));
                 Language(button->text(), Describe(w));
             } else if (auto* label = qobject_cast<QLabel*>(w)) {
-                if (label->textFormat() != Qt::RichText) take(AccessKey(label->text()), Describe(w));
+                if (label->textFormat() != Qt::RichText)
+                    take(AccessKey(label->text()), Describe(w));
                 Language(label->text(), Describe(w));
             } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
                 take(AccessKey(group->title()), Describe(w));
@@ -230,7 +239,8 @@ private:
     void Fault(const QString& text) { faults_.append(text); }
 
     void Language(const QString& text, const QString& who) {
-        if (english_ && HasJapanese(text)) Fault(QStringLiteral("Japanese in English: %1: %2").arg(who, text));
+        if (english_ && HasJapanese(text))
+            Fault(QStringLiteral("Japanese in English: %1: %2").arg(who, text));
         if (!english_ && text.contains(QStringLiteral("Japanese Only")))
             Fault(QStringLiteral("%1 says it is Japanese only").arg(who));
     }
@@ -242,7 +252,8 @@ private:
             Language(action->text(), QStringLiteral("menu item"));
             const QChar key = AccessKey(action->text());
             if (!key.isNull() && used.contains(key))
-                Fault(QStringLiteral("menu item %1 shares access key %2 with %3").arg(action->text(), key, used.value(key)));
+                Fault(QStringLiteral("menu item %1 shares access key %2 with %3")
+                          .arg(action->text(), key, used.value(key)));
             used.insert(key, action->text());
             if (action->menu()) CheckMenu(action->menu());
         }
@@ -257,8 +268,9 @@ private:
             const QStyle* style = button->style();
             const int text = button->fontMetrics().horizontalAdvance(Shown(button->text()));
             const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-            const int frame = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
-                                   style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+            const int frame =
+                2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                     style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
             needed.setWidth(std::min(needed.width(), text + icon + frame));
         }
         return needed;
@@ -270,19 +282,26 @@ private:
             if (label->wordWrap()) {
                 const int height = label->heightForWidth(label->width());
                 if (height > label->height())
-                    Fault(QStringLiteral("%1 needs %2 px of height, has %3").arg(Describe(w)).arg(height).arg(label->height()));
+                    Fault(QStringLiteral("%1 needs %2 px of height, has %3")
+                              .arg(Describe(w))
+                              .arg(height)
+                              .arg(label->height()));
                 return;
             }
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             if (group->title().isEmpty()) return;
             const int title = group->fontMetrics().horizontalAdvance(Shown(group->title()));
             if (title > group->width())
-                Fault(QStringLiteral("%1 title needs %2 px, has %3").arg(Describe(w)).arg(title).arg(group->width()));
+                Fault(QStringLiteral("%1 title needs %2 px, has %3")
+                          .arg(Describe(w))
+                          .arg(title)
+                          .arg(group->width()));
             return;
         } else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
             for (QAction* action : bar->actions())
                 if (action->isVisible() && !bar->rect().contains(bar->actionGeometry(action)))
-                    Fault(QStringLiteral("menu %1 does not fit in the menu bar").arg(action->text()));
+                    Fault(
+                        QStringLiteral("menu %1 does not fit in the menu bar").arg(action->text()));
             return;
         } else if (!qobject_cast<QAbstractButton*>(w)) {
             return;
@@ -313,7 +332,8 @@ private:
         for (qsizetype i = 0; i < shown.size(); ++i)
             for (qsizetype j = i + 1; j < shown.size(); ++j)
                 if (shown[i]->geometry().intersects(shown[j]->geometry()))
-                    Fault(QStringLiteral("%1 overlaps %2").arg(Describe(shown[i]), Describe(shown[j])));
+                    Fault(QStringLiteral("%1 overlaps %2")
+                              .arg(Describe(shown[i]), Describe(shown[j])));
     }
 
     QWidget* window_;
@@ -326,7 +346,9 @@ struct Param {
     bool english;
 };
 
-void PrintTo(const Param& param, std::ostream* out) { *out << param.window->name << (param.english ? " en" : " ja"); }
+void PrintTo(const Param& param, std::ostream* out) {
+    *out << param.window->name << (param.english ? " en" : " ja");
+}
 
 class WindowTextsTest : public ::testing::TestWithParam<Param> {
 protected:
@@ -370,8 +392,8 @@ TEST_P(WindowTextsTest, EveryTextFitsAndEveryAccessKeyIsTheWindowsOwn) {
         checker.CheckLayout();
         checker.CheckAccessKeysAndLanguage(menus);
         EXPECT_TRUE(checker.Faults().isEmpty())
-            << c.name << " page " << page << " at " << window->screen()->logicalDotsPerInchY() << " dpi:\n  "
-            << checker.Faults().join(QStringLiteral("\n  ")).toStdString();
+            << c.name << " page " << page << " at " << window->screen()->logicalDotsPerInchY()
+            << " dpi:\n  " << checker.Faults().join(QStringLiteral("\n  ")).toStdString();
     }
     window->close();
 }
@@ -385,7 +407,8 @@ std::vector<Param> AllCases() {
 
 INSTANTIATE_TEST_SUITE_P(AllWindows, WindowTextsTest, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<Param>& info) {
-                             return std::string(info.param.window->name) + (info.param.english ? "_en" : "_ja");
+                             return std::string(info.param.window->name) +
+                                    (info.param.english ? "_en" : "_ja");
                          });
 
 }  // namespace

@@ -52,12 +52,17 @@ public slots:
         protocolVersion = QStringLiteral("1.2");
         return QStringLiteral("test-notifications");
     }
-    uint Notify(const QString& app, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList& actions, const QVariantMap&, int timeout) {
+    uint Notify(const QString& app, uint, const QString&, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap&, int timeout) {
         const uint id = ++last_;
         open_.insert(id);
-        Report({{"event", "notify"}, {"id", static_cast<int>(id)}, {"app", app}, {"summary", summary},
-                {"body", body}, {"actions", QJsonArray::fromStringList(actions)}, {"timeout", timeout}});
+        Report({{"event", "notify"},
+                {"id", static_cast<int>(id)},
+                {"app", app},
+                {"summary", summary},
+                {"body", body},
+                {"actions", QJsonArray::fromStringList(actions)},
+                {"timeout", timeout}});
         return id;
     }
     void CloseNotification(uint id) { Close(id, 3); }
@@ -76,7 +81,9 @@ private:
     void Close(uint id, uint reason) {
         if (!open_.remove(id)) return;
         Signal(QStringLiteral("NotificationClosed"), {id, reason});
-        Report({{"event", "closed"}, {"id", static_cast<int>(id)}, {"reason", static_cast<int>(reason)}});
+        Report({{"event", "closed"},
+                {"id", static_cast<int>(id)},
+                {"reason", static_cast<int>(reason)}});
     }
     uint last_ = 0;
     QSet<uint> open_;
@@ -105,13 +112,16 @@ public:
                 items_.last(), QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
                 QStringLiteral("GetLayout"));
             layout << 0 << -1 << QStringList();
-            const QDBusMessage reply = QDBusConnection::sessionBus().call(layout, QDBus::Block, 5000);
+            const QDBusMessage reply =
+                QDBusConnection::sessionBus().call(layout, QDBus::Block, 5000);
             if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 2) {
                 QList<QPair<int, QString>> items;
                 Walk(reply.arguments().at(1).value<QDBusArgument>(), items);
                 for (const auto& [id, label] : items) {
                     labels.append(label);
-                    if (clicked < 0 && !text.isEmpty() && QString(label).remove(u'_').contains(text)) clicked = id;
+                    if (clicked < 0 && !text.isEmpty() &&
+                        QString(label).remove(u'_').contains(text))
+                        clicked = id;
                 }
             }
         }
@@ -119,8 +129,8 @@ public:
             QDBusMessage event = QDBusMessage::createMethodCall(
                 items_.last(), QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
                 QStringLiteral("Event"));
-            event << clicked << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString()))
-                  << 0u;
+            event << clicked << QStringLiteral("clicked")
+                  << QVariant::fromValue(QDBusVariant(QString())) << 0u;
             QDBusConnection::sessionBus().call(event, QDBus::Block, 5000);
         }
         Report({{"event", "menu"}, {"labels", labels}, {"clicked", clicked}});
@@ -166,8 +176,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     TrayHost tray;
-    if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &tray,
-                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) ||
+    if (!bus.registerObject(
+            QStringLiteral("/StatusNotifierWatcher"), &tray,
+            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) ||
         !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"))) {
         std::fputs("notification_server: cannot take org.kde.StatusNotifierWatcher\n", stderr);
         return 1;

@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     }
     QGuiApplication app(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
-    QPixmap shot = screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]),
-                                            std::atoi(argv[4]), std::atoi(argv[5]));
+    QPixmap shot = screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                                      std::atoi(argv[5]));
     if (argc == 7) shot = shot.scaled(shot.size() * std::atoi(argv[6]));
     return shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

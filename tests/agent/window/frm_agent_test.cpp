@@ -120,7 +120,8 @@ TEST_F(FrmAgentTest, TrayMenuSwitchesTheAgentAndQuitSavesBoth) {
 
     // Every click opens the menu (its items are the agent's only controls);
     // a double click leaves the menu its first click opened.
-    for (const TrayIcon::Click click : {TrayIcon::Click::Left, TrayIcon::Click::Right, TrayIcon::Click::Double}) {
+    for (const TrayIcon::Click click :
+         {TrayIcon::Click::Left, TrayIcon::Click::Right, TrayIcon::Click::Double}) {
         log.click(click);
         EXPECT_TRUE(menu->isVisible()) << static_cast<int>(click);
         if (click == TrayIcon::Click::Left) {
@@ -214,7 +215,9 @@ TEST_F(FrmAgentTest, OnWaylandANotificationWithButtonsAsksOrElseAnOrdinaryWindow
         const char* copied;
         const char* key;
         bool converted;
-    } answers[] = {{"taro@example.jp", "yes", true}, {"jiro@example.org", "no", false}, {"goro@example.net", "", false}};
+    } answers[] = {{"taro@example.jp", "yes", true},
+                   {"jiro@example.org", "no", false},
+                   {"goro@example.net", "", false}};
     for (const auto& a : answers) {
         SCOPED_TRACE(a.key);
         clipboard.text = QString::fromUtf8(a.copied);
@@ -299,9 +302,8 @@ TEST(cSysTrayTest, AddsOnceRemovesOnlyWhatWasAddedAndTakesOnlyIcons) {
     EXPECT_EQ(tray.TrayIcon().cacheKey(), icon.cacheKey());
 
     std::vector<std::pair<int, int>> downs;
-    QObject::connect(&tray, &cSysTray::MouseDown, [&](int button, int id) {
-        downs.emplace_back(button, id);
-    });
+    QObject::connect(&tray, &cSysTray::MouseDown,
+                     [&](int button, int id) { downs.emplace_back(button, id); });
     log.click(TrayIcon::Click::Right);
     log.click(TrayIcon::Click::Left);
     EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{2, 0}, {1, 0}}));

@@ -52,8 +52,9 @@ QJsonObject Convert(const QJsonObject& job) {
     result["html"] = QString::fromStdU16String(html);
     const qsizetype bad = FirstUnpairedSurrogate(html);
     result["error"] = bad < 0 ? QString()
-                              : QStringLiteral("unpaired surrogate U+%1 at unit %2: the result "
-                                               "cannot be saved in a UTF-8 page")
+                              : QStringLiteral(
+                                    "unpaired surrogate U+%1 at unit %2: the result "
+                                    "cannot be saved in a UTF-8 page")
                                     .arg(static_cast<unsigned>(html[bad]), 4, 16, QLatin1Char('0'))
                                     .arg(bad);
     return result;

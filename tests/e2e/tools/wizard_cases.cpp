@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
             choices.encodeType = type;
             choices.style = static_cast<LinkStyle>(style);
             // Lines as a text box gives them: CR LF.
-            choices.linkText = QString(args[3]).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            choices.linkText =
+                QString(args[3]).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
             const QString page = PreviewPageText(ConvertWizardTag(choices));
             const QString path =
                 folder.filePath(QStringLiteral("wizard-%1-%2.html").arg(type).arg(style));

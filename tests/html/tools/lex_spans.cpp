@@ -20,13 +20,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot read %s\n", argv[i]);
             return 1;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         const std::u16string page = glyphveil::codec::DecodeUtf8(bytes);
         glyphveil::HtmlLexer lexer(page);
         glyphveil::HtmlSpan span;
         while (lexer.Next(span)) {
             std::string text;
-            glyphveil::codec::EncodeUtf8(std::u16string_view(page).substr(span.begin, span.end - span.begin), text);
+            glyphveil::codec::EncodeUtf8(
+                std::u16string_view(page).substr(span.begin, span.end - span.begin), text);
             if (span.context == glyphveil::HtmlContext::CharRef)
                 std::printf("R%c\t", glyphveil::test::ContextLetter(lexer.CharRefContext()));
             else

@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
     Find<QComboBox>(&window, "Combo")->setCurrentIndex(3);
     Find<QPushButton>(&window, "CmdNoScript")->click();
     Find<QPlainTextEdit>(&window, "txtNoScript")
-        ->setPlainText(japanese ? QStringLiteral("メールアドレスは JavaScript を有効にすると表示されます。")
-                                : QStringLiteral("Turn on JavaScript to see the address."));
+        ->setPlainText(
+            japanese ? QStringLiteral("メールアドレスは JavaScript を有効にすると表示されます。")
+                     : QStringLiteral("Turn on JavaScript to see the address."));
     if (!Save(&window, folder + QStringLiteral("/no-script-frame") + suffix)) return 1;
 
     FrmMailAddr dialog(&window);

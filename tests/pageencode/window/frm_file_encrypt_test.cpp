@@ -123,8 +123,8 @@ TEST_F(FrmFileEncryptTest, StartNeedsASourceAndADestinationOrTheOverwriteBox) {
         bool enabled;
     };
     const Case cases[] = {
-        {"", "", false, false},  {"a.htm", "", false, false}, {"", "b.htm", false, false},
-        {"", "", true, false},   {"a.htm", "b.htm", false, true}, {"a.htm", "", true, true},
+        {"", "", false, false}, {"a.htm", "", false, false},     {"", "b.htm", false, false},
+        {"", "", true, false},  {"a.htm", "b.htm", false, true}, {"a.htm", "", true, true},
     };
     OpenRecording();
     for (const Case& c : cases) {
@@ -252,7 +252,8 @@ TEST_F(FrmFileEncryptTest, CancelEscapeAndTheCloseBoxStopTheWork) {
         SCOPED_TRACE(static_cast<int>(way));
         auto reports = std::make_shared<std::atomic<int>>(0);
         FrmFileEncrypt::Setup setup;
-        setup.encode = [reports](const QString&, const QString&, const FrmFileEncrypt::Progress& progress) {
+        setup.encode = [reports](const QString&, const QString&,
+                                 const FrmFileEncrypt::Progress& progress) {
             for (int share = 0;; share = std::min(share + 1, 999)) {
                 ++*reports;
                 if (!progress(share)) return BatchResult::Failure(QStringLiteral("stopped"));
@@ -267,9 +268,15 @@ TEST_F(FrmFileEncryptTest, CancelEscapeAndTheCloseBoxStopTheWork) {
         QTest::mouseClick(Cmd(2), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return reports->load() > 3; }, 5000));
         switch (way) {
-            case Way::CancelButton: QTest::mouseClick(Cmd(3), Qt::LeftButton); break;
-            case Way::Escape: QTest::keyClick(window_.get(), Qt::Key_Escape); break;
-            case Way::CloseBox: window_->close(); break;
+            case Way::CancelButton:
+                QTest::mouseClick(Cmd(3), Qt::LeftButton);
+                break;
+            case Way::Escape:
+                QTest::keyClick(window_.get(), Qt::Key_Escape);
+                break;
+            case Way::CloseBox:
+                window_->close();
+                break;
         }
         ASSERT_TRUE(done.wait(5000));
         EXPECT_FALSE(window_->IsEncoding());
@@ -343,12 +350,14 @@ TEST_F(FrmFileEncryptTest, AnExistingDestinationOrTheSourceAgainIsReplacedOnlyAf
             ASSERT_TRUE(done.wait(5000));
         }
         EXPECT_EQ(calls_.size(), c.encodes ? 1u : 0u);
-        const bool asked = !fakes_.messages.boxes.empty() && fakes_.messages.boxes[0].buttons == MsgButtons::YesNo;
+        const bool asked =
+            !fakes_.messages.boxes.empty() && fakes_.messages.boxes[0].buttons == MsgButtons::YesNo;
         EXPECT_EQ(asked, c.question != 0);
         if (asked) {
-            const QString target = QFileInfo(Path("in.html")).dir().filePath(
-                QString::fromLatin1(c.destination));
-            EXPECT_EQ(fakes_.messages.boxes[0].text, LoadText(c.question).arg(QDir::cleanPath(target)));
+            const QString target =
+                QFileInfo(Path("in.html")).dir().filePath(QString::fromLatin1(c.destination));
+            EXPECT_EQ(fakes_.messages.boxes[0].text,
+                      LoadText(c.question).arg(QDir::cleanPath(target)));
             EXPECT_EQ(fakes_.messages.boxes[0].icon, MsgIcon::Question);
             EXPECT_EQ(fakes_.messages.boxes[0].title, LoadText(600));
         }
@@ -365,9 +374,13 @@ TEST_F(FrmFileEncryptTest, MessagesNameTheSourceAsTypedTheOutputAndAFailuresReas
     };
     const QString out = QDir::currentPath() + QStringLiteral("/sub/b.htm");
     const Case cases[] = {
-        {true, {}, MsgIcon::Information,
+        {true,
+         {},
+         MsgIcon::Information,
          QStringLiteral("sub/a.htm の符号化が完了しました。\r\n保存先: ") + out},
-        {false, {}, MsgIcon::Information,
+        {false,
+         {},
+         MsgIcon::Information,
          QStringLiteral("sub/a.htm\r\nThis file has been encoded.\r\nSaved as: ") + out},
         {true, BatchResult::Failure(QStringLiteral("cannot read /x: gone")), MsgIcon::Warning,
          QStringLiteral("sub/a.htm を符号化できませんでした。\r\ncannot read /x: gone")},
@@ -426,7 +439,8 @@ TEST_F(FrmFileEncryptTest, TheRealRoutineRefusesFifosAndDevices) {
         Destination()->setText(Path("never.html"));
         StartAndWait();
         EXPECT_EQ(fakes_.messages.boxes.back().icon, MsgIcon::Warning);
-        EXPECT_TRUE(fakes_.messages.boxes.back().text.contains(QStringLiteral("not a regular file")))
+        EXPECT_TRUE(
+            fakes_.messages.boxes.back().text.contains(QStringLiteral("not a regular file")))
             << fakes_.messages.boxes.back().text.toStdString();
         EXPECT_FALSE(QFile::exists(Path("never.html")));
     }

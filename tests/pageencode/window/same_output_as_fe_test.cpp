@@ -32,8 +32,10 @@ TEST(SameOutputAsFeTest, WindowAndCommandLineWriteIdenticalBytesForOneSeed) {
     const char* pages[] = {"contact-utf8.html", "contact-shift_jis.html",
                            "encode-sample-utf8-bom.htm", "script-address.html"};
     for (const char* name : pages) {
-        const QString source = QStringLiteral(GLYPHVEIL_TEST_DATA "/pages/") + QString::fromLatin1(name);
-        const QString byWindow = dir.filePath(QStringLiteral("window-") + QString::fromLatin1(name));
+        const QString source =
+            QStringLiteral(GLYPHVEIL_TEST_DATA "/pages/") + QString::fromLatin1(name);
+        const QString byWindow =
+            dir.filePath(QStringLiteral("window-") + QString::fromLatin1(name));
         const QString byProcess = dir.filePath(QStringLiteral("fe-") + QString::fromLatin1(name));
 
         FrmFileEncrypt::Setup setup;

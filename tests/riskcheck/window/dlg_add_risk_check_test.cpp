@@ -40,7 +40,7 @@ TEST(DlgAddRiskCheckTest, CorrectionStartsEnabledAndEveryWayOutButOkEmptiesIt) {
         d.dialog.SetAddDataStr(QStringLiteral("ab@cd.jp"));
         EXPECT_TRUE(d.Ok()->isEnabled());
         if (way == 0) d.Cancel()->click();
-        if (way == 1) d.dialog.close();  // the close box
+        if (way == 1) d.dialog.close();   // the close box
         if (way == 2) d.dialog.reject();  // Esc
         EXPECT_FALSE(d.dialog.isVisible()) << way;
         EXPECT_TRUE(d.dialog.AddDataStr().isEmpty()) << way;
@@ -58,8 +58,9 @@ TEST(DlgAddRiskCheckTest, CorrectionSaysSo) {
             dialog->reject();
         });
         EXPECT_TRUE(AskRiskCheckItem(nullptr, current).isEmpty());
-        EXPECT_EQ(label, current.isEmpty() ? QStringLiteral("追加で修正を行う項目名を入力してください : ")
-                                           : QStringLiteral("修正後の項目名を入力してください : "));
+        EXPECT_EQ(label, current.isEmpty()
+                             ? QStringLiteral("追加で修正を行う項目名を入力してください : ")
+                             : QStringLiteral("修正後の項目名を入力してください : "));
     }
 }
 

@@ -79,8 +79,12 @@ protected:
         int count() const { return view->model()->rowCount(); }
         QModelIndex At(int row) const { return view->model()->index(row, view->modelColumn()); }
         QString Text(int row) const { return At(row).data().toString(); }
-        Qt::CheckState State(int row) const { return At(row).data(Qt::CheckStateRole).value<Qt::CheckState>(); }
-        void SetState(int row, Qt::CheckState state) { view->model()->setData(At(row), state, Qt::CheckStateRole); }
+        Qt::CheckState State(int row) const {
+            return At(row).data(Qt::CheckStateRole).value<Qt::CheckState>();
+        }
+        void SetState(int row, Qt::CheckState state) {
+            view->model()->setData(At(row), state, Qt::CheckStateRole);
+        }
         void setCurrentRow(int row) { view->setCurrentIndex(row < 0 ? QModelIndex() : At(row)); }
         bool isVisible() const { return view->isVisible(); }
     };
@@ -113,7 +117,9 @@ protected:
         Next();
         Next();
     }
-    QString LastMessage() { return fakes_.messages.boxes.empty() ? QString() : fakes_.messages.boxes.back().text; }
+    QString LastMessage() {
+        return fakes_.messages.boxes.empty() ? QString() : fakes_.messages.boxes.back().text;
+    }
 
     QTemporaryDir dir_;
     QString source_;
@@ -154,9 +160,10 @@ TEST_F(RiskCheckTest, ScanListsDistinctAddressesAndFileNamesUnchecked) {
     ASSERT_EQ(form_.CurrentPage(), 3);
     EXPECT_TRUE(Cmd(0)->isEnabled() && Cmd(1)->isEnabled() && Cmd(2)->isEnabled());
     EXPECT_TRUE(Lbl(7)->text().isEmpty());
-    EXPECT_EQ(Lbl(9)->text(), QStringLiteral("スキャンの結果、3 個の非安全要素が発見されました。\n"
-                                             "以下のリストに発見された非安全要素、原因を表示します。\n"
-                                             "修正を行う項目にはチェックを入れてください。"));
+    EXPECT_EQ(Lbl(9)->text(),
+              QStringLiteral("スキャンの結果、3 個の非安全要素が発見されました。\n"
+                             "以下のリストに発見された非安全要素、原因を表示します。\n"
+                             "修正を行う項目にはチェックを入れてください。"));
     const QStringList items{QStringLiteral("info@example.jp"), QStringLiteral("sales@example.jp"),
                             QStringLiteral("logo@2x.png")};
     ASSERT_EQ(List().count(), 3);
@@ -208,12 +215,14 @@ TEST_F(RiskCheckTest, NothingFoundLeadsToPageNineAndOnToAnEmptyList) {
     Next();
     EXPECT_EQ(form_.CurrentPage(), 3);
     EXPECT_EQ(List().count(), 0);
-    EXPECT_EQ(Lbl(9)->text(), QStringLiteral("スキャンの結果、非安全要素は発見されませんでした。\n"
-                                             "修正を行う項目を「追加」ボタンを使用して追加してください。"));
+    EXPECT_EQ(Lbl(9)->text(),
+              QStringLiteral("スキャンの結果、非安全要素は発見されませんでした。\n"
+                             "修正を行う項目を「追加」ボタンを使用して追加してください。"));
     // No checked entry: quit? No stays; Yes asks the close question, whose No stays too.
     fakes_.messages.answers = {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::No};
     Next();
-    EXPECT_EQ(LastMessage(), QStringLiteral("修正を行う項目が一つも選択されていません。\r\n終了しますか？"));
+    EXPECT_EQ(LastMessage(),
+              QStringLiteral("修正を行う項目が一つも選択されていません。\r\n終了しますか？"));
     EXPECT_EQ(fakes_.messages.boxes.back().icon, MsgIcon::Question);
     Next();
     EXPECT_EQ(LastMessage(), kAbortFix);
@@ -239,7 +248,8 @@ TEST_F(RiskCheckTest, CloseRequestAsksByPage) {
         };
         if (c.page >= 1) click(1);
         if (c.page >= 3) {
-            form.SetFileName(c.page == 9 ? Write(QStringLiteral("clean.html"), "<p>none</p>") : source_);
+            form.SetFileName(c.page == 9 ? Write(QStringLiteral("clean.html"), "<p>none</p>")
+                                         : source_);
             click(1);
         }
         if (c.page >= 4 && c.page != 9) {
@@ -361,7 +371,8 @@ TEST_F(RiskCheckTest, RevealOnGestureIsTheLastMethodAndItsOwnClass) {
     Next();
     EXPECT_TRUE(Find<QPlainTextEdit>(QStringLiteral("txtSettings"))
                     ->toPlainText()
-                    .endsWith(QStringLiteral("修正方法：人が操作したときに表示するリンク（JavaScript使用）")));
+                    .endsWith(QStringLiteral(
+                        "修正方法：人が操作したときに表示するリンク（JavaScript使用）")));
     Next();
     ASSERT_EQ(form_.CurrentPage(), 8);
     const QByteArray out = Read(dir_.filePath(QStringLiteral("out.html")));
@@ -369,17 +380,20 @@ TEST_F(RiskCheckTest, RevealOnGestureIsTheLastMethodAndItsOwnClass) {
     EXPECT_FALSE(out.contains("@example.jp")) << out.toStdString();
     const QString check = Find<QLabel>(QStringLiteral("LblHarvest"))->text();
     EXPECT_TRUE(check.contains(QStringLiteral("(H4)：0 項目"))) << check.toStdString();
-    EXPECT_TRUE(check.contains(QStringLiteral("人が操作したときだけ表示 (どの収集プログラムも読めない)：2 項目")))
+    EXPECT_TRUE(check.contains(
+        QStringLiteral("人が操作したときだけ表示 (どの収集プログラムも読めない)：2 項目")))
         << check.toStdString();
 }
 
 // A page read as XML has no document.write: the script method writes numeric
 // references there, and the completion page says why.
 TEST_F(RiskCheckTest, XhtmlPagesGetReferencesInsteadOfScripts) {
-    const QString xhtml = Write(QStringLiteral("contact.xhtml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>\n"
-                                        "<p>Mail <a href=\"mailto:info@example.jp\">info@example.jp</a></p>\n"
-                                        "</body></html>\n");
+    const QString xhtml =
+        Write(QStringLiteral("contact.xhtml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>\n"
+              "<p>Mail <a href=\"mailto:info@example.jp\">info@example.jp</a></p>\n"
+              "</body></html>\n");
     ScanTo(xhtml);
     ToSummary(dir_.path(), QStringLiteral("out.xhtml"));
     Next();
@@ -397,7 +411,8 @@ TEST_F(RiskCheckTest, FailedWriteIsReportedAndBackLeadsToTheDestination) {
     Next();
     ASSERT_EQ(form_.CurrentPage(), 8);
     EXPECT_EQ(Lbl(22)->text(), QStringLiteral("保存できませんでした"));
-    EXPECT_TRUE(Lbl(23)->text().contains(QStringLiteral("no/such/folder"))) << Lbl(23)->text().toStdString();
+    EXPECT_TRUE(Lbl(23)->text().contains(QStringLiteral("no/such/folder")))
+        << Lbl(23)->text().toStdString();
     EXPECT_FALSE(Find<QPushButton>(QStringLiteral("CmdFrame08"))->isVisible());
     EXPECT_FALSE(Cmd(1)->isEnabled());
     EXPECT_EQ(Read(source_), QByteArray(kPage));
@@ -422,9 +437,11 @@ TEST_F(RiskCheckTest, AddAndCorrectItems) {
     EXPECT_EQ(List().Text(3), QStringLiteral(" Taro Yamada "));
     // Added to be fixed: checked, and counted at once.
     EXPECT_EQ(List().State(3), Qt::Checked);
-    EXPECT_EQ(Find<QLabel>(QStringLiteral("LblCount"))->text(), QStringLiteral("リストの 4 項目のうち 3 項目を修正します。"));
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("LblCount"))->text(),
+              QStringLiteral("リストの 4 項目のうち 3 項目を修正します。"));
     List().SetState(0, Qt::Unchecked);
-    EXPECT_EQ(Find<QLabel>(QStringLiteral("LblCount"))->text(), QStringLiteral("リストの 4 項目のうち 2 項目を修正します。"));
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("LblCount"))->text(),
+              QStringLiteral("リストの 4 項目のうち 2 項目を修正します。"));
     EXPECT_EQ(ListBak().Text(3), QStringLiteral(" Taro Yamada "));
     Click(add);  // cancelled: nothing added
     EXPECT_EQ(List().count(), 4);
@@ -513,11 +530,13 @@ TEST_F(RiskCheckTest, FocusAndFolderPickerStartWhereTheUserWorks) {
 // A file that holds NUL bytes is no page: the user is warned before its scan
 // is listed, and No leads back to the file box.
 TEST_F(RiskCheckTest, BinaryFileIsWarnedAbout) {
-    const QString binary = Write(QStringLiteral("image.html"), QByteArray("GIF89a\0\0\x01\0me@example.jp\0\0", 24));
+    const QString binary =
+        Write(QStringLiteral("image.html"), QByteArray("GIF89a\0\0\x01\0me@example.jp\0\0", 24));
     fakes_.messages.answers = {MsgAnswer::No};
     ScanTo(binary);
     EXPECT_EQ(form_.CurrentPage(), 1);
-    EXPECT_TRUE(LastMessage().contains(QStringLiteral("image.html"))) << LastMessage().toStdString();
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("image.html")))
+        << LastMessage().toStdString();
     EXPECT_EQ(fakes_.messages.boxes.back().icon, MsgIcon::Warning);
     fakes_.messages.answers = {MsgAnswer::Yes};
     Next();
@@ -577,9 +596,10 @@ TEST_F(RiskCheckTest, CloseBoxStopsTheScan) {
 // The delete method on an English page: the English notice, where the item
 // stood, and every tag still a tag.
 TEST_F(RiskCheckTest, DeleteKeepsTagsAndFollowsThePageLanguage) {
-    const QString page = Write(QStringLiteral("en.html"),
-                               "<html lang=\"en\"><p><a href=\"mailto:bold@example.jp\">bold@example.jp</a>"
-                               "<span title=\"tip@example.jp\">tip</span></p><i x@example.jp></i></html>\n");
+    const QString page =
+        Write(QStringLiteral("en.html"),
+              "<html lang=\"en\"><p><a href=\"mailto:bold@example.jp\">bold@example.jp</a>"
+              "<span title=\"tip@example.jp\">tip</span></p><i x@example.jp></i></html>\n");
     ScanTo(page);
     Next();
     Box("TxtSavePath")->setText(dir_.path());
@@ -589,13 +609,17 @@ TEST_F(RiskCheckTest, DeleteKeepsTagsAndFollowsThePageLanguage) {
     Next();
     Next();
     ASSERT_EQ(form_.CurrentPage(), 8);
-    const QByteArray notice = QByteArray("&lt;&#32;This&#32;information&#32;was&#32;removed&#32;to&#32;protect&#32;it.&#32;&gt;");
+    const QByteArray notice = QByteArray(
+        "&lt;&#32;This&#32;information&#32;was&#32;removed&#32;to&#32;protect&#32;it.&#32;&gt;");
     const QByteArray expected = "<html lang=\"en\"><p><a href=\"mailto:" + notice + "\">" + notice +
-                                "</a><span title=\"" + notice + "\">tip</span></p><i x@example.jp></i></html>";
-    EXPECT_EQ(Read(dir_.filePath(QStringLiteral("out.html"))).left(expected.size()).toStdString(), expected.toStdString());
+                                "</a><span title=\"" + notice +
+                                "\">tip</span></p><i x@example.jp></i></html>";
+    EXPECT_EQ(Read(dir_.filePath(QStringLiteral("out.html"))).left(expected.size()).toStdString(),
+              expected.toStdString());
     // What no notice could replace is named on the completion page.
     const QString check = Find<QLabel>(QStringLiteral("LblHarvest"))->text();
-    EXPECT_TRUE(check.contains(LoadText(747).arg(1).arg(QStringLiteral("x@example.jp")))) << check.toStdString();
+    EXPECT_TRUE(check.contains(LoadText(747).arg(1).arg(QStringLiteral("x@example.jp"))))
+        << check.toStdString();
 }
 
 // After the JavaScript method (or deleting), what character references still
@@ -613,16 +637,18 @@ TEST(RiskCheckSummaryTest, CompletionNeverRecommendsTheMethodJustUsed) {
 TEST(RiskCheckSummaryTest, DestinationGetsOneSeparator) {
     RiskCheckChoices choices;
     choices.saveName = QStringLiteral("b.html");
-    for (const auto& [folder, expected] : {std::pair{"/x", "/x/b.html"}, std::pair{"/x/", "/x/b.html"},
-                                           std::pair{"C:\\x\\", "C:\\x\\b.html"}}) {
+    for (const auto& [folder, expected] :
+         {std::pair{"/x", "/x/b.html"}, std::pair{"/x/", "/x/b.html"},
+          std::pair{"C:\\x\\", "C:\\x\\b.html"}}) {
         choices.savePath = QString::fromLatin1(folder);
         EXPECT_EQ(RiskCheckDestination(choices), QString::fromLatin1(expected));
     }
     choices.method = 2;
     choices.fileName = QStringLiteral("a.html");
     choices.checkedItems = 4;
-    EXPECT_EQ(RiskCheckSummary(choices), QStringLiteral("修正元ファイル名：a.html\r\n修正を行う項目数： 4\r\n"
-                                                        "保存先：C:\\x\\b.html\r\n修正方法：選択された非安全要素を削除"));
+    EXPECT_EQ(RiskCheckSummary(choices),
+              QStringLiteral("修正元ファイル名：a.html\r\n修正を行う項目数： 4\r\n"
+                             "保存先：C:\\x\\b.html\r\n修正方法：選択された非安全要素を削除"));
 }
 
 TEST(RiskCheckStartTest, OpensWithoutBlockingWithTheFileFilledIn) {
@@ -632,7 +658,8 @@ TEST(RiskCheckStartTest, OpensWithoutBlockingWithTheFileFilledIn) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isModal());
     EXPECT_EQ(window->CurrentPage(), 0);
-    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->text(), QStringLiteral("/some/page.html"));
+    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->text(),
+              QStringLiteral("/some/page.html"));
     fakes.messages.answers = {MsgAnswer::Yes};
     window->close();
     test::ProcessEventsFor(1);

@@ -64,7 +64,9 @@ protected:
             items << model->index(i, ListBak()->modelColumn()).data().toString();
         return items;
     }
-    QString LastMessage() { return fakes_.messages.boxes.empty() ? QString() : fakes_.messages.boxes.back().text; }
+    QString LastMessage() {
+        return fakes_.messages.boxes.empty() ? QString() : fakes_.messages.boxes.back().text;
+    }
 
     // Scans file; on the result page, fixes every checked item with the
     // JavaScript method, into destination (empty: overwrite the source).
@@ -98,22 +100,25 @@ TEST_F(RiskCheckPageFileTest, PagesKeepTheirBytesLineEndsAndCharset) {
         const char* what;
         QByteArray before;  // the page up to the address
         const char* address;
-        QByteArray after;   // the page after it
+        QByteArray after;            // the page after it
         const char* foreignLineEnd;  // must not appear anywhere in the result
     } cases[] = {
-        {"LF, leading blank lines", "\n\n<html><body>\n<p>", "info@example.jp", "</p>\n</body></html>\n", "\r"},
+        {"LF, leading blank lines", "\n\n<html><body>\n<p>", "info@example.jp",
+         "</p>\n</body></html>\n", "\r"},
         {"lone CR", "\r\r<p>", "info@example.jp", "</p>\rend\r", "\n"},
-        {"Shift_JIS, LF", "<meta charset=\"shift_jis\">\n<p>\x83\x81\x81\x5b\x83\x8b: ", "info@example.jp",
-         "</p>\n", "\r"},
+        {"Shift_JIS, LF", "<meta charset=\"shift_jis\">\n<p>\x83\x81\x81\x5b\x83\x8b: ",
+         "info@example.jp", "</p>\n", "\r"},
         // One stray byte (\xE9) in a declared UTF-8 page, and an address right
         // after a full-width colon (EF BC 9A): read as UTF-8, listed whole.
-        {"UTF-8 with a stray byte", "<meta charset=\"utf-8\">\r\n<p>caf\xE9 \xE3\x83\xA1\xE3\x83\xBC\xE3\x83\xAB\xEF\xBC\x9A",
+        {"UTF-8 with a stray byte",
+         "<meta charset=\"utf-8\">\r\n<p>caf\xE9 \xE3\x83\xA1\xE3\x83\xBC\xE3\x83\xAB\xEF\xBC\x9A",
          "info@example.jp", "</p>\r\n<p>\xE6\x97\xA5\xE6\x9C\xAC</p>\r\n", nullptr},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString source = Write(QStringLiteral("page%1.html").arg(n), c.before + c.address + c.after);
+        const QString source =
+            Write(QStringLiteral("page%1.html").arg(n), c.before + c.address + c.after);
         const QString destination = dir_.filePath(QStringLiteral("out%1.html").arg(n++));
         form_ = std::make_unique<FrmRiskCheck>();
         form_->SetRandomSource(std::make_shared<RandomSource>(11));
@@ -144,7 +149,8 @@ TEST_F(RiskCheckPageFileTest, GuessedCharsetIsDeclared) {
     FixInto(dir_.filePath(QStringLiteral("out.html")));
     ASSERT_EQ(form_->CurrentPage(), 8);
     const QByteArray out = Read(dir_.filePath(QStringLiteral("out.html")));
-    EXPECT_TRUE(out.startsWith("<html><head><meta charset=\"utf-8\"><title>\xE6\x97\xA5")) << out.toStdString();
+    EXPECT_TRUE(out.startsWith("<html><head><meta charset=\"utf-8\"><title>\xE6\x97\xA5"))
+        << out.toStdString();
 }
 
 // Overwriting the source checks, right before writing, that the file is
@@ -163,7 +169,7 @@ TEST_F(RiskCheckPageFileTest, OverwriteAsksWhenTheFileChangedSinceTheScan) {
     FixInto(QString());
     EXPECT_TRUE(LastMessage().contains(source)) << LastMessage().toStdString();
     EXPECT_EQ(fakes_.messages.boxes.back().buttons, MsgButtons::YesNo);
-    EXPECT_EQ(Read(source), edited);  // nothing written
+    EXPECT_EQ(Read(source), edited);     // nothing written
     EXPECT_EQ(form_->CurrentPage(), 1);  // to scan the file as it is now
 
     // Scanned again, the added line is part of what is fixed.
@@ -214,14 +220,16 @@ TEST_F(RiskCheckPageFileTest, UnreadableNamesSayWhyAndNothingIsRead) {
         ScanTo(c.name);
         EXPECT_EQ(form_->CurrentPage(), 1);
         EXPECT_TRUE(LastMessage().contains(c.name)) << LastMessage().toStdString();
-        EXPECT_TRUE(LastMessage().contains(QString::fromLatin1(c.reason))) << LastMessage().toStdString();
+        EXPECT_TRUE(LastMessage().contains(QString::fromLatin1(c.reason)))
+            << LastMessage().toStdString();
 
         // Opened from the command line on the same name.
         const std::size_t before = fakes_.messages.boxes.size();
         FrmRiskCheck* opened = OpenRiskCheckerOn(c.name);
         test::ProcessEventsFor(5);
         ASSERT_EQ(fakes_.messages.boxes.size(), before + 1);
-        EXPECT_TRUE(LastMessage().contains(QString::fromLatin1(c.reason))) << LastMessage().toStdString();
+        EXPECT_TRUE(LastMessage().contains(QString::fromLatin1(c.reason)))
+            << LastMessage().toStdString();
         EXPECT_EQ(opened->CurrentPage(), 1);
         delete opened;
     }

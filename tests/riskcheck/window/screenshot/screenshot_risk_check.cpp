@@ -55,10 +55,11 @@ int main(int argc, char** argv) {
     const QString page = work.filePath(QStringLiteral("contact.html"));
     QFile file(page);
     if (!file.open(QIODevice::WriteOnly)) return 1;
-    file.write("<html><head><meta charset=\"utf-8\"><title>お問い合わせ</title></head><body>\r\n"
-               "<p>ご質問は <a href=\"mailto:info@example.jp\">info@example.jp</a> まで。</p>\r\n"
-               "<p>採用担当: saiyou@example.co.jp, 営業: eigyou@example.co.jp.</p>\r\n"
-               "<img src=\"logo@2x.png\" alt=\"\">\r\n</body></html>\r\n");
+    file.write(
+        "<html><head><meta charset=\"utf-8\"><title>お問い合わせ</title></head><body>\r\n"
+        "<p>ご質問は <a href=\"mailto:info@example.jp\">info@example.jp</a> まで。</p>\r\n"
+        "<p>採用担当: saiyou@example.co.jp, 営業: eigyou@example.co.jp.</p>\r\n"
+        "<img src=\"logo@2x.png\" alt=\"\">\r\n</body></html>\r\n");
     file.close();
 
     FrmRiskCheck window;
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
     Next(window);
     Next(window);
     if (window.CurrentPage() != 8) {
-        std::fputs("glyphveil_risk_check_screenshot: the fix did not reach the completion page\n", stderr);
+        std::fputs("glyphveil_risk_check_screenshot: the fix did not reach the completion page\n",
+                   stderr);
         return 1;
     }
     return Save(&window, folder + QStringLiteral("/risk-checker-done-%1.png").arg(lang)) ? 0 : 1;
