@@ -12,7 +12,7 @@ packages=(
   libwayland-dev libwayland-bin qt6-wayland
   sway xwayland wl-clipboard dbus-daemon x11-xserver-utils
   desktop-file-utils appstream dpkg-dev file
-  lintian devscripts
+  lintian devscripts clang-format git
 )
 missing=()
 for p in "${packages[@]}"; do
