@@ -73,24 +73,37 @@ QWidget* FrmRiskCheck::BuildPage(int index) {
     lbl_[kHeading[index]] = heading;
     lbl_[kHeading[index] + 1] = explanation;
 
-    // Welcome, the empty list's note: the heading and explanation only.
-    using PageBuilder = void (FrmRiskCheck::*)(QWidget*, QVBoxLayout*);
-    static constexpr PageBuilder kBuilders[kRiskPageCount] = {
-        nullptr,
-        &FrmRiskCheck::BuildFilePage,
-        &FrmRiskCheck::BuildScanningPage,
-        &FrmRiskCheck::BuildItemsPage,
-        &FrmRiskCheck::BuildDestinationPage,
-        &FrmRiskCheck::BuildMethodPage,
-        &FrmRiskCheck::BuildSummaryPage,
-        &FrmRiskCheck::BuildFixingPage,
-        &FrmRiskCheck::BuildDonePage,
-        nullptr,
-    };
-    if (kBuilders[index])
-        (this->*kBuilders[index])(page, layout);
-    else
-        layout->addStretch();
+    switch (static_cast<RiskPage>(index)) {
+        case RiskPage::File:
+            BuildFilePage(page, layout);
+            break;
+        case RiskPage::Scanning:
+            BuildScanningPage(page, layout);
+            break;
+        case RiskPage::Items:
+            BuildItemsPage(page, layout);
+            break;
+        case RiskPage::Destination:
+            BuildDestinationPage(page, layout);
+            break;
+        case RiskPage::Method:
+            BuildMethodPage(page, layout);
+            break;
+        case RiskPage::Summary:
+            BuildSummaryPage(page, layout);
+            break;
+        case RiskPage::Fixing:
+            BuildFixingPage(page, layout);
+            break;
+        case RiskPage::Done:
+            BuildDonePage(page, layout);
+            break;
+        // Welcome, the empty list's note: the heading and explanation only.
+        case RiskPage::Welcome:
+        case RiskPage::NoItems:
+            layout->addStretch();
+            break;
+    }
     return page;
 }
 
