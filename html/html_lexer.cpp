@@ -135,8 +135,7 @@ bool RunsAsJavaScript(std::u16string_view page, std::size_t begin) {
     // A reference in the value would need decoding first: not worth guessing.
     if (type.find(u'&') != npos || language.find(u'&') != npos) return false;
     if (hasType) {
-        type = TrimHtmlSpace(type);
-        return type.empty() || NameIn(type, kJavaScriptTypes);
+        return IsJavaScriptType(type);
     }
     if (hasLanguage) {
         if (language.empty()) return true;
@@ -517,6 +516,11 @@ HtmlContext ContextAt(const std::vector<HtmlSpan>& spans, std::size_t pos) {
     if (after == spans.begin()) return HtmlContext::Text;
     const HtmlSpan& span = *(after - 1);
     return pos < span.end ? span.context : HtmlContext::Text;
+}
+
+bool IsJavaScriptType(std::u16string_view type) {
+    type = TrimHtmlSpace(type);
+    return type.empty() || NameIn(type, kJavaScriptTypes);
 }
 
 }  // namespace glyphveil

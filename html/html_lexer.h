@@ -137,4 +137,8 @@ std::vector<HtmlSpan> LexHtml(std::u16string_view page);
 // LexHtml. A position past the last span (or with no spans) is Text.
 HtmlContext ContextAt(const std::vector<HtmlSpan>& spans, std::size_t pos);
 
+// Whether a script element's type value is one a browser runs as JavaScript
+// (any letter case; spaces around it don't count; an empty value does).
+bool IsJavaScriptType(std::u16string_view type);
+
 }  // namespace glyphveil

@@ -197,33 +197,6 @@ void DecodePercentCodesInPlace(DecodedText& t) {
     source.resize(w);
 }
 
-bool IsJavaScriptType(std::u16string_view type) {
-    // Spaces around the value don't count; the types browsers run.
-    while (!type.empty() && IsHtmlSpace(type.front())) type.remove_prefix(1);
-    while (!type.empty() && IsHtmlSpace(type.back())) type.remove_suffix(1);
-    if (type.empty()) return true;
-    static constexpr std::u16string_view kTypes[] = {u"text/javascript",
-                                                     u"application/javascript",
-                                                     u"text/ecmascript",
-                                                     u"application/ecmascript",
-                                                     u"application/x-javascript",
-                                                     u"text/x-javascript",
-                                                     u"text/jscript",
-                                                     u"text/livescript",
-                                                     u"module",
-                                                     u"text/javascript1.0",
-                                                     u"text/javascript1.1",
-                                                     u"text/javascript1.2",
-                                                     u"text/javascript1.3",
-                                                     u"text/javascript1.4",
-                                                     u"text/javascript1.5",
-                                                     u"application/x-ecmascript",
-                                                     u"text/x-ecmascript"};
-    for (std::u16string_view known : kTypes)
-        if (EqualsIgnoringAsciiCase(type, known)) return true;
-    return false;
-}
-
 // True when the start tag at page[begin] is a script element a browser runs.
 bool RunsScript(std::u16string_view page, std::size_t begin) {
     HtmlTag tag;
