@@ -23,6 +23,25 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / ticks
 
 
+def report(out, file_name, latency_name, elapsed, used, idle_percent, latencies):
+    """Writes and prints the idle CPU and copy-to-question figures; 0 when the targets are met."""
+    result = {
+        "idle_seconds": round(elapsed, 2),
+        "idle_cpu_seconds": round(used, 4),
+        "idle_cpu_percent_of_core": round(idle_percent, 4),
+        latency_name: {
+            "min": round(min(latencies), 3), "median": round(statistics.median(latencies), 3),
+            "max": round(max(latencies), 3), "samples": len(latencies)} if latencies else None,
+    }
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, file_name), "w") as f:
+        json.dump(result, f, indent=2)
+    print(json.dumps(result, indent=2))
+    ok = idle_percent < 0.1 and latencies and max(latencies) < 1.1
+    print("targets met" if ok else "targets NOT met")
+    return 0 if ok else 1
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--glyphveil", required=True)
@@ -69,21 +88,7 @@ def main():
     finally:
         desk.close()
 
-    result = {
-        "idle_seconds": round(elapsed, 2),
-        "idle_cpu_seconds": round(used, 4),
-        "idle_cpu_percent_of_core": round(idle_percent, 4),
-        "copy_to_prompt_seconds": {
-            "min": round(min(latencies), 3), "median": round(statistics.median(latencies), 3),
-            "max": round(max(latencies), 3), "samples": len(latencies)} if latencies else None,
-    }
-    os.makedirs(args.out, exist_ok=True)
-    with open(os.path.join(args.out, "agent.json"), "w") as f:
-        json.dump(result, f, indent=2)
-    print(json.dumps(result, indent=2))
-    ok = idle_percent < 0.1 and latencies and max(latencies) < 1.1
-    print("targets met" if ok else "targets NOT met")
-    return 0 if ok else 1
+    return report(args.out, "agent.json", "copy_to_prompt_seconds", elapsed, used, idle_percent, latencies)
 
 
 if __name__ == "__main__":

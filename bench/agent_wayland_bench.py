@@ -7,16 +7,14 @@ through the test notification service): CPU time of the agent process over
 to the question's notification (target under 1.1 s), over several copies.
 Writes agent_wayland.json to --out."""
 import argparse
-import json
 import os
-import statistics
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "agent", "desktop"))
 import wldesktop  # noqa: E402
-from agent_bench import cpu_seconds  # noqa: E402
+from agent_bench import cpu_seconds, report  # noqa: E402
 
 
 def main():
@@ -63,21 +61,7 @@ def main():
     finally:
         desk.close()
 
-    result = {
-        "idle_seconds": round(elapsed, 2),
-        "idle_cpu_seconds": round(used, 4),
-        "idle_cpu_percent_of_core": round(idle_percent, 4),
-        "copy_to_question_seconds": {
-            "min": round(min(latencies), 3), "median": round(statistics.median(latencies), 3),
-            "max": round(max(latencies), 3), "samples": len(latencies)} if latencies else None,
-    }
-    os.makedirs(args.out, exist_ok=True)
-    with open(os.path.join(args.out, "agent_wayland.json"), "w") as f:
-        json.dump(result, f, indent=2)
-    print(json.dumps(result, indent=2))
-    ok = idle_percent < 0.1 and latencies and max(latencies) < 1.1
-    print("targets met" if ok else "targets NOT met")
-    return 0 if ok else 1
+    return report(args.out, "agent_wayland.json", "copy_to_question_seconds", elapsed, used, idle_percent, latencies)
 
 
 if __name__ == "__main__":
