@@ -100,7 +100,9 @@ TypingRun Type(FrmMain& window, const QString& what, const QString& source, int 
                int intervalMs) {
     auto* text1 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
     auto* text2 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
-    text1->setPlainText(source);
+    // As the program puts a text in (Open, paste, drop), so that it is held
+    // the way the box holds it.
+    ReplaceBoxText(text1, source);
     text1->moveCursor(QTextCursor::End);
     text1->setFocus();
     RunUntil([&] { return window.IsResultCurrent(); });

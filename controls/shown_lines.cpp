@@ -4,14 +4,16 @@
 #include <algorithm>
 
 namespace glyphveil {
-namespace {
-
-bool IsLineEnd(QChar c) {
+bool IsBoxLineEnd(QChar c) {
     return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
            c == QChar(0xFDD1);
 }
 
-}  // namespace
+qsizetype PieceCut(QStringView text, qsizetype from, qsizetype lineEnd, qsizetype longest) {
+    qsizetype cut = std::min(lineEnd, from + longest);
+    if (cut < lineEnd && cut > from + 1 && text.at(cut).isLowSurrogate()) --cut;
+    return cut;
+}
 
 qsizetype ShownLines::TextPosition(int line, int column) const {
     if (lineStarts.empty() || line < 0) return 0;
@@ -27,12 +29,11 @@ ShownLines ShowLines(QString text, qsizetype longestLine) {
     qsizetype start = 0;
     for (;;) {
         qsizetype end = start;
-        while (end < t.size() && !IsLineEnd(t.at(end))) ++end;
+        while (end < t.size() && !IsBoxLineEnd(t.at(end))) ++end;
         // One line of the text, in pieces of at most longestLine.
         qsizetype piece = start;
         do {
-            qsizetype cut = std::min(end, piece + longestLine);
-            if (cut < end && cut > piece + 1 && t.at(cut).isLowSurrogate()) --cut;
+            const qsizetype cut = PieceCut(t, piece, end, longestLine);
             if (piece > start) lines.shown += u'\n';
             lines.lineStarts.push_back(piece);
             lines.shown += QStringView(t).sliced(piece, cut - piece);

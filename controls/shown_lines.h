@@ -28,4 +28,13 @@ constexpr qsizetype kLongestShownLine = 1024;
 // never parts a surrogate pair.
 ShownLines ShowLines(QString text, qsizetype longestLine = kLongestShownLine);
 
+// Whether a text box takes c as a line end (CR LF counts once).
+bool IsBoxLineEnd(QChar c);
+
+// Where a piece of a long line that starts at from ends when it may hold
+// longest characters: at most longest on, never after lineEnd, and never
+// between the halves of a surrogate pair. Every box that shows long lines in
+// pieces cuts them here. With longest of 2 or more the piece is never empty.
+qsizetype PieceCut(QStringView text, qsizetype from, qsizetype lineEnd, qsizetype longest);
+
 }  // namespace glyphveil

@@ -18,13 +18,20 @@ constexpr qint64 kSliceBudgetNs = 8'000'000;
 constexpr qsizetype kPieceChars = 4 * 1024;
 
 // Where a piece starting at from ends: after the last line end within
-// kPieceChars, else after the end of that long line (a line inserted in parts
-// would be laid out again for every part).
-qsizetype PieceEnd(const QString& text, qsizetype from) {
+// kPieceChars, else (a line longer than that) after the end of that line for a
+// box that lays out a line whole, since a line inserted in parts would be laid
+// out again for every part; a box that holds long lines in pieces takes it a
+// piece at a time, never parting CR LF or a surrogate pair.
+qsizetype PieceEnd(const QString& text, qsizetype from, bool midLine) {
     const qsizetype limit = std::min(text.size(), from + kPieceChars);
     if (limit == text.size()) return limit;
     const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'), limit - 1);
     if (lastBreak >= from) return lastBreak + 1;
+    if (midLine) {
+        const bool parts = text.at(limit).isLowSurrogate() ||
+                           (text.at(limit) == u'\n' && text.at(limit - 1) == u'\r');
+        return parts ? limit - 1 : limit;
+    }
     const qsizetype nextBreak = text.indexOf(QLatin1Char('\n'), limit);
     return nextBreak < 0 ? text.size() : nextBreak + 1;
 }
@@ -104,7 +111,7 @@ bool SlicedBoxFill::RemoveSome() {
 }
 
 void SlicedBoxFill::InsertSome() {
-    const qsizetype end = PieceEnd(text_, done_);
+    const qsizetype end = PieceEnd(text_, done_, HoldsLinesInPieces(box_));
     QTextCursor cursor(box_->document());
     if (joinEdit_)
         cursor.joinPreviousEditBlock();
@@ -112,7 +119,7 @@ void SlicedBoxFill::InsertSome() {
         cursor.beginEditBlock();
     joinEdit_ = true;
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text_.sliced(done_, end - done_));
+    InsertBoxText(box_, cursor, text_.sliced(done_, end - done_));
     cursor.endEditBlock();
     // Like setPlainText, the view starts at the top; moved while the text is
     // short, so that the move lays out no more than the first piece.

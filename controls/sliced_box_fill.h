@@ -12,7 +12,8 @@ namespace glyphveil {
 // events run between slices: a text box builds and lays out its lines on the
 // window's thread, which for a text of some megabytes takes seconds, and the
 // window must not freeze for that long. Each slice ends at a line end, so no
-// line is laid out twice; a single line longer than a slice goes in whole.
+// line is laid out twice; a single line longer than a slice goes in whole,
+// unless the box holds long lines in pieces (then it goes a piece at a time).
 class SlicedBoxFill : public QObject {
     Q_OBJECT
 

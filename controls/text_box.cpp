@@ -7,10 +7,17 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "controls/shown_lines.h"
+#include "controls/source_box.h"
+#include "controls/source_pieces.h"
+
 namespace glyphveil {
 
 QString BoxText(const QPlainTextEdit* box) {
-    QString text = box->document()->toRawText();
+    const QTextDocument* document = box->document();
+    if (MayHoldPieces(document))
+        return TextBetween(document, 0, document->characterCount() - 1, u"\r\n");
+    QString text = document->toRawText();
     // Each line of the box is one block; blocks are parted by U+2029.
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return text;
@@ -23,13 +30,23 @@ QString BoxTextOfInserted(const QString& text) {
         const QChar c = text.at(i);
         if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
             continue;  // its LF ends it
-        if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
-            c == QChar(0xFDD1))
+        if (IsBoxLineEnd(c))
             out += QStringLiteral("\r\n");
         else
             out += c;
     }
     return out;
+}
+
+bool HoldsLinesInPieces(const QPlainTextEdit* box) {
+    return qobject_cast<const SourceBox*>(box) != nullptr;
+}
+
+void InsertBoxText(const QPlainTextEdit* box, QTextCursor& cursor, const QString& text) {
+    if (HoldsLinesInPieces(box))
+        InsertInPieces(cursor, text);
+    else
+        cursor.insertText(text);
 }
 
 void EmptyBoxAtOnce(QPlainTextEdit* box) {
@@ -52,7 +69,7 @@ void ReplaceBoxText(QPlainTextEdit* box, const QString& text) {
     QTextCursor cursor(box->document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
+    InsertBoxText(box, cursor, text);
     cursor.endEditBlock();
     // Like setPlainText: the view starts at the top of the new text.
     box->moveCursor(QTextCursor::Start);

@@ -16,6 +16,7 @@
 #include "frame/help_file.h"
 #include "controls/result_box.h"
 #include "controls/rframe.h"
+#include "controls/source_box.h"
 #include "frame/ini_control.h"
 #include "frame/localised_text.h"
 #include "frame/paths.h"
@@ -85,7 +86,7 @@ void FrmMain::BuildControls() {
 
     // Left column: source, result (with the no-script frame over it), and the
     // button that shows that frame.
-    sourceBox_ = TextBox(QStringLiteral("Text1"), central);
+    sourceBox_ = TextBox<SourceBox>(QStringLiteral("Text1"), central);
     lblSource_ = Label(0, sourceBox_, central);
     auto* resultArea = new QWidget(central);
     resultBox_ = TextBox<ResultBox>(QStringLiteral("Text2"), resultArea);

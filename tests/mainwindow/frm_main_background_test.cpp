@@ -2,7 +2,10 @@
 // Long texts: conversions by the background worker, the out-of-date result
 // box, and the result commands that wait for the current result.
 #include <QTest>
+#include <QTextBlock>
 
+#include "controls/result_box.h"
+#include "controls/shown_lines.h"
 #include "engine/random_source.h"
 #include "frame/localised_text.h"
 #include "main_window_fixture.h"
@@ -85,6 +88,42 @@ TEST_F(FrmMainBackgroundTest, AOneLineResultIsCopiedWithoutTheCutsOfItsBox) {
     Click(Cmd(2));
     EXPECT_EQ(fakes_.clipboard.text, ConvertedSource(0));
     EXPECT_FALSE(fakes_.clipboard.text->contains(u'\n'));
+}
+
+// One line of a minified page: the source box holds it in pieces, and what
+// is typed into it converts to exactly what the convert command gives.
+TEST_F(FrmMainBackgroundTest, TypingIntoOneLongLineGivesTheConvertResult) {
+    OpenRealTime(2);
+    QString line;
+    while (line.size() < 100 * 1024)
+        line += QStringLiteral("<a href=\"mailto:info@example.jp\">お問い合わせ</a> ");
+    fakes_.clipboard.text = line;
+    Item(QStringLiteral("CEdit(1)"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!Text1()->isReadOnly(), kWaitMs);
+    WaitForResult();
+    EXPECT_GT(Text1()->document()->blockCount(), 50);
+
+    // At the start of the fourth piece, and at the end of the line.
+    QTextCursor cursor = Text1()->textCursor();
+    cursor.setPosition(Text1()->document()->findBlockByNumber(3).position());
+    Text1()->setTextCursor(cursor);
+    Type(Text1(), QStringLiteral("a@b.jp"));
+    QTest::keyClick(Text1(), Qt::Key_Backspace);
+    Text1()->moveCursor(QTextCursor::End);
+    Type(Text1(), QStringLiteral("x"));
+    WaitForResult();
+    QString typed = line;
+    typed.insert(3 * kLongestShownLine, QStringLiteral("a@b.j"));
+    typed += u'x';
+    EXPECT_EQ(BoxText(Text1()), typed);
+    // The result is one long line too: its box shows it cut.
+    auto* result = Find<ResultBox>(QStringLiteral("Text2"));
+    const QString realTime = result->Result();
+    EXPECT_EQ(realTime, ConvertedSource(2));
+
+    Click(Cmd(0));
+    WaitForResult();
+    EXPECT_EQ(result->Result(), realTime);
 }
 
 TEST_F(FrmMainBackgroundTest, CopyAndPreviewWaitForTheCurrentResult) {
