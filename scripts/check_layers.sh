@@ -32,11 +32,12 @@ TABLE = {
     "desktop":           (["frame", "platform/core", "platform/gui"], GUI),
     "pageencode":        (LOGIC, CORE),
     "pageencode/window": (LOGIC + WIDGETS + ["pageencode"], GUI),
-    # The risk checker's logic, a folder a job; detect and replace stand alone.
+    # The risk checker's logic, a folder a job; detect and replace stand alone. The fix asks
+    # the harvesters what a reveal-on-gesture page still shows them.
     "riskcheck":         (LOGIC, CORE),
     "riskcheck/detect":  (LOGIC, CORE),
     "riskcheck/replace": (LOGIC, CORE),
-    "riskcheck/fix":     (LOGIC + ["riskcheck/detect", "riskcheck/replace"], CORE),
+    "riskcheck/fix":     (LOGIC + ["riskcheck/detect", "riskcheck/replace", "riskcheck/harvest"], CORE),
     "riskcheck/harvest": (LOGIC + ["riskcheck/detect", "riskcheck/replace"], CORE),
     "riskcheck/window":  (LOGIC + WIDGETS + RISK, GUI),
     "folderrun":         (LOGIC + RISK + ["pageencode"], CORE),

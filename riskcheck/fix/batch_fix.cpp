@@ -72,6 +72,14 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination,
                       "%1: the page's Content-Security-Policy forbids inline scripts, so its "
                       "addresses were written as character references, not script blocks")
                       .arg(source);
+    else if (result.ok && result.changed && notes.readableKept > 0)
+        result.notice =
+            QStringLiteral(
+                "%1: %2 address(es) stay readable where nothing may change without the page "
+                "showing or sending something else (a form's value, a textarea, raw text, page "
+                "data); glyphveil --check lists them")
+                .arg(source)
+                .arg(notes.readableKept);
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "html/html_tag.h"
 #include "riskcheck/fix/address_fix.h"
 #include "riskcheck/fix/page_contexts.h"
+#include "riskcheck/fix/readable_breaks.h"
 #include "riskcheck/replace/multi_replace.h"
 #include "riskcheck/replace/replace_text.h"
 #include "html/page_policy.h"
@@ -642,8 +643,39 @@ bool WholeLinksPossible(const FixOptions& options) {
 }
 }  // namespace
 
+namespace {
+
+// Whether the fix writes reveal links: then what a harvester could still read
+// gets a break after the fix (BreakReadableAddresses).
+bool Reveals(const FixOptions& options) {
+    return options.method == FixMethod::JavaScript &&
+           WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage) == kEncodeReveal;
+}
+
+std::u16string WithReadableBroken(std::u16string fixed, const FixOptions& options) {
+    if (!Reveals(options) || Cancelled(options)) return fixed;
+    ReadableBreaks breaks;
+    std::u16string broken = BreakReadableAddresses(fixed, &breaks);
+    if (options.notes) options.notes->readableKept = static_cast<int>(breaks.kept);
+    return broken;
+}
+
+std::u16string FixTextUnbroken(std::u16string_view text, const std::vector<FixItem>& items,
+                               const FixOptions& options, const FixProgress& progress);
+bool FixTextInPiecesUnbroken(std::u16string_view text, std::span<const std::u16string_view> items,
+                             const FixOptions& options, const FixedTextSink& put);
+
+}  // namespace
+
 std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& items,
                        const FixOptions& options, const FixProgress& progress) {
+    return WithReadableBroken(FixTextUnbroken(text, items, options, progress), options);
+}
+
+namespace {
+
+std::u16string FixTextUnbroken(std::u16string_view text, const std::vector<FixItem>& items,
+                               const FixOptions& options, const FixProgress& progress) {
     const bool allSingleAddresses = std::all_of(
         items.begin(), items.end(),
         [](const FixItem& item) { return !item.checked || IsSingleAddress(item.text); });
@@ -702,8 +734,26 @@ std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& ite
     return fixed;
 }
 
+}  // namespace
+
 bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_view> items,
                      const FixOptions& options, const FixedTextSink& put) {
+    if (!Reveals(options)) return FixTextInPiecesUnbroken(text, items, options, put);
+    // The breaks need the whole fixed page: where an address stands is only
+    // known from the markup before it.
+    std::u16string fixed;
+    fixed.reserve(text.size() + text.size() / 2);
+    FixTextInPiecesUnbroken(text, items, options, [&](std::u16string_view piece) {
+        fixed += piece;
+        return true;
+    });
+    return PutInPieces(WithReadableBroken(std::move(fixed), options), put);
+}
+
+namespace {
+
+bool FixTextInPiecesUnbroken(std::u16string_view text, std::span<const std::u16string_view> items,
+                             const FixOptions& options, const FixedTextSink& put) {
     const bool addressesAlone =
         FixesAddressesAlone(options, std::all_of(items.begin(), items.end(), IsSingleAddress));
     CheckedItems checked;
@@ -717,6 +767,8 @@ bool FixTextInPieces(std::u16string_view text, std::span<const std::u16string_vi
     if (rules.Anchored()) return rules.ApplyInPieces(put);
     return PutInPieces(rules.ApplyWhole(), put);
 }
+
+}  // namespace
 
 std::vector<std::u16string_view> AddressesLeftAlone(std::u16string_view text) {
     std::vector<std::u16string_view> left;

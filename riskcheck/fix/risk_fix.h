@@ -49,6 +49,10 @@ struct FixNotes {
     // where no notice can stand; and the first few of those items.
     int keptInTags = 0;
     std::vector<std::u16string> itemsKeptInTags;
+    // Reveal on gesture: at signs a harvester still reads where no break may
+    // stand without a change a reader sees (a form's value, a textarea, raw
+    // text, a tagged template literal...).
+    int readableKept = 0;
 };
 
 struct FixOptions {

@@ -647,46 +647,54 @@ void ForEachRevealedAddress(std::u16string_view page, Found&& found) {
 
 }  // namespace
 
-HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
-    HarvestReport report;
-    FindingTable table;
-
-    // H1 to H3, piece by piece over the page.
+void ForEachReadableMatch(std::u16string_view page, const ReadableMatchVisitor& visit) {
     DecodedText piece;
-    std::vector<std::pair<std::size_t, std::size_t>>
-        plain;  // H1's matches in the piece: offset, length
     for (std::size_t begin = 0; begin < page.size();) {
         std::size_t end = std::min(page.size(), begin + kPieceUnits);
         while (end < page.size() && !IsCut(page[end])) ++end;
-        plain.clear();
         const auto read = [&](int level, std::u16string_view text, const auto& sourceOf) {
-            std::size_t k = 0;
             ForEachHarvestedAddress(text, [&](std::size_t b, std::size_t e) {
-                ++report.readable[static_cast<std::size_t>(level - 1)];
-                const std::size_t offset = sourceOf(b);
                 const std::u16string_view address = text.substr(b, e - b);
-                if (level == 1) {
-                    plain.emplace_back(offset, address.size());
-                } else {
-                    // Most of what a decoder reads H1 reads at the same place: known already.
-                    while (k < plain.size() && plain[k].first < offset) ++k;
-                    if (k < plain.size() && plain[k].first == offset &&
-                        plain[k].second == address.size() &&
-                        page.substr(offset, address.size()) == address)
-                        return;
-                }
-                table.Add(address, offset, static_cast<HarvesterClass>(level));
+                const std::size_t at = b + address.find(u'@');
+                visit(level, address, sourceOf(b), sourceOf(at));
             });
         };
         read(1, page.substr(begin, end - begin), [&](std::size_t i) { return begin + i; });
         piece = WithOwnOffsets(page.substr(begin, end - begin), begin);
         DecodeReferencesInPlace(piece);
-        read(2, piece.text, [&](std::size_t i) { return piece.source[i]; });
+        read(2, piece.text, [&](std::size_t i) { return std::size_t{piece.source[i]}; });
         DecodePercentCodesInPlace(piece);
-        read(3, piece.text, [&](std::size_t i) { return piece.source[i]; });
+        read(3, piece.text, [&](std::size_t i) { return std::size_t{piece.source[i]}; });
         begin = end;
     }
-    piece = {};
+}
+
+HarvestReport CheckHarvesters(std::u16string_view page, int firstLine) {
+    HarvestReport report;
+    FindingTable table;
+
+    // H1 to H3, piece by piece over the page.
+    std::vector<std::pair<std::size_t, std::size_t>>
+        plain;  // H1's matches in the piece: offset, length
+    int lastLevel = 0;
+    ForEachReadableMatch(page, [&](int level, std::u16string_view address, std::size_t offset,
+                                   std::size_t) {
+        ++report.readable[static_cast<std::size_t>(level - 1)];
+        if (level == 1) {
+            if (lastLevel != 1) plain.clear();  // a piece's first match: the last piece's are done
+            lastLevel = 1;
+            plain.emplace_back(offset, address.size());
+        } else {
+            lastLevel = level;
+            // Most of what a decoder reads H1 reads at the same place: known already.
+            const auto same = std::lower_bound(plain.begin(), plain.end(),
+                                               std::pair<std::size_t, std::size_t>(offset, 0));
+            if (same != plain.end() && same->first == offset && same->second == address.size() &&
+                page.substr(offset, address.size()) == address)
+                return;
+        }
+        table.Add(address, offset, static_cast<HarvesterClass>(level));
+    });
 
     // What the scripts write or hold, read the way a browser shows it; an
     // address that no decoder found in the page is one only a script-running

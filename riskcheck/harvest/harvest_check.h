@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,6 +65,15 @@ void ForEachHarvestedAddress(std::u16string_view text, OnMatch&& onMatch);
 // text's first line. Line breaks are CR LF, a lone CR or a lone LF; columns
 // count UTF-16 units from 1.
 HarvestReport CheckHarvesters(std::u16string_view page, int firstLine = 1);
+
+// Every match H1, H2 and H3 read (level 1..3), piece by piece over the page
+// (memory bounded whatever its size): the address as that harvester reads
+// it, the page offset its match starts at, and the page offset of what it
+// reads as the at sign (a '@', or the '&' of "&#64;", the '%' of "%40").
+// Pieces come in page order; within a piece, H1's matches, then H2's, then H3's.
+using ReadableMatchVisitor = std::function<void(int level, std::u16string_view address,
+                                                std::size_t offset, std::size_t atSign)>;
+void ForEachReadableMatch(std::u16string_view page, const ReadableMatchVisitor& visit);
 
 struct HarvestFileResult {
     bool ok = false;

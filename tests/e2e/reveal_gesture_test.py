@@ -69,6 +69,23 @@ document.querySelectorAll('a[data-reveal-mail], a[href]').forEach(a => {
 return document.body ? document.body.innerText : '';
 """ % MARK
 
+# Where the page's links and sources go, as the browser resolves them (a URL
+# parser drops the tabs a break puts in; one it can't parse, such as a file:
+# URL with a user name, comes back as written, so its tabs are dropped here),
+# relative to the page's folder, and its title without word joiners.
+TARGETS_JS = """
+const urls = [], folder = location.href.replace(/[^/]*$/, '');
+const add = u => {
+  try { new URL(u); } catch (e) { u = u.replace(/[\\t\\n\\r]/g, ''); }
+  urls.push(u.replace(folder, './'));
+};
+document.querySelectorAll('[href]:not([data-reveal-mail]), [src]').forEach(e => {
+  if (typeof e.href === 'string') add(e.href);
+  if (typeof e.src === 'string' && e.src) add(e.src);
+});
+return [urls, document.title.replace(/\u2060/g, '')];
+"""
+
 SNAPSHOT_JS = "return document.documentElement.outerHTML + '\\n' + (document.body ? document.body.innerText : '');"
 
 SYNTHETIC_JS = """
@@ -150,6 +167,11 @@ def contains_any(text, addresses):
     return [a for a in addresses if a.lower() in lower]
 
 
+def targets(driver, page):
+    driver.get(page.as_uri())
+    return driver.execute_script(TARGETS_JS)
+
+
 def outside_links(driver, page):
     driver.get(page.as_uri())
     text = driver.execute_script(OUTSIDE_LINKS_JS)
@@ -222,6 +244,12 @@ def main():
                 seen = contains_any(driver.execute_script(SNAPSHOT_JS), addresses)
                 if seen:
                     failures.append(f"{result.name}: after synthetic events the DOM holds {seen}")
+                targets_before = targets(driver, source)
+                targets_after = targets(driver, result)
+                gone = [u for u in targets_after[0] if u not in targets_before[0]]
+                if gone or targets_after[1] != targets_before[1]:
+                    failures.append(f"{result.name}: links or title changed: {gone[:3]} "
+                                    f"{targets_before[1]!r} -> {targets_after[1]!r}")
                 before, after = outside_links(driver, source), outside_links(driver, result)
                 same = before == after
                 if not same:

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+#include "riskcheck/fix/readable_breaks.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "html/html_lexer.h"
+#include "html/html_tag.h"
+#include "html/page_policy.h"
+#include "riskcheck/harvest/harvest_check.h"
+
+namespace glyphveil {
+namespace {
+
+constexpr std::u16string_view kEmptyComment = u"<!---->";
+constexpr std::u16string_view kTab = u"&#9;";
+constexpr std::u16string_view kWordJoiner = u"&#8288;";
+constexpr std::u16string_view kJsonAtSign = u"\\u0040";
+
+// Attributes whose value a browser parses as one URL: the parser drops every
+// tab and line feed in it, so the link still goes where it went. Lists of
+// URLs (srcset, ping) are left out: a tab parts their items.
+constexpr std::array<std::u16string_view, 12> kUrlAttributes = {
+    u"href",   u"src",      u"action",   u"formaction", u"cite", u"data",
+    u"poster", u"longdesc", u"codebase", u"manifest",   u"icon", u"xlink:href",
+};
+
+// Attributes that are only shown or read out, never sent or used: the word
+// joiner has no width and no sound there.
+constexpr std::array<std::u16string_view, 6> kShownAttributes = {
+    u"title", u"alt", u"placeholder", u"aria-label", u"aria-description", u"label",
+};
+
+template <std::size_t N>
+bool IsOneOf(std::u16string_view name, const std::array<std::u16string_view, N>& names) {
+    return std::any_of(names.begin(), names.end(), [&](std::u16string_view known) {
+        return EqualsIgnoringAsciiCase(name, known);
+    });
+}
+
+bool IsJsonType(std::u16string_view type) {
+    while (!type.empty() && IsHtmlSpace(type.front())) type.remove_prefix(1);
+    type = type.substr(0, type.find(u';'));
+    while (!type.empty() && IsHtmlSpace(type.back())) type.remove_suffix(1);
+    return (type.size() >= 4 && EqualsIgnoringAsciiCase(type.substr(type.size() - 4), u"json")) ||
+           EqualsIgnoringAsciiCase(type, u"importmap") ||
+           EqualsIgnoringAsciiCase(type, u"speculationrules");
+}
+
+struct Edit {
+    std::size_t at;
+    std::size_t removed;  // units of the page the edit takes the place of
+    std::u16string_view put;
+};
+
+// The at signs H1 to H3 read, as page offsets, ascending and without repeats.
+std::vector<std::size_t> ReadableAtSigns(std::u16string_view page) {
+    std::vector<std::size_t> atSigns;
+    ForEachReadableMatch(page, [&](int, std::u16string_view, std::size_t, std::size_t atSign) {
+        atSigns.push_back(atSign);
+    });
+    std::sort(atSigns.begin(), atSigns.end());
+    atSigns.erase(std::unique(atSigns.begin(), atSigns.end()), atSigns.end());
+    return atSigns;
+}
+
+// Where the page is, while the lexer walks it: the start tag that opened the
+// raw or script contents being read.
+class BreakChooser {
+public:
+    explicit BreakChooser(std::u16string_view page)
+        : page_(page), hrefSelected_(SelectsByHref(page)) {}
+
+    void SawTag(const HtmlSpan& span) {
+        HtmlTag tag;
+        std::u16string_view type;
+        bool typed = false;
+        const HtmlAttributeVisitor typeOf = [&](const HtmlAttribute& a) {
+            if (typed || !EqualsIgnoringAsciiCase(Name(a), u"type")) return;
+            typed = true;
+            if (a.valueBegin != HtmlAttribute::kNone)
+                type = page_.substr(a.valueBegin, a.valueEnd - a.valueBegin);
+        };
+        ReadHtmlTag(page_, span.begin, &tag, &typeOf);
+        if (tag.endTag) return;
+        lastStartTag_ = page_.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin);
+        jsonScript_ = EqualsIgnoringAsciiCase(lastStartTag_, u"script") && IsJsonType(type);
+    }
+
+    // The edit that breaks the reading of the at sign at offset (in span), if any.
+    bool Choose(const HtmlSpan& span, HtmlContext context, std::size_t at, Edit& edit) const {
+        edit = {at, 0, {}};
+        switch (context) {
+            case HtmlContext::Text:
+            case HtmlContext::ForeignText:
+                edit.put = kEmptyComment;
+                return true;
+            case HtmlContext::Comment:
+                // Only a real comment: "<!DOCTYPE ...>" is read the same way
+                // and decides how the whole page is laid out.
+                if (page_.substr(span.begin, 4) != u"<!--") return false;
+                edit.put = kTab;
+                return true;
+            case HtmlContext::RcData:
+                // A textarea's text is what its form sends.
+                if (!EqualsIgnoringAsciiCase(lastStartTag_, u"title")) return false;
+                edit.put = kWordJoiner;
+                return true;
+            case HtmlContext::PageCode:
+                if (!jsonScript_ || page_[at] != u'@') return false;
+                edit.removed = 1;
+                edit.put = kJsonAtSign;
+                return true;
+            case HtmlContext::Tag:
+                return ChooseInTag(span, at, edit);
+            default:
+                return false;  // scripts, style sheets, raw text, CDATA, uncertain markup
+        }
+    }
+
+private:
+    std::u16string_view Name(const HtmlAttribute& a) const {
+        return page_.substr(a.nameBegin, a.nameEnd - a.nameBegin);
+    }
+
+    bool ChooseInTag(const HtmlSpan& span, std::size_t at, Edit& edit) const {
+        std::u16string_view name;
+        bool inValue = false;
+        const HtmlAttributeVisitor find = [&](const HtmlAttribute& a) {
+            if (inValue || a.valueBegin == HtmlAttribute::kNone || at < a.valueBegin ||
+                at >= a.valueEnd)
+                return;
+            inValue = true;
+            name = Name(a);
+        };
+        ReadHtmlTag(page_, span.begin, nullptr, &find);
+        if (!inValue) return false;
+        if (IsOneOf(name, kUrlAttributes)) {
+            // A style rule may compare an href as written.
+            if (hrefSelected_ && EqualsIgnoringAsciiCase(name, u"href")) return false;
+            edit.put = kTab;
+            return true;
+        }
+        if (IsOneOf(name, kShownAttributes)) {
+            edit.put = kWordJoiner;
+            return true;
+        }
+        return false;
+    }
+
+    std::u16string_view page_;
+    bool hrefSelected_;
+    std::u16string_view lastStartTag_;
+    bool jsonScript_ = false;
+};
+
+}  // namespace
+
+std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* breaks) {
+    ReadableBreaks counted;
+    const std::vector<std::size_t> atSigns = ReadableAtSigns(page);
+    std::vector<Edit> edits;
+    if (!atSigns.empty()) {
+        BreakChooser chooser(page);
+        HtmlLexer lexer(page);
+        HtmlSpan span;
+        auto next = atSigns.begin();
+        while (next != atSigns.end() && lexer.Next(span)) {
+            if (span.context == HtmlContext::Tag) chooser.SawTag(span);
+            const HtmlContext context =
+                span.context == HtmlContext::CharRef ? lexer.CharRefContext() : span.context;
+            for (; next != atSigns.end() && *next < span.end; ++next) {
+                Edit edit;
+                if (chooser.Choose(span, context, *next, edit))
+                    edits.push_back(edit);
+                else
+                    ++counted.kept;
+            }
+        }
+        counted.kept += static_cast<std::size_t>(atSigns.end() - next);
+    }
+    counted.broken = edits.size();
+    if (breaks) *breaks = counted;
+    if (edits.empty()) return std::u16string(page);
+    std::u16string out;
+    out.reserve(page.size() + edits.size() * kWordJoiner.size());
+    std::size_t written = 0;
+    for (const Edit& edit : edits) {
+        out.append(page.substr(written, edit.at - written));
+        out.append(edit.put);
+        written = edit.at + edit.removed;
+    }
+    out.append(page.substr(written));
+    return out;
+}
+
+}  // namespace glyphveil
