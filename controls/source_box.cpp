@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBlock>
+#include <cstdlib>
 #include <functional>
 
 #include "controls/source_pieces.h"
@@ -58,7 +59,22 @@ void SourceBox::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    const int before = textCursor().position();
     QPlainTextEdit::keyPressEvent(event);
+    // A key that only stepped over a piece break steps on over a character,
+    // as it would have without the break.
+    const bool step = event->matches(QKeySequence::MoveToNextChar) ||
+                      event->matches(QKeySequence::MoveToPreviousChar) ||
+                      event->matches(QKeySequence::SelectNextChar) ||
+                      event->matches(QKeySequence::SelectPreviousChar);
+    if (step && OnlyBreakBetween(before, textCursor().position()))
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+bool SourceBox::OnlyBreakBetween(int a, int b) const {
+    if (std::abs(a - b) != 1) return false;
+    const QTextBlock later = document()->findBlock(std::max(a, b));
+    return later.position() == std::max(a, b) && ContinuesLine(later);
 }
 
 void SourceBox::StartLine() {
@@ -117,8 +133,7 @@ QMimeData* SourceBox::createMimeDataFromSelection() const {
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) return QPlainTextEdit::createMimeDataFromSelection();
     auto* mime = new QMimeData;
-    mime->setText(
-        TextBetween(document(), cursor.selectionStart(), cursor.selectionEnd(), u"\n"));
+    mime->setText(TextBetween(document(), cursor.selectionStart(), cursor.selectionEnd(), u"\n"));
     return mime;
 }
 

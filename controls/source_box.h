@@ -19,7 +19,8 @@ public:
 protected:
     // Enter makes a real line end (at a piece break it turns the break into
     // one); Backspace and Delete next to a break remove the character beyond
-    // it, so each key still takes one character of the text.
+    // it, and the arrow keys step over a break and a character at once, so
+    // each key still acts on one character of the text.
     void keyPressEvent(QKeyEvent* event) override;
     // Paste and text drops: long lines go in as pieces.
     void insertFromMimeData(const QMimeData* source) override;
@@ -31,6 +32,8 @@ protected:
 private:
     void StartLine();
     bool DeleteBeyondBreak(bool forward);
+    // Whether positions a and b are the two sides of one piece break.
+    bool OnlyBreakBetween(int a, int b) const;
     int MarginWidth() const;
     void PlaceMargin();
     void PaintMargin(QPaintEvent* event);

@@ -65,7 +65,8 @@ void InsertInPieces(QTextCursor& cursor, QStringView text, qsizetype longest) {
         if (end == text.size()) break;
         cursor.insertBlock(blockFormat, plain);
         room = longest;
-        const bool crLf = text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n';
+        const bool crLf =
+            text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n';
         at = end + (crLf ? 2 : 1);
     }
     cursor.endEditBlock();
@@ -102,7 +103,8 @@ QString TextBetween(const QTextDocument* document, int from, int to, QStringView
     QString text;
     text.reserve(raw.size() + raw.size() / 16);
     int at = from;  // the next document position not yet copied
-    for (QTextBlock block = document->findBlock(from).next(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document->findBlock(from).next(); block.isValid();
+         block = block.next()) {
         const int separator = block.position() - 1;
         if (separator >= to) break;
         text += QStringView(raw).sliced(at - from, separator - at);

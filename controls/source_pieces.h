@@ -28,8 +28,7 @@ bool ContinuesLine(const QTextBlock& block);
 // and long lines go in as marked pieces of at most longest characters (at
 // least 2). The text already in the cursor's block counts towards the first
 // piece.
-void InsertInPieces(QTextCursor& cursor, QStringView text,
-                    qsizetype longest = kLongestShownLine);
+void InsertInPieces(QTextCursor& cursor, QStringView text, qsizetype longest = kLongestShownLine);
 
 // Turns the marked separator that starts block into a real line end.
 void EndLineBefore(const QTextBlock& block);

@@ -56,7 +56,8 @@ TEST(SourceBoxTest, EveryRoadInHoldsLongLinesInPiecesAndTheTextExactly) {
         {"empty", QString()},
         {"a long line between CR LF lines",
          QStringLiteral("ab\r\n") + Line(3000) + QStringLiteral("\r\ncd")},
-        {"LF and lone CR", Line(1500) + QStringLiteral("\n") + Line(2100) + QStringLiteral("\rx\r")},
+        {"LF and lone CR",
+         Line(1500) + QStringLiteral("\n") + Line(2100) + QStringLiteral("\rx\r")},
         {"surrogate pairs across the cuts", QString(kLongest - 1, u'x') + Pairs(600)},
         {"lines of just the longest length and twice it",
          Line(kLongest) + QStringLiteral("\r\n") + Line(2 * kLongest)},
@@ -66,8 +67,8 @@ TEST(SourceBoxTest, EveryRoadInHoldsLongLinesInPiecesAndTheTextExactly) {
     enum class Road { Replace, Paste, SlicedFill };
     for (const Road road : {Road::Replace, Road::Paste, Road::SlicedFill}) {
         for (const auto& t : texts) {
-            const std::string what = t.what + std::string(" by road ") +
-                                     std::to_string(static_cast<int>(road));
+            const std::string what =
+                t.what + std::string(" by road ") + std::to_string(static_cast<int>(road));
             SourceBox box;
             SlicedBoxFill fill(&box, SlicedBoxFill::Undo::OneStep);
             switch (road) {
@@ -97,7 +98,7 @@ TEST(SourceBoxTest, EveryRoadInHoldsLongLinesInPiecesAndTheTextExactly) {
 const QString kHead = QStringLiteral("head\r\n");
 const QString kLong = Line(2500);
 const QString kText = kHead + kLong + QStringLiteral("\r\ntail");
-constexpr int kLineStart = 6;                  // where the long line starts in the text
+constexpr int kLineStart = 6;                        // where the long line starts in the text
 constexpr int kSecondPiece = kLineStart + kLongest;  // in the text
 constexpr int kTail = kLineStart + 2500 + 2;
 
@@ -173,6 +174,21 @@ TEST(SourceBoxTest, EditsAcrossPiecesAreEditsOfTheText) {
              Key(box, Qt::Key_Delete);
          },
          [](QString& t) { t.remove(kSecondPiece, 2); }},
+        {"Right and Left over a piece break, then typing",
+         [](QPlainTextEdit& box) {
+             Select(box, 1, kLongest - 1);
+             Key(box, Qt::Key_Right);
+             Key(box, Qt::Key_Right);
+             QTest::keyClicks(&box, QStringLiteral("r"));
+             Select(box, 2, 1);
+             Key(box, Qt::Key_Left);
+             Key(box, Qt::Key_Left);
+             QTest::keyClicks(&box, QStringLiteral("l"));
+         },
+         [](QString& t) {
+             t.insert(kSecondPiece + 1, u'r');
+             t.insert(kSecondPiece - 1, u'l');
+         }},
         {"Backspace at the start of the line, before its pieces",
          [](QPlainTextEdit& box) {
              Select(box, 1, 0);
