@@ -142,6 +142,13 @@ void SourceBox::resizeEvent(QResizeEvent* event) {
     PlaceMargin();
 }
 
+bool SourceBox::viewportEvent(QEvent* event) {
+    // The view shrinks when a scroll bar appears; the margin goes with it,
+    // clear of the bar.
+    if (event->type() == QEvent::Resize) PlaceMargin();
+    return QPlainTextEdit::viewportEvent(event);
+}
+
 void SourceBox::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) PlaceMargin();
@@ -150,9 +157,10 @@ void SourceBox::changeEvent(QEvent* event) {
 int SourceBox::MarginWidth() const { return fontMetrics().horizontalAdvance(u'0') + 2; }
 
 void SourceBox::PlaceMargin() {
-    setViewportMargins(MarginWidth(), 0, 0, 0);
-    const QRect inside = contentsRect();
-    margin_->setGeometry(inside.left(), inside.top(), MarginWidth(), inside.height());
+    const int width = MarginWidth();
+    if (viewportMargins().left() != width) setViewportMargins(width, 0, 0, 0);
+    const QRect view = viewport()->geometry();
+    margin_->setGeometry(view.left() - width, view.top(), width, view.height());
 }
 
 void SourceBox::PaintMargin(QPaintEvent* event) {

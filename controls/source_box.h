@@ -27,6 +27,7 @@ protected:
     // A copied or dragged selection is the text without piece breaks.
     QMimeData* createMimeDataFromSelection() const override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
