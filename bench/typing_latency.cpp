@@ -269,6 +269,10 @@ int main(int argc, char** argv) {
     block(QStringLiteral("clear 10 MB"), [&] { window.Clear(); });
     block(QStringLiteral("drop a 10 MB file"), [&] { window.OpenDroppedFiles({bigFile}); });
     block(QStringLiteral("convert 10 MB"), [&] { window.Convert(); });
+    // A minified page: 10 MB on one line.
+    if (wanted(QStringLiteral("paste 10 MB one line")))
+        QGuiApplication::clipboard()->setText(Source(10 * 1024 * 1024, true));
+    block(QStringLiteral("paste 10 MB one line"), [&] { window.PasteSourceText(); });
 
     QString json = QStringLiteral("{\n  \"typing\": [\n");
     std::printf("%-18s %9s %9s %9s %14s %10s %10s\n", "typing at", "median", "p95", "worst",

@@ -25,8 +25,10 @@ constexpr qsizetype kPieceChars = 4 * 1024;
 qsizetype PieceEnd(const QString& text, qsizetype from, bool midLine) {
     const qsizetype limit = std::min(text.size(), from + kPieceChars);
     if (limit == text.size()) return limit;
-    const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'), limit - 1);
-    if (lastBreak >= from) return lastBreak + 1;
+    // Only within the piece: searched back from there, a text of one long
+    // line would be read to its start again for every piece.
+    const qsizetype lastBreak = QStringView(text).sliced(from, limit - from).lastIndexOf(u'\n');
+    if (lastBreak >= 0) return from + lastBreak + 1;
     if (midLine) {
         const bool parts = text.at(limit).isLowSurrogate() ||
                            (text.at(limit) == u'\n' && text.at(limit - 1) == u'\r');
