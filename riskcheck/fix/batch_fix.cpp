@@ -2,6 +2,7 @@
 #include "riskcheck/fix/batch_fix.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "frame/page_file.h"
@@ -12,6 +13,7 @@
 #include "riskcheck/detect/search_ma.h"
 #include "riskcheck/fix/risk_fix.h"
 #include "riskcheck/fix/reveal_text.h"
+#include "riskcheck/replace/multi_replace.h"
 
 namespace glyphveil {
 
@@ -34,11 +36,15 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination,
         source, destination,
         [&](std::u16string& text, std::u16string_view guessedCharset) -> PageRewrite {
             addresses = FindMailAddresses(text);
-            // Nothing to fix: a page is never rewritten without need.
-            if (addresses.empty() || text.empty()) return {};
+            // Nothing to fix: a page is never rewritten without need. Reveal
+            // links also take mail links coded already, which the scan does
+            // not list: only the fix tells whether there are any.
+            const bool reveals = EffectiveEncodeType(batchOptions.encodeType) == kEncodeReveal;
+            if (text.empty() || (addresses.empty() && !reveals)) return {};
             // A page read as XML gets numeric references only; a script
             // block can't write into it at all (no document.write in XML).
             options.xmlPage = IsXhtmlFileName(source.toStdU16String()) || IsXhtmlPage(text);
+            if (addresses.empty() && options.xmlPage) return {};
             if (options.xmlPage && IsScriptEncodeType(batchOptions.encodeType))
                 throw PageRefused{
                     QStringLiteral(
@@ -52,6 +58,15 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination,
             if (!options.xmlPage && !guessedCharset.empty() && DeclareCharset(text, guessedCharset))
                 addresses = FindMailAddresses(text);  // the views moved with the text
             options.lineEnd = PageLineEnd(text);
+            if (addresses.empty()) {
+                auto fixed = std::make_shared<std::u16string>();
+                FixTextInPieces(text, addresses, options, [&](std::u16string_view piece) {
+                    *fixed += piece;
+                    return true;
+                });
+                if (*fixed == text) return {};
+                return [fixed](const TextPieceSink& put) { return PutInPieces(*fixed, put); };
+            }
             leftAlone = AddressesLeftAlone(text).size();
             return [&text, &addresses, &options](const TextPieceSink& put) {
                 return FixTextInPieces(text, addresses, options, put);

@@ -55,11 +55,12 @@ struct Edit {
 };
 
 // The at signs H1 to H3 read, as page offsets, ascending and without repeats.
-std::vector<std::size_t> ReadableAtSigns(std::u16string_view page) {
+std::vector<std::size_t> ReadableAtSigns(std::u16string_view page, const AddressLeft& left) {
     std::vector<std::size_t> atSigns;
-    ForEachReadableMatch(page, [&](int, std::u16string_view, std::size_t, std::size_t atSign) {
-        atSigns.push_back(atSign);
-    });
+    ForEachReadableMatch(page,
+                         [&](int, std::u16string_view address, std::size_t, std::size_t atSign) {
+                             if (!left || !left(address)) atSigns.push_back(atSign);
+                         });
     std::sort(atSigns.begin(), atSigns.end());
     atSigns.erase(std::unique(atSigns.begin(), atSigns.end()), atSigns.end());
     return atSigns;
@@ -157,9 +158,10 @@ private:
 
 }  // namespace
 
-std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* breaks) {
+std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* breaks,
+                                      const AddressLeft& left) {
     ReadableBreaks counted;
-    const std::vector<std::size_t> atSigns = ReadableAtSigns(page);
+    const std::vector<std::size_t> atSigns = ReadableAtSigns(page, left);
     std::vector<Edit> edits;
     if (!atSigns.empty()) {
         BreakChooser chooser(page);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ struct ReadableBreaks {
 // Everywhere else (a form's value, a textarea, raw text, other attributes,
 // a style rule's href selector, where the markup can't be told for sure) a
 // break would change what the page does or shows, so the bytes stay.
-std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* breaks = nullptr);
+// Addresses for which left returns true (the ones a user chose to leave as
+// they are) get no break.
+using AddressLeft = std::function<bool(std::u16string_view address)>;
+std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* breaks = nullptr,
+                                      const AddressLeft& left = {});
 
 }  // namespace glyphveil

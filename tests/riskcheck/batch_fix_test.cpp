@@ -111,10 +111,31 @@ TEST_F(FixHTMLFileTest, LeavesTheSameFileWithoutAddressesUntouched) {
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
     }
-    ASSERT_TRUE(Fix(Path("plain.htm"), Path("plain.htm")).ok);
-    EXPECT_EQ(Read("plain.htm"), bytes);
-    EXPECT_EQ(QFileInfo(Path("plain.htm")).lastModified().toSecsSinceEpoch(),
-              old.toSecsSinceEpoch());
+    for (const int type : {2, 6}) {
+        ASSERT_TRUE(Fix(Path("plain.htm"), Path("plain.htm"), 1, {type}).ok);
+        EXPECT_EQ(Read("plain.htm"), bytes);
+        EXPECT_EQ(QFileInfo(Path("plain.htm")).lastModified().toSecsSinceEpoch(),
+                  old.toSecsSinceEpoch());
+    }
+}
+
+// Reveal on gesture also takes mail links coded already, which the scan does
+// not list, and says how many addresses stay readable where no break may stand.
+TEST_F(FixHTMLFileTest, RevealTakesCodedLinksAndTellsWhatStaysReadable) {
+    Write("coded.htm", "<p><a href=\"ma&#105;lto:a%40example.org\">a</a></p>");
+    const BatchResult coded = Fix(Path("coded.htm"), Path("coded-out.htm"), 1, {6});
+    ASSERT_TRUE(coded.ok);
+    EXPECT_TRUE(coded.changed);
+    EXPECT_TRUE(coded.notice.isEmpty()) << coded.notice.toStdString();
+    const std::u16string out = ReadText("coded-out.htm");
+    EXPECT_NE(out.find(u"data-reveal-mail="), std::u16string::npos);
+    EXPECT_EQ(out.find(u"example.org"), std::u16string::npos);
+
+    Write("form.htm", "<p>Mail b@example.org</p><input value=\"b@example.org\">");
+    const BatchResult form = Fix(Path("form.htm"), Path("form-out.htm"), 1, {6});
+    ASSERT_TRUE(form.ok);
+    EXPECT_TRUE(form.notice.contains(QStringLiteral(": 1 address(es) stay readable")))
+        << form.notice.toStdString();
 }
 
 TEST_F(FixHTMLFileTest, CopiesAPageWithoutAddressesByteForByte) {
