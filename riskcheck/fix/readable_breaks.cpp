@@ -70,26 +70,45 @@ std::vector<std::size_t> ReadableAtSigns(std::u16string_view page, const Address
 // raw or script contents being read.
 class BreakChooser {
 public:
+    using AtSign = std::vector<std::size_t>::const_iterator;
+
     explicit BreakChooser(std::u16string_view page)
         : page_(page), hrefSelected_(SelectsByHref(page)) {}
 
-    void SawTag(const HtmlSpan& span) {
+    // Reads a tag once, with the at signs in it (first to last): each one in
+    // a value takes the break its attribute allows. Notes the start tag that
+    // opens the contents read next.
+    void Tag(const HtmlSpan& span, AtSign first, AtSign last, std::vector<Edit>& edits,
+             ReadableBreaks& counted) {
         HtmlTag tag;
         std::u16string_view type;
         bool typed = false;
-        const HtmlAttributeVisitor typeOf = [&](const HtmlAttribute& a) {
-            if (typed || !EqualsIgnoringAsciiCase(Name(a), u"type")) return;
-            typed = true;
-            if (a.valueBegin != HtmlAttribute::kNone)
-                type = page_.substr(a.valueBegin, a.valueEnd - a.valueBegin);
+        const HtmlAttributeVisitor visit = [&](const HtmlAttribute& a) {
+            const std::u16string_view name = page_.substr(a.nameBegin, a.nameEnd - a.nameBegin);
+            if (!typed && EqualsIgnoringAsciiCase(name, u"type")) {
+                typed = true;
+                if (a.valueBegin != HtmlAttribute::kNone)
+                    type = page_.substr(a.valueBegin, a.valueEnd - a.valueBegin);
+            }
+            if (a.valueBegin == HtmlAttribute::kNone) return;
+            for (; first != last && *first < a.valueEnd; ++first) {
+                std::u16string_view put;
+                if (*first >= a.valueBegin) put = BreakInValue(name);
+                if (put.empty())
+                    ++counted.kept;
+                else
+                    edits.push_back({*first, 0, put});
+            }
         };
-        ReadHtmlTag(page_, span.begin, &tag, &typeOf);
+        ReadHtmlTag(page_, span.begin, &tag, &visit);
+        counted.kept += static_cast<std::size_t>(last - first);  // in names, outside values
         if (tag.endTag) return;
         lastStartTag_ = page_.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin);
         jsonScript_ = EqualsIgnoringAsciiCase(lastStartTag_, u"script") && IsJsonType(type);
     }
 
-    // The edit that breaks the reading of the at sign at offset (in span), if any.
+    // The edit that breaks the reading of the at sign at offset at, standing
+    // in span (not a tag) in context, if any.
     bool Choose(const HtmlSpan& span, HtmlContext context, std::size_t at, Edit& edit) const {
         edit = {at, 0, {}};
         switch (context) {
@@ -113,41 +132,18 @@ public:
                 edit.removed = 1;
                 edit.put = kJsonAtSign;
                 return true;
-            case HtmlContext::Tag:
-                return ChooseInTag(span, at, edit);
             default:
                 return false;  // scripts, style sheets, raw text, CDATA, uncertain markup
         }
     }
 
 private:
-    std::u16string_view Name(const HtmlAttribute& a) const {
-        return page_.substr(a.nameBegin, a.nameEnd - a.nameBegin);
-    }
-
-    bool ChooseInTag(const HtmlSpan& span, std::size_t at, Edit& edit) const {
-        std::u16string_view name;
-        bool inValue = false;
-        const HtmlAttributeVisitor find = [&](const HtmlAttribute& a) {
-            if (inValue || a.valueBegin == HtmlAttribute::kNone || at < a.valueBegin ||
-                at >= a.valueEnd)
-                return;
-            inValue = true;
-            name = Name(a);
-        };
-        ReadHtmlTag(page_, span.begin, nullptr, &find);
-        if (!inValue) return false;
-        if (IsOneOf(name, kUrlAttributes)) {
+    std::u16string_view BreakInValue(std::u16string_view name) const {
+        if (IsOneOf(name, kUrlAttributes))
             // A style rule may compare an href as written.
-            if (hrefSelected_ && EqualsIgnoringAsciiCase(name, u"href")) return false;
-            edit.put = kTab;
-            return true;
-        }
-        if (IsOneOf(name, kShownAttributes)) {
-            edit.put = kWordJoiner;
-            return true;
-        }
-        return false;
+            return hrefSelected_ && EqualsIgnoringAsciiCase(name, u"href") ? std::u16string_view()
+                                                                           : kTab;
+        return IsOneOf(name, kShownAttributes) ? kWordJoiner : std::u16string_view();
     }
 
     std::u16string_view page_;
@@ -158,21 +154,29 @@ private:
 
 }  // namespace
 
-std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* breaks,
-                                      const AddressLeft& left) {
-    ReadableBreaks counted;
+namespace {
+
+// One pass: the at signs the harvesters read in page get their breaks.
+std::u16string BreakOnce(std::u16string_view page, const AddressLeft& left,
+                         ReadableBreaks& counted) {
+    counted = {};
     const std::vector<std::size_t> atSigns = ReadableAtSigns(page, left);
     std::vector<Edit> edits;
     if (!atSigns.empty()) {
         BreakChooser chooser(page);
         HtmlLexer lexer(page);
         HtmlSpan span;
-        auto next = atSigns.begin();
-        while (next != atSigns.end() && lexer.Next(span)) {
-            if (span.context == HtmlContext::Tag) chooser.SawTag(span);
+        auto next = atSigns.cbegin();
+        while (next != atSigns.cend() && lexer.Next(span)) {
+            if (span.context == HtmlContext::Tag) {
+                const auto last = std::lower_bound(next, atSigns.cend(), span.end);
+                chooser.Tag(span, next, last, edits, counted);
+                next = last;
+                continue;
+            }
             const HtmlContext context =
                 span.context == HtmlContext::CharRef ? lexer.CharRefContext() : span.context;
-            for (; next != atSigns.end() && *next < span.end; ++next) {
+            for (; next != atSigns.cend() && *next < span.end; ++next) {
                 Edit edit;
                 if (chooser.Choose(span, context, *next, edit))
                     edits.push_back(edit);
@@ -180,10 +184,9 @@ std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* 
                     ++counted.kept;
             }
         }
-        counted.kept += static_cast<std::size_t>(atSigns.end() - next);
+        counted.kept += static_cast<std::size_t>(atSigns.cend() - next);
     }
     counted.broken = edits.size();
-    if (breaks) *breaks = counted;
     if (edits.empty()) return std::u16string(page);
     std::u16string out;
     out.reserve(page.size() + edits.size() * kWordJoiner.size());
@@ -195,6 +198,26 @@ std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* 
     }
     out.append(page.substr(written));
     return out;
+}
+
+}  // namespace
+
+std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* breaks,
+                                      const AddressLeft& left) {
+    // A harvester's match ends where it ends, and the address characters
+    // after it may start no match of their own ("a@b.cd@e.fg" reads as one):
+    // once the first is broken, the next one reads. So the passes go on
+    // until one finds nothing new (the second, on all but such pages).
+    ReadableBreaks total, pass;
+    std::u16string broken = BreakOnce(page, left, pass);
+    total = pass;
+    for (int passes = 1; pass.broken > 0 && passes < 8; ++passes) {
+        broken = BreakOnce(broken, left, pass);
+        total.broken += pass.broken;
+        total.kept = pass.kept;
+    }
+    if (breaks) *breaks = total;
+    return broken;
 }
 
 }  // namespace glyphveil

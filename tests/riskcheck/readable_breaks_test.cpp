@@ -86,6 +86,16 @@ TEST(ReadableBreaks, EveryAddressOfALongPageIsBrokenAndTheRestKept) {
         expected += u"<p>" + n + u"<!---->@example.org and some more words around it</p>\n";
     }
     EXPECT_EQ(BreakReadableAddresses(page), expected);
+
+    // One tag of many addresses is read once, not once an address.
+    std::u16string tag = u"<p", tagBroken = u"<p";
+    for (int i = 0; i < 20000; ++i) {
+        tag += u" title=\"a@example.org\"";
+        tagBroken += u" title=\"a&#8288;@example.org\"";
+    }
+    ReadableBreaks breaks;
+    EXPECT_EQ(BreakReadableAddresses(tag + u">", &breaks), tagBroken + u">");
+    EXPECT_EQ(breaks.broken, 20000u);
 }
 
 }  // namespace
