@@ -156,9 +156,9 @@ private:
 
 namespace {
 
-// One pass: the at signs the harvesters read in page get their breaks.
-std::u16string BreakOnce(std::u16string_view page, const AddressLeft& left,
-                         ReadableBreaks& counted) {
+// One pass: the at signs the harvesters read in page get their breaks, in
+// place (a page of megabytes is held once more only while a pass writes).
+void BreakOnce(std::u16string& page, const AddressLeft& left, ReadableBreaks& counted) {
     counted = {};
     const std::vector<std::size_t> atSigns = ReadableAtSigns(page, left);
     std::vector<Edit> edits;
@@ -187,37 +187,37 @@ std::u16string BreakOnce(std::u16string_view page, const AddressLeft& left,
         counted.kept += static_cast<std::size_t>(atSigns.cend() - next);
     }
     counted.broken = edits.size();
-    if (edits.empty()) return std::u16string(page);
+    if (edits.empty()) return;
     std::u16string out;
     out.reserve(page.size() + edits.size() * kWordJoiner.size());
     std::size_t written = 0;
     for (const Edit& edit : edits) {
-        out.append(page.substr(written, edit.at - written));
+        out.append(std::u16string_view(page).substr(written, edit.at - written));
         out.append(edit.put);
         written = edit.at + edit.removed;
     }
-    out.append(page.substr(written));
-    return out;
+    out.append(std::u16string_view(page).substr(written));
+    page = std::move(out);
 }
 
 }  // namespace
 
-std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* breaks,
+std::u16string BreakReadableAddresses(std::u16string page, ReadableBreaks* breaks,
                                       const AddressLeft& left) {
     // A harvester's match ends where it ends, and the address characters
     // after it may start no match of their own ("a@b.cd@e.fg" reads as one):
     // once the first is broken, the next one reads. So the passes go on
     // until one finds nothing new (the second, on all but such pages).
     ReadableBreaks total, pass;
-    std::u16string broken = BreakOnce(page, left, pass);
+    BreakOnce(page, left, pass);
     total = pass;
     for (int passes = 1; pass.broken > 0 && passes < 8; ++passes) {
-        broken = BreakOnce(broken, left, pass);
+        BreakOnce(page, left, pass);
         total.broken += pass.broken;
         total.kept = pass.kept;
     }
     if (breaks) *breaks = total;
-    return broken;
+    return page;
 }
 
 }  // namespace glyphveil

@@ -33,7 +33,7 @@ struct ReadableBreaks {
 // Addresses for which left returns true (the ones a user chose to leave as
 // they are) get no break.
 using AddressLeft = std::function<bool(std::u16string_view address)>;
-std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* breaks = nullptr,
+std::u16string BreakReadableAddresses(std::u16string page, ReadableBreaks* breaks = nullptr,
                                       const AddressLeft& left = {});
 
 }  // namespace glyphveil

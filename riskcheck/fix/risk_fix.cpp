@@ -670,7 +670,7 @@ std::u16string WithReadableBroken(std::u16string fixed, const FixOptions& option
     if (!Reveals(options) || Cancelled(options)) return fixed;
     ReadableBreaks breaks;
     std::u16string broken =
-        BreakReadableAddresses(fixed, &breaks, [&](std::u16string_view address) {
+        BreakReadableAddresses(std::move(fixed), &breaks, [&](std::u16string_view address) {
             return std::binary_search(unchecked.begin(), unchecked.end(), address);
         });
     if (options.notes) options.notes->readableKept = static_cast<int>(breaks.kept);

@@ -59,7 +59,7 @@ TEST(ReadableBreaks, EachPlaceTakesItsBreak) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.where);
         ReadableBreaks breaks;
-        const std::u16string broken = BreakReadableAddresses(c.page, &breaks);
+        const std::u16string broken = BreakReadableAddresses(std::u16string(c.page), &breaks);
         EXPECT_EQ(Narrow(broken), Narrow(c.broken));
         const bool changed = c.page != c.broken;
         EXPECT_EQ(breaks.broken, changed ? 1u : 0u);
