@@ -32,6 +32,11 @@ constexpr std::array<std::u16string_view, 6> kShownAttributes = {
     u"title", u"alt", u"placeholder", u"aria-label", u"aria-description", u"label",
 };
 
+// Meta names whose content is a text for people (a page's author, its
+// description), where the word joiner is as invisible as in a tooltip.
+constexpr std::array<std::u16string_view, 4> kFreeTextMetaNames = {u"author", u"description",
+                                                                   u"keywords", u"copyright"};
+
 template <std::size_t N>
 bool IsOneOf(std::u16string_view name, const std::array<std::u16string_view, N>& names) {
     return std::any_of(names.begin(), names.end(), [&](std::u16string_view known) {
@@ -81,18 +86,32 @@ public:
     void Tag(const HtmlSpan& span, AtSign first, AtSign last, std::vector<Edit>& edits,
              ReadableBreaks& counted) {
         HtmlTag tag;
-        std::u16string_view type;
-        bool typed = false;
+        std::u16string_view type, metaName;
+        bool typed = false, named = false, httpEquiv = false;
+        std::vector<std::size_t> inContent;  // decided once the whole tag is read
         const HtmlAttributeVisitor visit = [&](const HtmlAttribute& a) {
             const std::u16string_view name = page_.substr(a.nameBegin, a.nameEnd - a.nameBegin);
+            const std::u16string_view value =
+                a.valueBegin == HtmlAttribute::kNone
+                    ? std::u16string_view()
+                    : page_.substr(a.valueBegin, a.valueEnd - a.valueBegin);
             if (!typed && EqualsIgnoringAsciiCase(name, u"type")) {
                 typed = true;
-                if (a.valueBegin != HtmlAttribute::kNone)
-                    type = page_.substr(a.valueBegin, a.valueEnd - a.valueBegin);
+                type = value;
+            } else if (!named && EqualsIgnoringAsciiCase(name, u"name")) {
+                named = true;
+                metaName = value;
+            } else if (EqualsIgnoringAsciiCase(name, u"http-equiv")) {
+                httpEquiv = true;
             }
             if (a.valueBegin == HtmlAttribute::kNone) return;
+            const bool content = EqualsIgnoringAsciiCase(name, u"content");
             for (; first != last && *first < a.valueEnd; ++first) {
                 std::u16string_view put;
+                if (*first >= a.valueBegin && content) {
+                    inContent.push_back(*first);
+                    continue;
+                }
                 if (*first >= a.valueBegin) put = BreakInValue(name);
                 if (put.empty())
                     ++counted.kept;
@@ -102,6 +121,19 @@ public:
         };
         ReadHtmlTag(page_, span.begin, &tag, &visit);
         counted.kept += static_cast<std::size_t>(last - first);  // in names, outside values
+        // A meta element's content is free text for a few names, which
+        // programs show as they stand; elsewhere it is data (a refresh's
+        // URL, a policy, microdata) that a break would change.
+        const std::u16string_view element =
+            page_.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin);
+        const bool freeText = !tag.endTag && EqualsIgnoringAsciiCase(element, u"meta") &&
+                              !httpEquiv && IsOneOf(metaName, kFreeTextMetaNames);
+        for (const std::size_t at : inContent) {
+            if (freeText)
+                edits.push_back({at, 0, kWordJoiner});
+            else
+                ++counted.kept;
+        }
         if (tag.endTag) return;
         lastStartTag_ = page_.substr(tag.nameBegin, tag.nameEnd - tag.nameBegin);
         jsonScript_ = EqualsIgnoringAsciiCase(lastStartTag_, u"script") && IsJsonType(type);
@@ -188,6 +220,8 @@ void BreakOnce(std::u16string& page, const AddressLeft& left, ReadableBreaks& co
     }
     counted.broken = edits.size();
     if (edits.empty()) return;
+    // A meta element's content is decided after its other values.
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
     std::u16string out;
     out.reserve(page.size() + edits.size() * kWordJoiner.size());
     std::size_t written = 0;

@@ -24,7 +24,8 @@ struct ReadableBreaks {
 //   text where markup may stand     an empty comment "<!---->" (no text, no box)
 //   a comment                       "&#9;" (a comment is never shown)
 //   a link's or source's URL        "&#9;" (a URL parser drops tabs and line feeds)
-//   title, alt, placeholder, aria-label attributes and the title element
+//   title, alt, placeholder, aria-label attributes, the title element and
+//   a meta author's or description's content
 //                                   "&#8288;" (the word joiner: no width, no break)
 //   a JSON script's string          the '@' as "\u0040" (JSON reads it as '@')
 // Everywhere else (a form's value, a textarea, raw text, other attributes,
