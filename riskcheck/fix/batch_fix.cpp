@@ -87,14 +87,17 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination,
                       "%1: the page's Content-Security-Policy forbids inline scripts, so its "
                       "addresses were written as character references, not script blocks")
                       .arg(source);
-    else if (result.ok && result.changed && notes.readableKept > 0)
-        result.notice =
+    if (result.ok && result.changed && notes.readableKept > 0) {
+        // One line either way: a script reading the notices counts on it.
+        const QString kept =
             QStringLiteral(
-                "%1: %2 address(es) stay readable where nothing may change without the page "
+                "%1 address(es) stay readable where nothing may change without the page "
                 "showing or sending something else (a form's value, a textarea, raw text, page "
                 "data); glyphveil --check lists them")
-                .arg(source)
                 .arg(notes.readableKept);
+        result.notice = result.notice.isEmpty() ? QStringLiteral("%1: %2").arg(source, kept)
+                                                : result.notice + QStringLiteral("; ") + kept;
+    }
     return result;
 }
 

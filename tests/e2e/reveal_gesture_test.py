@@ -13,7 +13,8 @@ Every page given (and a generated page of many links) is run through
   click(), focus());
 - the text outside mail links is the source's (each mail link, and each
   address of the source's text, read as one mark);
-- `--check` finds no address readable by H1, H2 or H3.
+- `--check` finds no address readable by H1, H2 or H3 but those /E said
+  stay readable (where any break would be shown or sent).
 
 On the generated page, a real pointer move and a click (selenium actions,
 trusted events) and Tab plus Enter produce exactly "mailto:" + the address
@@ -255,6 +256,9 @@ def main():
                 if not same:
                     failures.append(f"{result.name}: text outside mail links differs "
                                     + browser.first_difference(before, after))
+                # What a harvester still reads, /E must have named as staying readable.
+                if readable != (0, 0, 0) and "stay readable" not in said:
+                    failures.append(f"{result.name}: H1 to H3 read {readable} and /E said nothing of it")
                 if args.figures or readable != (0, 0, 0):
                     print(f"{result.name}: {len(addresses)} revealed on gesture, H1 {readable[0]} H2 {readable[1]} "
                           f"H3 {readable[2]}, text outside mail links {'identical' if same else 'differs'}"
