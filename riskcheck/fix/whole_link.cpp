@@ -9,6 +9,7 @@
 #include "html/html_tag.h"
 #include "html/page_policy.h"
 #include "riskcheck/detect/search_ma.h"
+#include "riskcheck/harvest/harvest_check.h"
 
 namespace glyphveil {
 namespace {
@@ -33,31 +34,6 @@ bool IsInlineElement(std::u16string_view name) {
 // one of several, a copy's recipient in its query, or partly coded already.
 // The value is read as the browser reads it: "&#109;ailto:" and
 // "mailto&#58;" are mail links too.
-// The value with "%40"-style codes of ASCII characters decoded; others kept.
-std::u16string WithPercentCodesDecoded(std::u16string_view value) {
-    const auto hex = [](char16_t c) {
-        return c >= u'0' && c <= u'9'   ? c - u'0'
-               : c >= u'a' && c <= u'f' ? c - u'a' + 10
-               : c >= u'A' && c <= u'F' ? c - u'A' + 10
-                                        : -1;
-    };
-    std::u16string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == u'%' && i + 2 < value.size() && hex(value[i + 1]) >= 0 &&
-            hex(value[i + 2]) >= 0) {
-            const int code = hex(value[i + 1]) * 16 + hex(value[i + 2]);
-            if (code < 0x80) {
-                out += static_cast<char16_t>(code);
-                i += 2;
-                continue;
-            }
-        }
-        out += value[i];
-    }
-    return out;
-}
-
 bool HoldsFixedAddress(std::u16string_view value, const AddressTest& isFixed) {
     const std::u16string decoded = DecodeLinkReferences(value);
     std::u16string_view link = decoded;
@@ -67,7 +43,7 @@ bool HoldsFixedAddress(std::u16string_view value, const AddressTest& isFixed) {
     // The fix names addresses as they stand in the page: "&#115;ales@..."
     // was listed as "ales@...". A value coded already ("sales%40...") holds
     // its address as the mail program reads it.
-    const std::u16string percentDecoded = WithPercentCodesDecoded(link);
+    const std::u16string percentDecoded = DecodePercentCodes(link);
     for (const std::u16string_view reading : {link, value, std::u16string_view(percentDecoded)}) {
         const std::vector<std::u16string_view> found = FindMailAddresses(reading);
         if (std::any_of(found.begin(), found.end(), isFixed)) return true;

@@ -397,6 +397,12 @@ DecodedText DecodePercentCodes(const DecodedText& in) {
     return out;
 }
 
+std::u16string DecodePercentCodes(std::u16string_view text) {
+    DecodedText decoded = WithOwnOffsets(text);
+    DecodePercentCodesInPlace(decoded);
+    return std::move(decoded.text);
+}
+
 namespace {
 
 // Units before which a page may be cut into pieces that are decoded and
