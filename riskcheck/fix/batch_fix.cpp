@@ -43,9 +43,12 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination,
             if (text.empty() || (addresses.empty() && !reveals)) return {};
             // A page read as XML gets numeric references only; a script
             // block can't write into it at all (no document.write in XML).
-            options.xmlPage = IsXhtmlFileName(source.toStdU16String()) || IsXhtmlPage(text);
-            if (addresses.empty() && options.xmlPage) return {};
-            if (options.xmlPage && IsScriptEncodeType(batchOptions.encodeType))
+            const bool xmlName = IsXhtmlFileName(source.toStdU16String());
+            options.xmlPage = xmlName || IsXhtmlPage(text);
+            options.xmlMarkupInHtmlFile = options.xmlPage && !xmlName;
+            const bool revealsOnXml = reveals && options.xmlMarkupInHtmlFile;
+            if (addresses.empty() && options.xmlPage && !revealsOnXml) return {};
+            if (options.xmlPage && IsScriptEncodeType(batchOptions.encodeType) && !revealsOnXml)
                 throw PageRefused{
                     QStringLiteral(
                         "%1: an XHTML page can't run the script output of EncodeType %2 "

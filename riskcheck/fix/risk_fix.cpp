@@ -47,9 +47,11 @@ int PlainTypeOf(const FixOptions& options) {
 }
 
 // A page read as XML has no document.write: a script output type becomes
-// plain numeric references there.
-int WithoutScriptOnXml(int encodeType, bool xmlPage) {
-    return xmlPage && encodeType >= kEncodeScript ? kEncodeNormal : encodeType;
+// plain numeric references there. Reveal links write none, and their markup
+// is well-formed XML: they stand on XHTML markup in an HTML file.
+int WithoutScriptOnXml(int encodeType, const FixOptions& options) {
+    if (!options.xmlPage || encodeType < kEncodeScript) return encodeType;
+    return encodeType == kEncodeReveal && options.xmlMarkupInHtmlFile ? encodeType : kEncodeNormal;
 }
 
 struct ItemForms {
@@ -158,7 +160,7 @@ public:
           notice_(options.deletionText.empty() ? kDeletionText : options.deletionText),
           notes_(options.notes),
           reached_(options.reached),
-          plainType_(WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage)),
+          plainType_(WithoutScriptOnXml(PlainTypeOf(options), options)),
           lineEnd_(options.lineEnd) {
         core_.SetNotConvertHTMLTag(true);
         core_.SetConvertINQuotes(true);
@@ -175,11 +177,11 @@ public:
                                   PlainTypeOf(options) >= kEncodeScript;
         // A page read as XML has no document.write: its addresses get the
         // numeric references instead, and the caller tells the user.
-        scriptBlocks_ = scriptMethod && !options.xmlPage;
+        scriptBlocks_ = scriptMethod && (!options.xmlPage || plainType_ == kEncodeReveal);
         const bool scriptsForbidden = scriptBlocks_ && ForbidsInlineScripts(text);
         if (options.notes) {
             options.notes->inlineScriptsForbidden = scriptsForbidden;
-            options.notes->xmlPageWithoutScripts = scriptMethod && options.xmlPage;
+            options.notes->xmlPageWithoutScripts = scriptMethod && !scriptBlocks_;
         }
         // Reveal links need their script to run: where the policy forbids
         // it, every place takes references (ClassifyAtSigns) and no key is drawn.
@@ -660,7 +662,7 @@ namespace {
 // gets a break after the fix (BreakReadableAddresses).
 bool Reveals(const FixOptions& options) {
     return options.method == FixMethod::JavaScript &&
-           WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage) == kEncodeReveal;
+           WithoutScriptOnXml(PlainTypeOf(options), options) == kEncodeReveal;
 }
 
 // The fixed page with what harvesters still read broken where that changes

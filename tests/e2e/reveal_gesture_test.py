@@ -32,6 +32,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.dom.minidom
 from pathlib import Path
 
 SKIP = 77
@@ -168,6 +169,21 @@ def contains_any(text, addresses):
     return [a for a in addresses if a.lower() in lower]
 
 
+def xhtml_markup(data):
+    """XHTML by its markup: an XML declaration and the XHTML namespace."""
+    return data.lstrip().startswith(b"<?xml") and b"http://www.w3.org/1999/xhtml" in data and well_formed_xml(data)
+
+
+def well_formed_xml(data):
+    """Whether a page parses as XML: XHTML markup in an HTML file that a server
+    might still send as XML must stay well-formed."""
+    try:
+        xml.dom.minidom.parseString(data)
+        return True
+    except Exception:  # any parse error: not XML
+        return False
+
+
 def targets(driver, page):
     driver.get(page.as_uri())
     return driver.execute_script(TARGETS_JS)
@@ -251,6 +267,8 @@ def main():
                 if gone or targets_after[1] != targets_before[1]:
                     failures.append(f"{result.name}: links or title changed: {gone[:3]} "
                                     f"{targets_before[1]!r} -> {targets_after[1]!r}")
+                if xhtml_markup(source.read_bytes()) and not well_formed_xml(result.read_bytes()):
+                    failures.append(f"{result.name}: well-formed XML before, not after")
                 before, after = outside_links(driver, source), outside_links(driver, result)
                 same = before == after
                 if not same:
