@@ -46,18 +46,20 @@ char16_t Mask(const RevealKey& key, std::size_t i) {
 // only right after a trusted key press (Tab): focus by the keyboard.
 // The key is read from the script's own attribute, so the code is the same
 // on every page. Written on one line: nothing in it may end the script
-// element early or need the page's parser to read it.
+// element early or need the page's parser to read it, and it holds no '<'
+// and no '&', so that the page stays well-formed XML where it was (XHTML
+// markup in an HTML file, which a server might still send as XML).
 constexpr std::u16string_view kScriptCode =
-    u"(function(){var s=document.currentScript,k=s&&s.getAttribute('data-reveal-key');"
+    u"(function(){var s=document.currentScript,k=s?s.getAttribute('data-reveal-key'):null;"
     u"if(!k||k.length!==32)return;"
     u"function h(t,i){return parseInt(t.substr(4*i,4),16)}"
     u"function d(t){if(!t||t.length%4)return null;var o='',i,c;"
-    u"for(i=0;4*i<t.length;i++){c=h(t,i)^h(k,i%8)^((i*40503+31153)&65535);"
+    u"for(i=0;t.length>4*i;i++){c=h(t,i)^h(k,i%8)^((i*40503+31153)%65536);"
     u"if(i)o+=String.fromCharCode(c);else if(c!==21078)return null}return o}"
     u"var t0=-1e9;"
     u"function r(e){if(!e.isTrusted)return;if(e.type==='keydown')t0=e.timeStamp;"
-    u"else if(e.type==='focusin'&&e.timeStamp-t0>1000)return;var a=e.target;"
-    u"a=a&&a.closest?a.closest('a[data-reveal-mail]'):null;if(!a)return;"
+    u"else if(e.type==='focusin'){if(e.timeStamp-t0>1000)return}var a=e.target;"
+    u"a=a?(a.closest?a.closest('a[data-reveal-mail]'):null):null;if(!a)return;"
     u"var m=d(a.getAttribute('data-reveal-mail'));if(m===null)return;"
     u"var "
     u"t=a.getAttribute('data-reveal-text');if(t!==null){t=d(t);if(t===null)return;a.innerHTML=t}"

@@ -35,6 +35,22 @@ bool MostlyUtf8(const std::u16string& decoded) {
     return bad == 0 || good >= 2 * bad;
 }
 
+// Mostly code page 932, by the same measure: a Shift_JIS page that picked
+// up a stray byte stays Shift_JIS, while a Latin-1 page that names no
+// charset has its accented letters read as bytes no code page 932 text holds
+// (0xFD, or a letter pair in the user-defined area) about as often as kanji.
+bool MostlyCp932(const std::u16string& decoded) {
+    std::size_t good = 0, bad = 0;
+    for (const char16_t unit : decoded) {
+        if (unit < 0x80) continue;
+        if ((unit >= 0xDC80 && unit <= 0xDCFF) || (unit >= 0xE000 && unit <= 0xF8FF))
+            ++bad;
+        else
+            ++good;
+    }
+    return bad == 0 || good >= 2 * bad;
+}
+
 }  // namespace
 
 bool DecodePageBytes(std::string_view bytes, TextFileContent& out, QString* reason) {
@@ -83,8 +99,17 @@ bool DecodePageBytes(std::string_view bytes, TextFileContent& out, QString* reas
         return true;
     }
     utf8 = std::u16string();
-    out.encoding = TextEncoding::Cp932;
     out.text = codec::DecodeCp932(bytes);
+    // Bytes that are mostly no code page 932 either (a Latin-1 page that
+    // names no charset): the browser guesses some other code page, which no
+    // declaration of ours may overrule, so every byte beyond ASCII is kept
+    // as it stands.
+    if (!MostlyCp932(out.text)) {
+        out.encoding = TextEncoding::AsciiBytes;
+        out.text = codec::DecodeAsciiBytes(bytes);
+        return true;
+    }
+    out.encoding = TextEncoding::Cp932;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "riskcheck/fix/batch_fix.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "frame/page_file.h"
@@ -12,6 +13,7 @@
 #include "riskcheck/detect/search_ma.h"
 #include "riskcheck/fix/risk_fix.h"
 #include "riskcheck/fix/reveal_text.h"
+#include "riskcheck/replace/multi_replace.h"
 
 namespace glyphveil {
 
@@ -34,12 +36,19 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination,
         source, destination,
         [&](std::u16string& text, std::u16string_view guessedCharset) -> PageRewrite {
             addresses = FindMailAddresses(text);
-            // Nothing to fix: a page is never rewritten without need.
-            if (addresses.empty() || text.empty()) return {};
+            // Nothing to fix: a page is never rewritten without need. Reveal
+            // links also take mail links coded already, which the scan does
+            // not list: only the fix tells whether there are any.
+            const bool reveals = EffectiveEncodeType(batchOptions.encodeType) == kEncodeReveal;
+            if (text.empty() || (addresses.empty() && !reveals)) return {};
             // A page read as XML gets numeric references only; a script
             // block can't write into it at all (no document.write in XML).
-            options.xmlPage = IsXhtmlFileName(source.toStdU16String()) || IsXhtmlPage(text);
-            if (options.xmlPage && IsScriptEncodeType(batchOptions.encodeType))
+            const bool xmlName = IsXhtmlFileName(source.toStdU16String());
+            options.xmlPage = xmlName || IsXhtmlPage(text);
+            options.xmlMarkupInHtmlFile = options.xmlPage && !xmlName;
+            const bool revealsOnXml = reveals && options.xmlMarkupInHtmlFile;
+            if (addresses.empty() && options.xmlPage && !revealsOnXml) return {};
+            if (options.xmlPage && IsScriptEncodeType(batchOptions.encodeType) && !revealsOnXml)
                 throw PageRefused{
                     QStringLiteral(
                         "%1: an XHTML page can't run the script output of EncodeType %2 "
@@ -52,6 +61,15 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination,
             if (!options.xmlPage && !guessedCharset.empty() && DeclareCharset(text, guessedCharset))
                 addresses = FindMailAddresses(text);  // the views moved with the text
             options.lineEnd = PageLineEnd(text);
+            if (addresses.empty()) {
+                auto fixed = std::make_shared<std::u16string>();
+                FixTextInPieces(text, addresses, options, [&](std::u16string_view piece) {
+                    *fixed += piece;
+                    return true;
+                });
+                if (*fixed == text) return {};
+                return [fixed](const TextPieceSink& put) { return PutInPieces(*fixed, put); };
+            }
             leftAlone = AddressesLeftAlone(text).size();
             return [&text, &addresses, &options](const TextPieceSink& put) {
                 return FixTextInPieces(text, addresses, options, put);
@@ -72,14 +90,17 @@ BatchResult FixHTMLFile(const QString& source, const QString& destination,
                       "%1: the page's Content-Security-Policy forbids inline scripts, so its "
                       "addresses were written as character references, not script blocks")
                       .arg(source);
-    else if (result.ok && result.changed && notes.readableKept > 0)
-        result.notice =
+    if (result.ok && result.changed && notes.readableKept > 0) {
+        // One line either way: a script reading the notices counts on it.
+        const QString kept =
             QStringLiteral(
-                "%1: %2 address(es) stay readable where nothing may change without the page "
+                "%1 address(es) stay readable where nothing may change without the page "
                 "showing or sending something else (a form's value, a textarea, raw text, page "
                 "data); glyphveil --check lists them")
-                .arg(source)
                 .arg(notes.readableKept);
+        result.notice = result.notice.isEmpty() ? QStringLiteral("%1: %2").arg(source, kept)
+                                                : result.notice + QStringLiteral("; ") + kept;
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,17 @@ struct ReadableBreaks {
 //   text where markup may stand     an empty comment "<!---->" (no text, no box)
 //   a comment                       "&#9;" (a comment is never shown)
 //   a link's or source's URL        "&#9;" (a URL parser drops tabs and line feeds)
-//   title, alt, placeholder, aria-label attributes and the title element
+//   title, alt, placeholder, aria-label attributes, the title element and
+//   a meta author's or description's content
 //                                   "&#8288;" (the word joiner: no width, no break)
 //   a JSON script's string          the '@' as "\u0040" (JSON reads it as '@')
 // Everywhere else (a form's value, a textarea, raw text, other attributes,
 // a style rule's href selector, where the markup can't be told for sure) a
 // break would change what the page does or shows, so the bytes stay.
-std::u16string BreakReadableAddresses(std::u16string_view page, ReadableBreaks* breaks = nullptr);
+// Addresses for which left returns true (the ones a user chose to leave as
+// they are) get no break.
+using AddressLeft = std::function<bool(std::u16string_view address)>;
+std::u16string BreakReadableAddresses(std::u16string page, ReadableBreaks* breaks = nullptr,
+                                      const AddressLeft& left = {});
 
 }  // namespace glyphveil

@@ -47,9 +47,11 @@ int PlainTypeOf(const FixOptions& options) {
 }
 
 // A page read as XML has no document.write: a script output type becomes
-// plain numeric references there.
-int WithoutScriptOnXml(int encodeType, bool xmlPage) {
-    return xmlPage && encodeType >= kEncodeScript ? kEncodeNormal : encodeType;
+// plain numeric references there. Reveal links write none, and their markup
+// is well-formed XML: they stand on XHTML markup in an HTML file.
+int WithoutScriptOnXml(int encodeType, const FixOptions& options) {
+    if (!options.xmlPage || encodeType < kEncodeScript) return encodeType;
+    return encodeType == kEncodeReveal && options.xmlMarkupInHtmlFile ? encodeType : kEncodeNormal;
 }
 
 struct ItemForms {
@@ -122,12 +124,22 @@ struct CheckedItems {
         allAddressText = allAddressText && IsPlainAddressText(item);
     }
     void Close() {
+        std::sort(unchecked.begin(), unchecked.end());
         std::sort(items.begin(), items.end());
         items.erase(std::unique(items.begin(), items.end()), items.end());
         items.shrink_to_fit();
     }
     bool Contains(std::u16string_view item) const {
         return std::binary_search(items.begin(), items.end(), item);
+    }
+
+    // Items the user unchecked (sorted once Close is called): a reveal fix
+    // takes every mail link, also one already coded that the scan did not
+    // list, except the links to these.
+    std::vector<std::u16string_view> unchecked;
+    void AddUnchecked(std::u16string_view item) { unchecked.push_back(item); }
+    bool Unchecked(std::u16string_view item) const {
+        return std::binary_search(unchecked.begin(), unchecked.end(), item);
     }
 };
 
@@ -148,7 +160,7 @@ public:
           notice_(options.deletionText.empty() ? kDeletionText : options.deletionText),
           notes_(options.notes),
           reached_(options.reached),
-          plainType_(WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage)),
+          plainType_(WithoutScriptOnXml(PlainTypeOf(options), options)),
           lineEnd_(options.lineEnd) {
         core_.SetNotConvertHTMLTag(true);
         core_.SetConvertINQuotes(true);
@@ -165,11 +177,11 @@ public:
                                   PlainTypeOf(options) >= kEncodeScript;
         // A page read as XML has no document.write: its addresses get the
         // numeric references instead, and the caller tells the user.
-        scriptBlocks_ = scriptMethod && !options.xmlPage;
+        scriptBlocks_ = scriptMethod && (!options.xmlPage || plainType_ == kEncodeReveal);
         const bool scriptsForbidden = scriptBlocks_ && ForbidsInlineScripts(text);
         if (options.notes) {
             options.notes->inlineScriptsForbidden = scriptsForbidden;
-            options.notes->xmlPageWithoutScripts = scriptMethod && options.xmlPage;
+            options.notes->xmlPageWithoutScripts = scriptMethod && !scriptBlocks_;
         }
         // Reveal links need their script to run: where the policy forbids
         // it, every place takes references (ClassifyAtSigns) and no key is drawn.
@@ -178,9 +190,10 @@ public:
             reveal_.emplace(DrawRevealKey(*random_), options.revealTexts);
         std::vector<std::uint8_t> classes = ClassifyAtSigns(text, scriptBlocks_, revealing_);
         if (scriptBlocks_ && !scriptsForbidden && (options.scriptWholeLink || revealing_) &&
-            checked.allAddressText && !checked.items.empty()) {
-            links_ = FindWholeLinks(
-                text, [&](std::u16string_view address) { return checked.Contains(address); });
+            checked.allAddressText && (!checked.items.empty() || revealing_)) {
+            links_ = FindWholeLinks(text, [&](std::u16string_view address) {
+                return checked.Contains(address) || (revealing_ && !checked.Unchecked(address));
+            });
             ReferencesInsideLinks(text, classes);
         }
         if (deleting_) KeepAtSignsInTagNames(text, classes);
@@ -649,13 +662,19 @@ namespace {
 // gets a break after the fix (BreakReadableAddresses).
 bool Reveals(const FixOptions& options) {
     return options.method == FixMethod::JavaScript &&
-           WithoutScriptOnXml(PlainTypeOf(options), options.xmlPage) == kEncodeReveal;
+           WithoutScriptOnXml(PlainTypeOf(options), options) == kEncodeReveal;
 }
 
-std::u16string WithReadableBroken(std::u16string fixed, const FixOptions& options) {
+// The fixed page with what harvesters still read broken where that changes
+// nothing a browser shows; the addresses the user unchecked (sorted) stay.
+std::u16string WithReadableBroken(std::u16string fixed, const FixOptions& options,
+                                  std::span<const std::u16string_view> unchecked = {}) {
     if (!Reveals(options) || Cancelled(options)) return fixed;
     ReadableBreaks breaks;
-    std::u16string broken = BreakReadableAddresses(fixed, &breaks);
+    std::u16string broken =
+        BreakReadableAddresses(std::move(fixed), &breaks, [&](std::u16string_view address) {
+            return std::binary_search(unchecked.begin(), unchecked.end(), address);
+        });
     if (options.notes) options.notes->readableKept = static_cast<int>(breaks.kept);
     return broken;
 }
@@ -669,7 +688,11 @@ bool FixTextInPiecesUnbroken(std::u16string_view text, std::span<const std::u16s
 
 std::u16string FixText(std::u16string_view text, const std::vector<FixItem>& items,
                        const FixOptions& options, const FixProgress& progress) {
-    return WithReadableBroken(FixTextUnbroken(text, items, options, progress), options);
+    std::vector<std::u16string_view> unchecked;
+    for (const FixItem& item : items)
+        if (!item.checked) unchecked.push_back(item.text);
+    std::sort(unchecked.begin(), unchecked.end());
+    return WithReadableBroken(FixTextUnbroken(text, items, options, progress), options, unchecked);
 }
 
 namespace {
@@ -685,7 +708,10 @@ std::u16string FixTextUnbroken(std::u16string_view text, const std::vector<FixIt
     CheckedItems checked;
     if (WholeLinksPossible(options))
         for (const FixItem& item : items)
-            if (item.checked) checked.Add(item.text);
+            if (item.checked)
+                checked.Add(item.text);
+            else
+                checked.AddUnchecked(item.text);
     checked.Close();
     FixRules rules(text, options, everyItemHasAtSign, checked);
     if (FixesAddressesAlone(options, allSingleAddresses)) {

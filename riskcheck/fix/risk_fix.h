@@ -76,6 +76,11 @@ struct FixOptions {
     // methods can't serve such a page (document.write does not work there);
     // the caller refuses them.
     bool xmlPage = false;
+    // With xmlPage: the page is XHTML by its markup but named as HTML (".html"),
+    // so browsers opening it and servers sending it read it as HTML. Reveal
+    // links, whose markup and script are well-formed XML as well, still stand
+    // on it (the other script output needs document.write and does not).
+    bool xmlMarkupInHtmlFile = false;
     // With the JavaScript method and output type kEncodeReveal: what the
     // links show and say (RevealLinkTexts). Every mail link to a checked
     // address that can be rewritten whole, and every checked address shown

@@ -9,6 +9,7 @@
 #include "html/html_tag.h"
 #include "html/page_policy.h"
 #include "riskcheck/detect/search_ma.h"
+#include "riskcheck/harvest/harvest_check.h"
 
 namespace glyphveil {
 namespace {
@@ -40,8 +41,10 @@ bool HoldsFixedAddress(std::u16string_view value, const AddressTest& isFixed) {
         link.remove_prefix(1);
     if (link.size() < 7 || !EqualsIgnoringAsciiCase(link.substr(0, 7), u"mailto:")) return false;
     // The fix names addresses as they stand in the page: "&#115;ales@..."
-    // was listed as "ales@...".
-    for (const std::u16string_view reading : {link, value}) {
+    // was listed as "ales@...". A value coded already ("sales%40...") holds
+    // its address as the mail program reads it.
+    const std::u16string percentDecoded = DecodePercentCodes(link);
+    for (const std::u16string_view reading : {link, value, std::u16string_view(percentDecoded)}) {
         const std::vector<std::u16string_view> found = FindMailAddresses(reading);
         if (std::any_of(found.begin(), found.end(), isFixed)) return true;
     }

@@ -397,6 +397,12 @@ DecodedText DecodePercentCodes(const DecodedText& in) {
     return out;
 }
 
+std::u16string DecodePercentCodes(std::u16string_view text) {
+    DecodedText decoded = WithOwnOffsets(text);
+    DecodePercentCodesInPlace(decoded);
+    return std::move(decoded.text);
+}
+
 namespace {
 
 // Units before which a page may be cut into pieces that are decoded and
@@ -508,6 +514,9 @@ void StreamPageWithScriptsRun(std::u16string_view page, StreamedHarvester& shown
             }
             continue;
         }
+        // A comment is no node of the shown text: the text on its two sides
+        // reads as one.
+        if (span.context == HtmlContext::Comment) continue;
         DecodedText& out = shown.Buffer();
         out.text.append(page.substr(span.begin, span.end - span.begin));
         for (std::size_t i = span.begin; i < span.end; ++i)
@@ -635,9 +644,12 @@ void ForEachRevealedAddress(std::u16string_view page, Found&& found) {
             for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
                 const std::optional<std::u16string> decoded = DecodeRevealPayload(payload, *key);
                 if (!decoded) continue;
-                const std::u16string shown = DecodeLinkReferences(*decoded);
-                ForEachHarvestedAddress(shown, [&](std::size_t b, std::size_t e) {
-                    found(std::u16string_view(shown).substr(b, e - b), offset);
+                // A link coded already ("info%40...") reaches the mail
+                // program with its percent codes decoded.
+                DecodedText shown = WithOwnOffsets(DecodeLinkReferences(*decoded));
+                DecodePercentCodesInPlace(shown);
+                ForEachHarvestedAddress(shown.text, [&](std::size_t b, std::size_t e) {
+                    found(std::u16string_view(shown.text).substr(b, e - b), offset);
                 });
                 break;
             }

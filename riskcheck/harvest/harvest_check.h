@@ -108,6 +108,8 @@ struct DecodedText {
 DecodedText DecodeCharacterReferences(std::u16string_view text);
 // Decodes percent codes: "%40" is '@'; bytes 80-FF become U+FFFD.
 DecodedText DecodePercentCodes(const DecodedText& in);
+// The same for a text alone (a link value whose references are decoded).
+std::u16string DecodePercentCodes(std::u16string_view text);
 
 // ---- Pattern --------------------------------------------------------------
 

@@ -402,9 +402,11 @@ void FrmRiskCheck::FixFile(bool overwriteChanged) {
     options.scriptWholeLink = ReadFlag(SettingKey::ScriptWholeLink, SettingReader::RiskChecker);
     options.random = random_;
     options.lineEnd = fileText_.LineEnd();
-    // An XHTML page stays well-formed XML: numeric references only, no script.
-    options.xmlPage =
-        IsXhtmlFileName(txtFileName_->text().toStdU16String()) || IsXhtmlPage(fileText_.text);
+    // An XHTML page stays well-formed XML: numeric references only, no
+    // script but reveal links (themselves well-formed) in an HTML file.
+    const bool xmlName = IsXhtmlFileName(txtFileName_->text().toStdU16String());
+    options.xmlPage = xmlName || IsXhtmlPage(fileText_.text);
+    options.xmlMarkupInHtmlFile = options.xmlPage && !xmlName;
     // The notice is for the page's readers (see DeletionTextFor).
     options.deletionText = DeletionTextFor(fileText_.text, !UseJapanese());
     const QString destination = Destination();

@@ -62,11 +62,14 @@ def run_glyphveil(glyphveil, args, cwd, config_home, expected_line=None):
 
 def expected_line(page, encode_type):
     """What /E must say of a page: script types refuse an XHTML page (a page
-    read as XML has no document.write) and tell that a page's policy forbids
-    their script blocks."""
+    read as XML has no document.write; reveal links, well-formed XML, stand on
+    XHTML markup in an HTML file) and tell that a page's policy forbids their
+    script blocks."""
     if encode_type < 3:
         return None
-    if page.suffix.lower() in (".xhtml", ".xht"):
+    data = page.read_bytes()
+    xml_markup = data.lstrip().startswith(b"<?xml") and b"http://www.w3.org/1999/xhtml" in data
+    if page.suffix.lower() in (".xhtml", ".xht") or (xml_markup and encode_type < 6):
         return "refused:XHTML"
     if b"Content-Security-Policy" in page.read_bytes():
         return "Content-Security-Policy"

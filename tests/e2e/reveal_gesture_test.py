@@ -13,7 +13,8 @@ Every page given (and a generated page of many links) is run through
   click(), focus());
 - the text outside mail links is the source's (each mail link, and each
   address of the source's text, read as one mark);
-- `--check` finds no address readable by H1, H2 or H3.
+- `--check` finds no address readable by H1, H2 or H3 but those /E said
+  stay readable (where any break would be shown or sent).
 
 On the generated page, a real pointer move and a click (selenium actions,
 trusted events) and Tab plus Enter produce exactly "mailto:" + the address
@@ -31,6 +32,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.dom.minidom
 from pathlib import Path
 
 SKIP = 77
@@ -167,6 +169,21 @@ def contains_any(text, addresses):
     return [a for a in addresses if a.lower() in lower]
 
 
+def xhtml_markup(data):
+    """XHTML by its markup: an XML declaration and the XHTML namespace."""
+    return data.lstrip().startswith(b"<?xml") and b"http://www.w3.org/1999/xhtml" in data and well_formed_xml(data)
+
+
+def well_formed_xml(data):
+    """Whether a page parses as XML: XHTML markup in an HTML file that a server
+    might still send as XML must stay well-formed."""
+    try:
+        xml.dom.minidom.parseString(data)
+        return True
+    except Exception:  # any parse error: not XML
+        return False
+
+
 def targets(driver, page):
     driver.get(page.as_uri())
     return driver.execute_script(TARGETS_JS)
@@ -250,11 +267,16 @@ def main():
                 if gone or targets_after[1] != targets_before[1]:
                     failures.append(f"{result.name}: links or title changed: {gone[:3]} "
                                     f"{targets_before[1]!r} -> {targets_after[1]!r}")
+                if xhtml_markup(source.read_bytes()) and not well_formed_xml(result.read_bytes()):
+                    failures.append(f"{result.name}: well-formed XML before, not after")
                 before, after = outside_links(driver, source), outside_links(driver, result)
                 same = before == after
                 if not same:
                     failures.append(f"{result.name}: text outside mail links differs "
                                     + browser.first_difference(before, after))
+                # What a harvester still reads, /E must have named as staying readable.
+                if readable != (0, 0, 0) and "stay readable" not in said:
+                    failures.append(f"{result.name}: H1 to H3 read {readable} and /E said nothing of it")
                 if args.figures or readable != (0, 0, 0):
                     print(f"{result.name}: {len(addresses)} revealed on gesture, H1 {readable[0]} H2 {readable[1]} "
                           f"H3 {readable[2]}, text outside mail links {'identical' if same else 'differs'}"

@@ -109,5 +109,21 @@ TEST(RevealLink, ScriptOncePerPage) {
     EXPECT_TRUE(page.ScriptOnce().empty());
 }
 
+// The script and a link keep a well-formed XML page well-formed: no '<' or
+// '&' inside the script element, only numeric references in the link.
+TEST(RevealLink, ScriptAndLinkAreWellFormedXml) {
+    RevealPage page(KeyFor(5), {u"Send e-mail", u"Point at it", u"(JavaScript)"});
+    const std::u16string script = page.ScriptOnce();
+    const std::size_t body = script.find(u'>') + 1;
+    const std::size_t end = script.rfind(u"</script>");
+    ASSERT_LT(body, end);
+    const std::u16string_view code = std::u16string_view(script).substr(body, end - body);
+    EXPECT_EQ(code.find_first_of(u"<&"), std::u16string_view::npos);
+    const std::u16string link = RevealLinkForAddress(u"a.b@example.org", page.Texts(), page.Key());
+    for (std::size_t amp = link.find(u'&'); amp != std::u16string::npos;
+         amp = link.find(u'&', amp + 1))
+        EXPECT_EQ(link.substr(amp, 2), u"&#");
+}
+
 }  // namespace
 }  // namespace glyphveil

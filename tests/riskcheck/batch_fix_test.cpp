@@ -111,10 +111,58 @@ TEST_F(FixHTMLFileTest, LeavesTheSameFileWithoutAddressesUntouched) {
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
     }
-    ASSERT_TRUE(Fix(Path("plain.htm"), Path("plain.htm")).ok);
-    EXPECT_EQ(Read("plain.htm"), bytes);
-    EXPECT_EQ(QFileInfo(Path("plain.htm")).lastModified().toSecsSinceEpoch(),
-              old.toSecsSinceEpoch());
+    for (const int type : {2, 6}) {
+        ASSERT_TRUE(Fix(Path("plain.htm"), Path("plain.htm"), 1, {type}).ok);
+        EXPECT_EQ(Read("plain.htm"), bytes);
+        EXPECT_EQ(QFileInfo(Path("plain.htm")).lastModified().toSecsSinceEpoch(),
+                  old.toSecsSinceEpoch());
+    }
+}
+
+// XHTML markup in an HTML file is read as HTML by browsers and servers alike,
+// but may still be sent as XML: reveal links, well-formed XML themselves,
+// stand on it; document.write output and a page named as XHTML are refused.
+TEST_F(FixHTMLFileTest, RevealLinksStandOnXhtmlMarkupInAnHtmlFile) {
+    const QByteArray page =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>"
+        "<p><a href=\"mailto:a@example.org\">a@example.org</a></p></body></html>";
+    const struct {
+        const char* name;
+        int type;
+        bool revealed;  // else refused
+    } cases[] = {{"page.html", 6, true}, {"page.html", 5, false}, {"page.xhtml", 6, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(c.type));
+        Write(c.name, page);
+        const BatchResult result = Fix(Path(c.name), Path("out.html"), 1, {c.type});
+        EXPECT_EQ(result.ok, c.revealed) << result.error.toStdString();
+        if (c.revealed)
+            EXPECT_NE(ReadText("out.html").find(u"data-reveal-mail="), std::u16string::npos);
+        else
+            EXPECT_TRUE(result.error.contains(QStringLiteral("XHTML")))
+                << result.error.toStdString();
+        QFile::remove(Path("out.html"));
+    }
+}
+
+// Reveal on gesture also takes mail links coded already, which the scan does
+// not list, and says how many addresses stay readable where no break may stand.
+TEST_F(FixHTMLFileTest, RevealTakesCodedLinksAndTellsWhatStaysReadable) {
+    Write("coded.htm", "<p><a href=\"ma&#105;lto:a%40example.org\">a</a></p>");
+    const BatchResult coded = Fix(Path("coded.htm"), Path("coded-out.htm"), 1, {6});
+    ASSERT_TRUE(coded.ok);
+    EXPECT_TRUE(coded.changed);
+    EXPECT_TRUE(coded.notice.isEmpty()) << coded.notice.toStdString();
+    const std::u16string out = ReadText("coded-out.htm");
+    EXPECT_NE(out.find(u"data-reveal-mail="), std::u16string::npos);
+    EXPECT_EQ(out.find(u"example.org"), std::u16string::npos);
+
+    Write("form.htm", "<p>Mail b@example.org</p><input value=\"b@example.org\">");
+    const BatchResult form = Fix(Path("form.htm"), Path("form-out.htm"), 1, {6});
+    ASSERT_TRUE(form.ok);
+    EXPECT_TRUE(form.notice.contains(QStringLiteral(": 1 address(es) stay readable")))
+        << form.notice.toStdString();
 }
 
 TEST_F(FixHTMLFileTest, CopiesAPageWithoutAddressesByteForByte) {

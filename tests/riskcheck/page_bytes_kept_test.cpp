@@ -60,6 +60,11 @@ std::vector<PageCase> Cases() {
          "<html><body>\r\n<p>\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x79\x81\x5b\x83\x57 \x80\xA0\xFD "
          "me@example.org</p>\n<p>\x82\xa0\x82\xa2 you@example.jp \x81</p>",
          TextEncoding::Cp932},
+        // Names no charset and is no code page 932: its bytes are the browser's to guess.
+        {"UndeclaredLatin1",
+         "<html><body>\r\n<p>Jan Pokorn\xFD), J\xE9r\xF4me, St\xE9phane, J\xF6rg, Su\xE1rez "
+         "me@example.org</p>\n</body></html>",
+         TextEncoding::AsciiBytes},
         {"DeclaredLatin1",
          "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
          "charset=ISO-8859-1\"></head>\r\n"

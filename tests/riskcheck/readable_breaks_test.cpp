@@ -45,6 +45,12 @@ const Case kCases[] = {
     {"title attribute", u"<img alt=x title=\"a@example.org\">",
      u"<img alt=x title=\"a&#8288;@example.org\">"},
     {"form value", u"<input value=\"a@example.org\">", u"<input value=\"a@example.org\">"},
+    {"meta author", u"<meta content=\"Ann, a@example.org\" name=author>",
+     u"<meta content=\"Ann, a&#8288;@example.org\" name=author>"},
+    {"meta refresh", u"<meta http-equiv=refresh content=\"0;url=mailto:a@example.org\">",
+     u"<meta http-equiv=refresh content=\"0;url=mailto:a@example.org\">"},
+    {"microdata", u"<meta itemprop=email content=\"a@example.org\">",
+     u"<meta itemprop=email content=\"a@example.org\">"},
     {"title element", u"<title>a@example.org</title>", u"<title>a&#8288;@example.org</title>"},
     {"textarea", u"<textarea>a@example.org</textarea>", u"<textarea>a@example.org</textarea>"},
     {"JSON-LD", u"<script type=\"application/ld+json\">{\"email\":\"a@example.org\"}</script>",
@@ -59,7 +65,7 @@ TEST(ReadableBreaks, EachPlaceTakesItsBreak) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.where);
         ReadableBreaks breaks;
-        const std::u16string broken = BreakReadableAddresses(c.page, &breaks);
+        const std::u16string broken = BreakReadableAddresses(std::u16string(c.page), &breaks);
         EXPECT_EQ(Narrow(broken), Narrow(c.broken));
         const bool changed = c.page != c.broken;
         EXPECT_EQ(breaks.broken, changed ? 1u : 0u);
@@ -86,6 +92,16 @@ TEST(ReadableBreaks, EveryAddressOfALongPageIsBrokenAndTheRestKept) {
         expected += u"<p>" + n + u"<!---->@example.org and some more words around it</p>\n";
     }
     EXPECT_EQ(BreakReadableAddresses(page), expected);
+
+    // One tag of many addresses is read once, not once an address.
+    std::u16string tag = u"<p", tagBroken = u"<p";
+    for (int i = 0; i < 20000; ++i) {
+        tag += u" title=\"a@example.org\"";
+        tagBroken += u" title=\"a&#8288;@example.org\"";
+    }
+    ReadableBreaks breaks;
+    EXPECT_EQ(BreakReadableAddresses(tag + u">", &breaks), tagBroken + u">");
+    EXPECT_EQ(breaks.broken, 20000u);
 }
 
 }  // namespace

@@ -100,19 +100,46 @@ TEST(RevealFix, LinksAndTextAddressesAreRevealedOnlyByTheirPayloads) {
     EXPECT_EQ(links[2].target, u"desk@example.net");
     EXPECT_EQ(links[2].shown, std::u16string(u"desk@example.net"));
 
-    // No harvester reads the revealed ones; an address inside another link
-    // (a link can't hold one) and one in a form field keep references.
+    // No harvester reads the revealed ones. An address inside another link (a
+    // link can't hold one) is parted by an empty comment, so only a browser
+    // reads it; one in a form field keeps its references (a break would be
+    // sent with the form).
     const HarvestReport report = CheckHarvesters(fixed);
     EXPECT_EQ(report.gestureOnly, 3);
     EXPECT_EQ(report.readable[0], 0);
+    EXPECT_NE(fixed.find(u"<!---->"), std::u16string::npos) << Narrow(fixed);
     for (const HarvestFinding& f : report.findings) {
         const bool revealed = f.address == u"info@example.jp" ||
                               f.address == u"sales@example.org" || f.address == u"desk@example.net";
-        EXPECT_EQ(f.weakest, revealed ? HarvesterClass::GestureOnly : HarvesterClass::References)
+        EXPECT_EQ(f.weakest, revealed                           ? HarvesterClass::GestureOnly
+                             : f.address == u"help@example.com" ? HarvesterClass::ScriptOnly
+                                                                : HarvesterClass::References)
             << Narrow(f.address);
     }
     EXPECT_EQ(HarvesterClassName(HarvesterClass::GestureOnly),
               QStringLiteral("revealed only on a person's gesture"));
+}
+
+// Links coded already are mail links too: each becomes a reveal link, with
+// its value as written as the target, unless the user left its address
+// unchecked (the risk checker lists what it scanned).
+TEST(RevealFix, LinksCodedAlreadyAreRevealedUnlessUnchecked) {
+    const std::u16string page =
+        u"<p><a href=\"&#109;ailto:&#x68;elp%40example&#46;net\">desk</a> "
+        u"<a href=\"mailto:kept@example.org\">kept</a> plain@example.org</p>";
+    FixOptions options;
+    options.method = FixMethod::JavaScript;
+    options.plainEncodeType = kEncodeReveal;
+    options.random = std::make_shared<RandomSource>(3);
+    options.revealTexts = kTexts;
+    const std::u16string fixed =
+        FixText(page, {{u"kept@example.org", false}, {u"plain@example.org", true}}, options);
+    const std::vector<RevealedLink> links = RevealedLinks(fixed);
+    ASSERT_EQ(links.size(), 2u) << Narrow(fixed);
+    EXPECT_EQ(links[0].target, u"help%40example.net");
+    EXPECT_EQ(links[1].target, u"plain@example.org");
+    EXPECT_NE(fixed.find(u"href=\"mailto:kept@example.org\""), std::u16string::npos);
+    EXPECT_EQ(CheckHarvesters(fixed).gestureOnly, 2);
 }
 
 // --check names the fourth class apart from H4, in text and in JSON.
