@@ -706,12 +706,14 @@ std::u16string FixTextUnbroken(std::u16string_view text, const std::vector<FixIt
         std::all_of(items.begin(), items.end(),
                     [](const FixItem& item) { return !item.checked || HoldsAtSign(item.text); });
     CheckedItems checked;
-    if (WholeLinksPossible(options))
-        for (const FixItem& item : items)
+    if (WholeLinksPossible(options)) {
+        for (const FixItem& item : items) {
             if (item.checked)
                 checked.Add(item.text);
             else
                 checked.AddUnchecked(item.text);
+        }
+    }
     checked.Close();
     FixRules rules(text, options, everyItemHasAtSign, checked);
     if (FixesAddressesAlone(options, allSingleAddresses)) {
