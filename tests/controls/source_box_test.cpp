@@ -89,7 +89,9 @@ TEST(SourceBoxTest, EveryRoadInHoldsLongLinesInPiecesAndTheTextExactly) {
             EXPECT_EQ(BoxText(&box), BoxTextOfInserted(t.text)) << what;
             EXPECT_LE(LongestBlock(box), kLongest) << what;
             // At once, the pieces are where the result box cuts a line.
-            if (road != Road::SlicedFill) EXPECT_EQ(Blocks(box), ShowLines(t.text).shown) << what;
+            if (road != Road::SlicedFill) {
+                EXPECT_EQ(Blocks(box), ShowLines(t.text).shown) << what;
+            }
         }
     }
 }
