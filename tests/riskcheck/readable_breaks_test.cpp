@@ -70,7 +70,9 @@ TEST(ReadableBreaks, EachPlaceTakesItsBreak) {
         const bool changed = c.page != c.broken;
         EXPECT_EQ(breaks.broken, changed ? 1u : 0u);
         EXPECT_EQ(breaks.kept, changed ? 0u : 1u);
-        if (changed) EXPECT_EQ(Readable(broken), 0);
+        if (changed) {
+            EXPECT_EQ(Readable(broken), 0);
+        }
     }
 }
 
