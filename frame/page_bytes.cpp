@@ -19,36 +19,38 @@ bool OneOf(const std::string& name, std::initializer_list<std::string_view> name
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+bool IsEscapedByte(char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
+
+// Whether a decoded text is mostly what its decoder reads: at least two
+// characters beyond ASCII for each unit that is foreign to it (bad). A low
+// surrogate is no character of its own (a pair counts once, by its high half).
+template <class Foreign>
+bool MostlyDecoded(const std::u16string& decoded, Foreign foreign) {
+    std::size_t good = 0, bad = 0;
+    for (const char16_t unit : decoded) {
+        if (unit < 0x80) continue;
+        if (foreign(unit))
+            ++bad;
+        else if (unit < 0xDC00 || unit > 0xDFFF)
+            ++good;
+    }
+    return bad == 0 || good >= 2 * bad;
+}
+
 // Mostly valid UTF-8: a page saved as UTF-8 that picked up a stray byte or
 // two (a pasted Latin-1 sign) stays UTF-8, while a code page 932 page, whose
 // byte pairs only now and then happen to form UTF-8 (a level-2 kanji before
 // a kana), has many times more bytes that don't decode than characters that do.
-bool MostlyUtf8(const std::u16string& decoded) {
-    std::size_t good = 0, bad = 0;
-    for (const char16_t unit : decoded) {
-        if (unit < 0x80) continue;
-        if (unit >= 0xDC80 && unit <= 0xDCFF)
-            ++bad;
-        else if (unit < 0xDC00 || unit > 0xDFFF)
-            ++good;  // one per character (a pair counts once, by its high half)
-    }
-    return bad == 0 || good >= 2 * bad;
-}
+bool MostlyUtf8(const std::u16string& decoded) { return MostlyDecoded(decoded, IsEscapedByte); }
 
 // Mostly code page 932, by the same measure: a Shift_JIS page that picked
 // up a stray byte stays Shift_JIS, while a Latin-1 page that names no
 // charset has its accented letters read as bytes no code page 932 text holds
 // (0xFD, or a letter pair in the user-defined area) about as often as kanji.
 bool MostlyCp932(const std::u16string& decoded) {
-    std::size_t good = 0, bad = 0;
-    for (const char16_t unit : decoded) {
-        if (unit < 0x80) continue;
-        if ((unit >= 0xDC80 && unit <= 0xDCFF) || (unit >= 0xE000 && unit <= 0xF8FF))
-            ++bad;
-        else
-            ++good;
-    }
-    return bad == 0 || good >= 2 * bad;
+    return MostlyDecoded(decoded, [](char16_t unit) {
+        return IsEscapedByte(unit) || (unit >= 0xE000 && unit <= 0xF8FF);
+    });
 }
 
 }  // namespace
